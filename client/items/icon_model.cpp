@@ -2,6 +2,7 @@
 
 #include "client/gui/asset.hpp"
 #include "client/items/icon_tree.hpp"
+#include "client/items/missing_model.hpp"
 #include "client/render/blocks/face_bake.hpp"
 #include "client/resources/blockstate.hpp"
 #include "client/resources/model_file.hpp"
@@ -185,9 +186,13 @@ std::optional<IconModel> load_gui_item_model(std::string_view id,
         }
         if (rest.starts_with("builtin/")) break;
         if (files == max_icon_chain) return std::nullopt;
-        auto bytes =
-            read_model_file(reader, gui::asset_path(current, "models", ".json"), used_refusals);
-        if (!bytes || !*bytes) return std::nullopt;
+        const std::string path = gui::asset_path(current, "models", ".json");
+        auto bytes = read_model_file(reader, path, used_refusals);
+        if (!bytes || !*bytes) {
+            // As its warning says, the item is drawn as the missing model.
+            if (bytes && used_refusals.without_copy(path)) return missing_icon_model();
+            return std::nullopt;
+        }
         auto value = json::parse(
             std::string_view(reinterpret_cast<const char*>((*bytes)->data()), (*bytes)->size()));
         if (!value) return std::nullopt;

@@ -48,11 +48,11 @@ struct IconModel {
 // A chain of more than this many files fails.
 inline constexpr std::size_t max_icon_chain = 64;
 
-// Nothing when a file of the chain is missing, unreadable or not JSON, or
-// when no copy of it is within the element budget. Read errors count as
-// missing: the icon path reports nothing of them; a file refused for its
-// elements is reported to `refusals` (model_budget.hpp) when given, and
-// to nothing else.
+// Nothing when a file of the chain is missing, unreadable or not JSON; the
+// missing model (missing_model.hpp) when no copy of one is within the
+// element budget, as its warning says. Read errors count as missing: the
+// icon path reports nothing of them; a file refused for its elements is
+// reported to `refusals` (model_budget.hpp) when given, and to nothing else.
 std::optional<IconModel> load_gui_item_model(std::string_view id,
                                              const resources::ResourceReader& reader,
                                              ModelRefusals* refusals = nullptr);

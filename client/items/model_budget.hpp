@@ -4,13 +4,15 @@
 // models' element budget, each baked item mesh within a quad budget, and the
 // item work of one frame within its time, the rest waiting for the next
 // frames. A file refused for its size is reported once for the run, however
-// many roads meet it; where a layer below the refused copy holds one within
-// the budget (the jar's own model, where only a pack's file is refused),
-// that copy is read in its place.
+// many roads meet it, the block bake included; where a layer below the
+// refused copy holds one within the budget (the jar's own model, or a lower
+// pack's), that copy is read in its place.
 
+#include "client/render/blocks/bake_warnings.hpp"
 #include "client/render/math.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/model_file.hpp"
+#include "client/resources/model_refusals.hpp"
 #include "client/resources/resource_error.hpp"
 #include "platform/base/text_hash.hpp"
 
@@ -69,36 +71,10 @@ inline bool within_stack_budget(const StackCost& cost) {
 // their unit.
 double quad_area(const std::array<render::Float3, 4>& corners);
 
-// The files refused so far, each reported with one warning line, and the
-// copy read in place of each model file refused for its elements. Main
-// thread only.
-class ModelRefusals {
-public:
-    using Print = std::function<void(std::string_view)>;
-    // Warnings go to stderr unless `print` is given.
-    explicit ModelRefusals(Print print = {});
-
-    // Prints `line` the first time `path` is reported.
-    void report(std::string_view path, std::string_view line);
-
-private:
-    friend tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read_model_file(
-        const resources::ResourceReader&, std::string_view, ModelRefusals&);
-
-    Print print_;
-    platform::TextSet reported_;
-    // None inside: no copy of the file is within the budget.
-    platform::TextMap<std::optional<resources::Bytes>> replacements_;
-};
-
-// The model file at `path` as the layers give it (nothing when no layer
-// has it, or a read error of the topmost copy as it is), within the
-// element budget: when the topmost copy lists more than max_model_elements
-// elements it is refused, with one warning, and the topmost copy below it
-// that does not is read in its place, or nothing when there is none. A file
-// refused once is not read again: every road takes the same copy.
-tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read_model_file(
-    const resources::ResourceReader& reader, std::string_view path, ModelRefusals& refusals);
+// The record of refused files shared by the item roads, and the model
+// files' reading within the element budget, are the block bake's too.
+using resources::ModelRefusals;
+using resources::read_model_file;
 
 // The time one frame may spend on item work (loading and baking models,
 // drawing icons): a piece of work begun within it finishes, and what is left
@@ -140,5 +116,10 @@ struct ItemWork {
     ItemWorkTime time;
     ModelRefusals refusals;
 };
+
+// The block bake of the same client met these model files first and warned
+// of them at the start: the item roads take the same copies of them and do
+// not warn again.
+void take_bake_refusals(ItemWork& work, const render::BakeWarnings& bake);
 
 }  // namespace client::items

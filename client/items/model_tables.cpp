@@ -61,19 +61,22 @@ ModelTables::ModelTables(const resources::ResourceReader& layers,
     if (!set_) set_ = std::make_shared<const ItemModelSet>();
 }
 
-void ModelTables::load_model_chain(std::string_view id) {
+bool ModelTables::load_model_chain(std::string_view id) {
     std::string current = normalize_model_id(id);
     for (std::size_t step = 0; step < max_chain_lookups; ++step) {
-        if (current == generated_model || failed_.contains(std::string_view(current))) return;
+        if (current == generated_model) return false;
+        if (failed_.contains(std::string_view(current)))
+            return work().refusals.without_copy(model_file_path(current));
         auto found = models_.find(std::string_view(current));
         if (found == models_.end()) {
             ++model_reads_;
-            auto bytes = read_model_file(*layers_, model_file_path(current), work().refusals);
+            const std::string path = model_file_path(current);
+            auto bytes = read_model_file(*layers_, path, work().refusals);
             if (!bytes || !*bytes) {
                 // A file that no layer has is not a fault (built-in models have none).
                 if (!bytes) messages_.push_back(bytes.error().display());
                 failed_.insert(current);
-                return;
+                return bytes && work().refusals.without_copy(path);
             }
             const std::string_view text(reinterpret_cast<const char*>((*bytes)->data()),
                                         (*bytes)->size());
@@ -83,14 +86,15 @@ void ModelTables::load_model_chain(std::string_view id) {
                     texts::unreadable_file(texts::model_subject(current), parsed.error())
                         .display());
                 failed_.insert(current);
-                return;
+                return false;
             }
             if (parsed->parent) parsed->parent = normalize_model_id(*parsed->parent);
             found = models_.emplace(current, std::move(*parsed)).first;
         }
-        if (!found->second.parent) return;
+        if (!found->second.parent) return false;
         current = *found->second.parent;
     }
+    return false;
 }
 
 std::vector<std::string> ModelTables::take_messages() {
@@ -186,7 +190,8 @@ std::shared_ptr<const BakedModel> ModelTables::bake_or_wait(std::string_view id,
     }
     const ItemWorkTime::Stretch stretch(work().time);
     std::string normalised = normalize_model_id(id);
-    load_model_chain(normalised);
+    if (load_model_chain(normalised))
+        return baked_.emplace(std::move(normalised), missing_baked_model()).first->second;
     const ResolvedModel resolved = resolve_model_chain(models_, normalised);
 
     std::shared_ptr<const BakedModel> result;

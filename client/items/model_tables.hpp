@@ -86,8 +86,11 @@ public:
     ModelTables(const resources::ResourceReader& layers, std::shared_ptr<const ItemModelSet> set,
                 ItemWork* work = nullptr);
 
-    // The model and its ancestors, as far as they can be loaded (at most 32).
-    void load_model_chain(std::string_view id);
+    // The model and its ancestors, as far as they can be loaded (at most
+    // 32); true when the chain reaches a model file refused for its
+    // elements with no copy within the budget, which draws as the missing
+    // model.
+    bool load_model_chain(std::string_view id);
     // Null for a model that draws nothing (not found or unreadable), and
     // for one not baked yet when the frame's item time is spent: that one is
     // baked when it is asked for on a later frame. A model baked past

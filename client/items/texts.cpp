@@ -71,11 +71,6 @@ std::string model_left_out(std::string_view message) {
     return fmt::format("Uyarı: {}; bu model çizilmeyecek.", message);
 }
 
-std::string model_refused(std::string_view message, bool jar_model) {
-    return fmt::format("Uyarı: {}; eşya {} çizilecek.", message,
-                       jar_model ? "oyunun kendi modeliyle" : "eksik model olarak");
-}
-
 std::string mesh_over_budget(std::string_view path, std::size_t quads) {
     return fmt::format(
         "Uyarı: {}: eşyanın modelinde {} yüz var, en çok {} olabilir; eşya eksik model olarak "

@@ -10,11 +10,10 @@ tl::expected<RawModel, json::Error> read_raw_model(std::string_view text) {
 }
 
 tl::expected<std::optional<RawModel>, ResourceError> read_block_model_json(
-    const ResourceLayers& layers, std::string_view path) {
-    const std::optional<Bytes> bytes = TRY(layers.read_resource(path));
+    const ResourceLayers& layers, std::string_view path, ModelRefusals& refusals) {
+    const std::optional<Bytes> bytes = TRY(read_model_file(layers, path, refusals));
     if (!bytes) return std::optional<RawModel>{};
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-    if (lists_too_many_elements(text)) return tl::unexpected(too_many_model_elements(path));
     auto model = read_raw_model(text);
     if (!model) return tl::unexpected(game_file_error(path, model.error()));
     return std::optional<RawModel>(std::move(*model));

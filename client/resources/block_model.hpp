@@ -7,6 +7,7 @@
 
 #include "client/resources/layers.hpp"
 #include "client/resources/model_file.hpp"
+#include "client/resources/model_refusals.hpp"
 #include "client/resources/resource_error.hpp"
 #include "platform/json/error.hpp"
 #include "platform/json/reader.hpp"
@@ -36,11 +37,12 @@ using RawModel = ModelFile<ModelUse::Block>;
 // its line and column; never a partial model.
 tl::expected<RawModel, json::Error> read_raw_model(std::string_view text);
 
-// Reads "assets/<namespace>/models/<path>.json" through the layers: the
-// model, nothing when no layer holds the path, or the layer's read error
-// unchanged, a JSON error naming the path, or the refusal of a file that
-// lists more than max_model_elements elements (model_file.hpp).
+// Reads "assets/<namespace>/models/<path>.json" through the layers within
+// the element budget, as every road does (model_refusals.hpp): the model,
+// nothing when no layer holds the path or when it is refused with no copy
+// within the budget (`refusals` then tells it apart), or the layer's read
+// error unchanged, or a JSON error naming the path.
 tl::expected<std::optional<RawModel>, ResourceError> read_block_model_json(
-    const ResourceLayers& layers, std::string_view path);
+    const ResourceLayers& layers, std::string_view path, ModelRefusals& refusals);
 
 }  // namespace client::resources

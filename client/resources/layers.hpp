@@ -108,6 +108,11 @@ public:
     // with its overlays), bottom first.
     virtual tl::expected<std::vector<Bytes>, ResourceError> read_every_layer(
         std::string_view path) const;
+    // The texture pack that copy number `copy` of read_every_layer comes
+    // from, by its name; none for the jar and the asset store.
+    virtual std::optional<std::string> pack_of_copy(std::string_view, std::size_t) const {
+        return std::nullopt;
+    }
     // The namespaces below assets/, sorted.
     virtual std::vector<std::string> namespaces() const { return {"minecraft"}; }
     // The paths below the directory `dir` that end in `suffix`, sorted.
@@ -144,6 +149,7 @@ public:
     }
     tl::expected<std::vector<Bytes>, ResourceError> read_every_layer(
         std::string_view path) const override;
+    std::optional<std::string> pack_of_copy(std::string_view path, std::size_t copy) const override;
     std::vector<std::string> namespaces() const override { return resource_namespaces(); }
     std::vector<std::string> list_dir(std::string_view dir,
                                       std::string_view suffix) const override {

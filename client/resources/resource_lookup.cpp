@@ -112,6 +112,18 @@ tl::expected<std::vector<Bytes>, ResourceError> ResourceLayers::read_every_layer
     return out;
 }
 
+std::optional<std::string> ResourceLayers::pack_of_copy(std::string_view path,
+                                                        std::size_t copy) const {
+    const std::vector<const IndexEntry*> entries = find_resource_all_layers(path);
+    if (copy >= entries.size()) return std::nullopt;
+    const IndexEntry& entry = *entries[copy];
+    const LayerIndex& index = *index_;
+    if (entry.layer >= index.layer_groups.size() || index.layer_groups[entry.layer] == 0 ||
+        entry.kind != EntryKind::Archive || entry.archive >= index.archive_paths.size())
+        return std::nullopt;
+    return display_name(index.archive_paths[entry.archive]);
+}
+
 std::vector<std::string> ResourceLayers::list_resource_dir(std::string_view dir,
                                                            std::string_view suffix) const {
     while (dir.ends_with('/')) dir.remove_suffix(1);

@@ -40,6 +40,7 @@ tl::expected<void, ClientError> init_game_state(
     if (inputs.shared == nullptr) inputs.shared = &own;
     auto layers = TRY(resources::build_resource_layers(inputs));
     g.item_work = std::make_unique<items::ItemWork>();
+    if (models) items::take_bake_refusals(*g.item_work, models->warnings);
     items::WeaponLoadOptions weapon_options;
     weapon_options.refusals = &g.item_work->refusals;
     // The weapon data is read before the GUI takes the layers over.

@@ -145,6 +145,7 @@ std::vector<std::string> bake_warning_lines(const BakeWarnings& w) {
     for (const std::string& file : w.broken_pack_files)
         lines.push_back(fmt::format(
             "Uyarı: doku paketindeki bir dosya okunamadı, bloğu düz renkle çizilecek: {}", file));
+    for (const auto& [file, line] : w.refused_models) lines.push_back(line);
     for (const std::string& file : w.heavy_blocks)
         lines.push_back(fmt::format(
             "Uyarı: bloğun modelleri {} yüz sınırını aşıyor, blok düz renkle çizilecek: {}",

@@ -76,8 +76,8 @@ tl::expected<Startup, ClientError> prepare_startup(ClientArgs args, const Enviro
                                                    std::FILE* err);
 
 // The lines that report what the block-model baking fell back on: the four
-// sets of names, then one line per unreadable file of a texture pack and per
-// model loop.
+// sets of names, then one line per unreadable file of a texture pack, per
+// model file refused for its elements, per heavy block and per model loop.
 using render::BakeWarnings;
 std::vector<std::string> bake_warning_lines(const BakeWarnings& warnings);
 

@@ -14,12 +14,14 @@
 #include "client/items/tests/weapon_fixture.hpp"
 #include "client/items/texts.hpp"
 #include "client/items/weapon_data.hpp"
+#include "client/render/blocks/block_bake.hpp"
 #include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
+#include <map>
 #include <set>
 
 namespace client::items {
@@ -73,10 +75,11 @@ struct Printed {
 };
 
 std::string refused(std::string_view model, bool jar_model) {
+    using From = resources::ModelStandIn::From;
     return texts::model_refused(fmt::format("Oyun dosyası assets/minecraft/models/{}.json "
                                             "okunamadı: modelin öğe sayısı 256 sınırını aşıyor",
                                             model),
-                                jar_model);
+                                {jar_model ? From::Jar : From::None, {}});
 }
 
 TEST(ItemModelBudget, FilesPastTheElementBudgetGiveWayToTheJarsOnTheIconAndHeldItemRoads) {
@@ -92,7 +95,7 @@ TEST(ItemModelBudget, FilesPastTheElementBudgetGiveWayToTheJarsOnTheIconAndHeldI
 
     const struct {
         std::string_view model;
-        std::optional<std::size_t> elements;  // none: the model draws nothing
+        std::optional<std::size_t> elements;  // none: the model draws as the missing model
     } cases[] = {
         {"item/sword", 2},
         {"item/heavy", std::nullopt},
@@ -103,9 +106,15 @@ TEST(ItemModelBudget, FilesPastTheElementBudgetGiveWayToTheJarsOnTheIconAndHeldI
     for (const auto& c : cases) {
         const auto icon = load_gui_item_model(c.model, files, &out.work.refusals);
         const auto held = tables.bake_model(c.model);
-        ASSERT_EQ(icon.has_value(), c.elements.has_value()) << c.model;
-        ASSERT_EQ(held != nullptr, c.elements.has_value()) << c.model;
-        if (!c.elements) continue;
+        ASSERT_TRUE(icon) << c.model;
+        ASSERT_NE(held, nullptr) << c.model;
+        if (!c.elements) {
+            EXPECT_EQ(held, missing_baked_model()) << c.model;
+            ASSERT_EQ(icon->elements.size(), 1u) << c.model;
+            EXPECT_EQ(icon->elements[0].faces.size(), 6u) << c.model;
+            EXPECT_EQ(icon->elements[0].faces[0].texture, missing_texture_id) << c.model;
+            continue;
+        }
         EXPECT_EQ(icon->elements.size(), *c.elements) << c.model;
         EXPECT_EQ(held->quads.size(), 2 * *c.elements) << c.model;
     }
@@ -461,6 +470,61 @@ TEST(StackBudget, AStackWithModelsWaitingShowsNothingUntilItIsWhole) {
 
     out.work.time.start_frame(1h);
     EXPECT_EQ(models_of("minecraft:pair").size(), 2u);
+}
+
+// A pack's heavy block model that an item model names as its parent has
+// one outcome on every road and one warning for the run: the block bake
+// (on several workers) meets it first and warns at the start, and the item
+// roads take the same copy after it: the jar's where it has one, which the
+// block and the item both draw; without one the block is flat and the item
+// the missing model.
+TEST(ItemModelBudget, AHeavyBlockModelIsOneOutcomeForTheBlockAndTheItem) {
+    namespace rt = resources::testing;
+    const std::string stone = "assets/minecraft/models/block/stone.json";
+    for (const bool jar_model : {true, false}) {
+        SCOPED_TRACE(jar_model ? "with the jar's copy" : "with no copy");
+        rt::TempDir dir;
+        rt::ZipWriter jar, pack;
+        if (jar_model) jar.add(stone, cubes(1));
+        jar.add("assets/minecraft/models/item/stone.json", R"({"parent":"block/stone"})")
+            .add("assets/minecraft/blockstates/stone.json",
+                 R"({"variants":{"":{"model":"block/stone"}}})")
+            .add("assets/minecraft/textures/block/stone.png", rt::solid_png(16, 16));
+        pack.add(stone, cubes(max_model_elements + 1), true);
+        rt::write_file(dir / "jar.zip", jar.finish());
+        rt::write_file(dir / "pack.zip", pack.finish());
+        const resources::LayerInputs inputs{dir / "jar.zip", {dir / "pack.zip"}, std::nullopt};
+
+        const std::vector<render::BlockStateDescription> states{{"minecraft:stone", {}, false}};
+        const auto baked = render::bake_block_models({inputs, 4}, states);
+        ASSERT_TRUE(baked) << baked.error().display();
+        // The jar's model draws its two faces; a flat cube six.
+        EXPECT_EQ(baked->info(0).quad_count, jar_model ? 2u : 6u);
+        EXPECT_EQ(baked->warnings.refused_models,
+                  (std::map<std::string, std::string>{{stone, refused("block/stone", jar_model)}}));
+        EXPECT_TRUE(baked->warnings.broken_pack_files.empty());
+        EXPECT_TRUE(baked->warnings.unreadable_models.empty());
+
+        auto layers = resources::build_resource_layers(inputs);
+        ASSERT_TRUE(layers) << layers.error().display();
+        Printed out;
+        take_bake_refusals(out.work, baked->warnings);
+        ModelTables tables(*layers, nullptr, &out.work);
+        const auto held = tables.bake_model("item/stone");
+        const auto icon = load_gui_item_model("item/stone", *layers, &out.work.refusals);
+        ASSERT_NE(held, nullptr);
+        ASSERT_TRUE(icon);
+        ASSERT_EQ(icon->elements.size(), 1u);
+        if (jar_model) {
+            EXPECT_EQ(held->quads.size(), 2u);
+            EXPECT_EQ(icon->elements[0].faces.size(), 2u);
+        } else {
+            EXPECT_EQ(held, missing_baked_model());
+            EXPECT_EQ(icon->elements[0].faces[0].texture, missing_texture_id);
+        }
+        EXPECT_TRUE(out.lines.empty());
+        EXPECT_TRUE(tables.take_messages().empty());
+    }
 }
 
 }  // namespace

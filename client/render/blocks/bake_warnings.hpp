@@ -2,6 +2,7 @@
 // The names the block-model bake reports for the start-up to print.
 
 #include <cstddef>
+#include <map>
 #include <set>
 #include <string>
 
@@ -32,6 +33,10 @@ struct BakeWarnings {
     std::set<std::string> heavy_blocks;
     // Model parent chains and texture references that loop, each once.
     std::set<std::string> model_loops;
+    // The model files refused for their elements, each path with its one
+    // warning line for the run: the item roads take the same copies after
+    // the bake and do not warn of them again.
+    std::map<std::string, std::string> refused_models;
 };
 
 }  // namespace client::render

@@ -68,7 +68,8 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
         models.emplace(name, keep.back().get());
     }
 
-    // A block that reaches a texture pack's unreadable model is drawn flat,
+    // A block that reaches a texture pack's unreadable model, or a model
+    // refused for its elements with no copy within the budget, is drawn flat,
     // and so is one with a state whose models give more faces than a block
     // may cost (a pack's multipart of many heavy parts). The blocks are
     // looked at on the workers, their warnings taken afterwards; each block
@@ -109,6 +110,7 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
     }
     for (const auto& [path, reason] : resolver->broken_pack_files())
         warnings.broken_pack_files.insert(reason);
+    warnings.refused_models = resolver->refused_files();
     warnings.unreadable_models = resolver->unreadable_models();
     warnings.model_loops = resolver->parent_loops();
     for (const auto& [loop, model] : resolver->texture_loops())

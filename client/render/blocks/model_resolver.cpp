@@ -105,23 +105,26 @@ ResolvedElement resolve_element(const resources::RawElement& element, const Text
 }
 
 ModelResolver::ReadResult ModelResolver::read_model(const resources::ResourceLayers& layers,
+                                                    resources::ModelRefusals& refusals,
                                                     const std::string& name) {
     const auto colon = name.find(':');
     const bool builtin = colon != std::string::npos &&
                          std::string_view(name).substr(colon + 1).starts_with("builtin/");
-    const std::string path = resources::resource_location_affixed("models", name, ".json");
-    auto read = resources::read_block_model_json(layers, path);
+    std::string path = resources::resource_location_affixed("models", name, ".json");
+    auto read = resources::read_block_model_json(layers, path, refusals);
     ReadResult out;
+    out.refused = refusals.stand_in(path);
     if (read && *read) {
         out.model = std::make_shared<const resources::RawModel>(std::move(**read));
     } else if (read) {
-        out.unreadable = !builtin;
+        out.unreadable = !builtin && !out.refused;
     } else if (layers.from_pack(path)) {
         out.broken_path = path;
         out.broken_reason = read.error().display();
     } else {
         out.unreadable = true;
     }
+    if (out.refused) out.path = std::move(path);
     return out;
 }
 
@@ -130,6 +133,12 @@ void ModelResolver::store(const std::string& name, ReadResult result) {
     if (!result.broken_path.empty()) {
         broken_files_.emplace(result.broken_path, std::move(result.broken_reason));
         broken_models_.insert(name);
+    }
+    if (result.refused) {
+        refused_files_.emplace(result.path,
+                               resources::model_refused_line(result.path, *result.refused));
+        if (result.refused->from == resources::ModelStandIn::From::None)
+            broken_models_.insert(name);
     }
     raw_.insert_or_assign(name, std::move(result.model));
 }
@@ -157,7 +166,7 @@ ResolvedModel ModelResolver::resolve_uncached(std::string_view name, Loops& loop
         bool known = false;
         const resources::RawModel* model = cached(current, known);
         if (!known && reading_) {
-            store(current, read_model(*layers_, current));
+            store(current, read_model(*layers_, refusals_, current));
             model = cached(current, known);
         }
         if (model == nullptr) {
@@ -224,7 +233,7 @@ void ModelResolver::prefetch(std::span<const std::string> names, const BakeWorke
     for (std::size_t depth = 0; depth < max_chain && !wave.empty(); ++depth) {
         std::vector<ReadResult> results(wave.size());
         workers.for_each(wave.size(), [&](std::size_t i, std::size_t worker) {
-            results[i] = read_model(workers.layers(worker), wave[i]);
+            results[i] = read_model(workers.layers(worker), refusals_, wave[i]);
         });
         std::vector<std::string> next;
         for (std::size_t i = 0; i < wave.size(); ++i) {

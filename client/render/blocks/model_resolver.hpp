@@ -10,6 +10,7 @@
 #include "client/render/math.hpp"
 #include "client/resources/block_model.hpp"
 #include "client/resources/layers.hpp"
+#include "client/resources/model_refusals.hpp"
 
 #include <array>
 #include <cstdint>
@@ -51,7 +52,9 @@ struct ResolvedElement {
 struct ResolvedModel {
     std::vector<ResolvedElement> elements;
     std::optional<TextureRef> particle;
-    // The chain reached a model file of a texture pack that could not be read.
+    // The chain reached a model file of a texture pack that could not be
+    // read, or one refused for its elements with no copy within the budget:
+    // the block is drawn flat.
     bool broken_pack_file = false;
 };
 
@@ -102,18 +105,26 @@ public:
     // Each loop of texture references, once, with the first model (by name)
     // that met it: "model: #a -> #b -> #a".
     const std::map<std::string, std::string>& texture_loops() const { return texture_loops_; }
+    // The model files refused for their elements, each with its one warning
+    // line; the copy within the budget below each is read in its place, and
+    // a model without one is among neither the unreadable models nor the
+    // broken files.
+    const std::map<std::string, std::string>& refused_files() const { return refused_files_; }
 
 private:
     struct ReadResult {
         std::shared_ptr<const resources::RawModel> model;  // none for a miss
         bool unreadable = false;
         std::string broken_path, broken_reason;
+        std::optional<resources::ModelStandIn> refused;  // of the file at `path`
+        std::string path;
     };
     struct Loops {
         std::vector<std::string> parents;
         std::vector<std::pair<std::string, std::string>> textures;  // (loop, model)
     };
-    static ReadResult read_model(const resources::ResourceLayers& layers, const std::string& name);
+    static ReadResult read_model(const resources::ResourceLayers& layers,
+                                 resources::ModelRefusals& refusals, const std::string& name);
     void store(const std::string& name, ReadResult result);
     const resources::RawModel* cached(const std::string& name, bool& known) const;
     void prefetch(std::span<const std::string> names, const BakeWorkers& workers);
@@ -128,6 +139,10 @@ private:
     std::set<std::string> broken_models_;
     std::set<std::string> parent_loops_;
     std::map<std::string, std::string> texture_loops_;
+    std::map<std::string, std::string> refused_files_;
+    // The workers read through it at once. It prints nothing: refused_files()
+    // gives its lines to the bake's warnings.
+    resources::ModelRefusals refusals_{[](std::string_view) {}};
     bool reading_ = true;  // off while resolving on the workers
 };
 

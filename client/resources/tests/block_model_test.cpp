@@ -209,18 +209,19 @@ TEST(BlockModelFile, ReadThroughTheLayersAndToldApartByLayer) {
         testing::ZipWriter().add(models + "dirt.json", "{\n  \"parent\": 5}").finish());
     auto layers = build_resource_layers({dir / "jar.zip", {dir / "pack.zip"}, std::nullopt});
     ASSERT_TRUE(layers) << layers.error().display();
+    ModelRefusals refusals;
 
-    auto stone = read_block_model_json(*layers, models + "stone.json");
+    auto stone = read_block_model_json(*layers, models + "stone.json", refusals);
     ASSERT_TRUE(stone && *stone);
     EXPECT_EQ((*stone)->parent, "cube");
     EXPECT_FALSE(layers->from_pack(models + "stone.json"));
 
-    auto absent = read_block_model_json(*layers, models + "absent.json");
+    auto absent = read_block_model_json(*layers, models + "absent.json", refusals);
     ASSERT_TRUE(absent);
     EXPECT_FALSE(*absent);
 
     // The pack's copy covers the jar's.
-    auto dirt = read_block_model_json(*layers, models + "dirt.json");
+    auto dirt = read_block_model_json(*layers, models + "dirt.json", refusals);
     ASSERT_FALSE(dirt);
     EXPECT_EQ(dirt.error().display(),
               "Oyun dosyası assets/minecraft/models/block/dirt.json okunamadı: invalid type: "
@@ -228,33 +229,96 @@ TEST(BlockModelFile, ReadThroughTheLayersAndToldApartByLayer) {
     EXPECT_TRUE(layers->from_pack(models + "dirt.json"));
 }
 
+std::string cubes(std::size_t elements) {
+    std::string text = R"({"elements":[)";
+    for (std::size_t i = 0; i < elements; ++i)
+        text += fmt::format(R"({}{{"from":[0,0,0],"to":[16,16,16]}})", i ? "," : "");
+    return text + "]}";
+}
+
 // A pack's 1.4 KB file of a thousand cubes would cost every block drawing
-// it a thousand times a cube's faces: a model is refused past its budget.
+// it a thousand times a cube's faces: a model is refused past its budget,
+// and with no copy below it nothing is read in its place.
 TEST(BlockModelFile, ModelsBeyondTheElementBudgetAreRefused) {
-    const auto model = [](std::size_t elements) {
-        std::string text = R"({"elements":[)";
-        for (std::size_t i = 0; i < elements; ++i)
-            text += fmt::format(R"({}{{"from":[0,0,0],"to":[16,16,16]}})", i ? "," : "");
-        return text + "]}";
-    };
     testing::TempDir dir;
     const std::string models = "assets/minecraft/models/block/";
     testing::write_file(dir / "jar.zip", testing::ZipWriter().add("version.json", "{}").finish());
     testing::write_file(dir / "pack.zip",
                         testing::ZipWriter()
-                            .add(models + "fits.json", model(max_model_elements), true)
-                            .add(models + "heavy.json", model(1000), true)
+                            .add(models + "fits.json", cubes(max_model_elements), true)
+                            .add(models + "heavy.json", cubes(1000), true)
                             .finish());
     auto layers = build_resource_layers({dir / "jar.zip", {dir / "pack.zip"}, std::nullopt});
     ASSERT_TRUE(layers) << layers.error().display();
-    auto fits = read_block_model_json(*layers, models + "fits.json");
+    std::vector<std::string> lines;
+    ModelRefusals refusals([&](std::string_view line) { lines.emplace_back(line); });
+    auto fits = read_block_model_json(*layers, models + "fits.json", refusals);
     ASSERT_TRUE(fits && *fits);
     EXPECT_EQ((*fits)->elements->size(), max_model_elements);
-    auto heavy = read_block_model_json(*layers, models + "heavy.json");
-    ASSERT_FALSE(heavy);
-    EXPECT_EQ(heavy.error().display(),
-              "Oyun dosyası assets/minecraft/models/block/heavy.json okunamadı: modelin öğe sayısı "
-              "256 sınırını aşıyor");
+    EXPECT_FALSE(refusals.stand_in(models + "fits.json"));
+    for (int read = 0; read < 2; ++read) {
+        auto heavy = read_block_model_json(*layers, models + "heavy.json", refusals);
+        ASSERT_TRUE(heavy) << heavy.error().display();
+        EXPECT_FALSE(*heavy);
+    }
+    EXPECT_TRUE(refusals.without_copy(models + "heavy.json"));
+    EXPECT_EQ(lines, std::vector<std::string>{
+                         "Uyarı: Oyun dosyası assets/minecraft/models/block/heavy.json okunamadı: "
+                         "modelin öğe sayısı 256 sınırını aşıyor; blok düz renkle, eşya eksik "
+                         "model olarak çizilecek."});
+}
+
+// In place of a refused file the topmost copy below it within the budget
+// is read, and the one warning names where it comes from: the jar, or the
+// lower pack by its name.
+TEST(ModelRefusals, TheCopyBelowAndItsOriginInTheWarning) {
+    const std::string path = "assets/minecraft/models/block/stone.json";
+    const std::string light = cubes(1), fits = cubes(max_model_elements), heavy = cubes(300);
+    const std::string refusal =
+        "Uyarı: Oyun dosyası assets/minecraft/models/block/stone.json okunamadı: modelin öğe "
+        "sayısı 256 sınırını aşıyor; ";
+    const struct {
+        const char* name;
+        std::optional<std::string> jar, lower, upper;  // the copies: none where a layer has none
+        std::optional<std::string> read;
+        std::string ending;
+    } cases[] = {
+        {"the lower pack's", light, fits, heavy, fits,
+         "eşya alttaki lower.zip paketinin modeliyle çizilecek."},
+        {"the jar's below two", light, heavy, heavy, light,
+         "eşya oyunun kendi modeliyle çizilecek."},
+        {"the jar's past a pack without one", light, std::nullopt, heavy, light,
+         "eşya oyunun kendi modeliyle çizilecek."},
+        {"a pack's over no jar's", std::nullopt, light, heavy, light,
+         "eşya alttaki lower.zip paketinin modeliyle çizilecek."},
+        {"none", heavy, std::nullopt, heavy, std::nullopt,
+         "blok düz renkle, eşya eksik model olarak çizilecek."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempDir dir;
+        const auto write = [&](std::string_view name, const std::optional<std::string>& copy) {
+            testing::ZipWriter zip;
+            zip.add("version.json", "{}");
+            if (copy) zip.add(path, *copy, true);
+            testing::write_file(dir / name, zip.finish());
+        };
+        write("jar.zip", c.jar);
+        write("lower.zip", c.lower);
+        write("upper.zip", c.upper);
+        auto layers = build_resource_layers(
+            {dir / "jar.zip", {dir / "lower.zip", dir / "upper.zip"}, std::nullopt});
+        ASSERT_TRUE(layers) << layers.error().display();
+        std::vector<std::string> lines;
+        ModelRefusals refusals([&](std::string_view line) { lines.emplace_back(line); });
+        const auto read = read_model_file(*layers, path, refusals);
+        ASSERT_TRUE(read) << read.error().display();
+        ASSERT_EQ(read->has_value(), c.read.has_value());
+        if (c.read) {
+            EXPECT_EQ(testing::to_string(**read), *c.read);
+        }
+        EXPECT_EQ(lines, std::vector<std::string>{refusal + c.ending});
+    }
 }
 
 // Every use refuses a file past the budget from a scan of its text that

@@ -211,12 +211,15 @@ TEST(Startup, BakeWarningLines) {
     w.unreadable_textures = {"e", "d", "c", "b", "a"};
     w.broken_pack_files = {"Oyun dosyası assets/minecraft/blockstates/stone.json okunamadı: x"};
     w.model_loops = {"minecraft:a -> minecraft:b -> minecraft:a"};
+    // A model file refused for its elements gives its own line, as it is.
+    w.refused_models = {{"assets/minecraft/models/block/x.json", "Uyarı: x refused"}};
     EXPECT_EQ(
         bake_warning_lines(w),
         (std::vector<std::string>{
             "Uyarı: 7 model okunamadı: a, b, c, d, e, …", "Uyarı: 5 doku okunamadı: a, b, c, d, e",
             "Uyarı: doku paketindeki bir dosya okunamadı, bloğu düz renkle çizilecek: Oyun "
             "dosyası assets/minecraft/blockstates/stone.json okunamadı: x",
+            "Uyarı: x refused",
             "Uyarı: modelde döngü var, döngü çizilmeyecek: minecraft:a -> minecraft:b -> "
             "minecraft:a"}));
 }

@@ -233,5 +233,54 @@ TEST(ModelResolver, ResolvingOnWorkersGivesWhatOneThreadGives) {
     EXPECT_FALSE(many.parent_loops().empty());
 }
 
+// A pack's models past the element budget, read at once by the bake's
+// workers through one record of refusals: each takes the jar's copy where
+// it has one within the budget and is drawn flat where it has none, and
+// each file has its one line, with neither the broken nor the unreadable.
+TEST(ModelResolver, RefusedModelsTakeTheirCopiesOnTheWorkers) {
+    std::string heavy = R"({"elements":[)";
+    for (std::size_t i = 0; i <= resources::max_model_elements; ++i)
+        heavy += (i ? "," : "") + cube_element;
+    heavy += R"(],"textures":{"side":"block/heavy"}})";
+    Files jar, pack;
+    std::vector<std::string> names;
+    for (int i = 0; i < 48; ++i) {
+        const std::string name = "block/m" + std::to_string(i);
+        if (i % 3 != 0)
+            jar[model_path(name)] = R"({"elements":[)" + cube_element +
+                                    R"(],"textures":{"side":"block/t)" + std::to_string(i) +
+                                    R"("}})";
+        pack[model_path(name)] = heavy;
+        names.push_back("minecraft:" + name);
+    }
+    LayersFixture f(jar, pack);
+    std::vector<resources::ResourceLayers> instances;
+    for (int i = 0; i < 8; ++i) instances.push_back(f.layers());
+    const BakeWorkers workers(std::move(instances));
+    const auto layers = f.layers();
+    ModelResolver resolver(layers);
+    resolver.resolve_all(names, workers);
+    for (int i = 0; i < 48; ++i) {
+        SCOPED_TRACE(names[i]);
+        const auto model = resolver.resolve_model(names[i]);
+        const bool jar_copy = i % 3 != 0;
+        EXPECT_EQ(model->broken_pack_file, !jar_copy);
+        ASSERT_EQ(model->elements.size(), jar_copy ? 1u : 0u);
+        if (jar_copy) {
+            EXPECT_EQ(model->elements[0].faces.at(0).texture.name,
+                      "minecraft:block/t" + std::to_string(i));
+        }
+        const auto line = resolver.refused_files().find(model_path("block/m" + std::to_string(i)));
+        ASSERT_NE(line, resolver.refused_files().end());
+        EXPECT_TRUE(line->second.ends_with(jar_copy ? "eşya oyunun kendi modeliyle çizilecek."
+                                                    : "blok düz renkle, eşya eksik model olarak "
+                                                      "çizilecek."))
+            << line->second;
+    }
+    EXPECT_EQ(resolver.refused_files().size(), 48u);
+    EXPECT_TRUE(resolver.broken_pack_files().empty());
+    EXPECT_TRUE(resolver.unreadable_models().empty());
+}
+
 }  // namespace
 }  // namespace client::render
