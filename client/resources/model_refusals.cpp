@@ -19,9 +19,9 @@ bool refused(const Bytes& bytes) {
 std::string model_refused(std::string_view message, const ModelStandIn& stand_in) {
     switch (stand_in.from) {
         case ModelStandIn::From::Jar:
-            return fmt::format("Uyarı: {}; eşya oyunun kendi modeliyle çizilecek.", message);
+            return fmt::format("Uyarı: {}; oyunun kendi modeliyle çizilecek.", message);
         case ModelStandIn::From::Pack:
-            return fmt::format("Uyarı: {}; eşya alttaki {} paketinin modeliyle çizilecek.", message,
+            return fmt::format("Uyarı: {}; alttaki {} paketinin modeliyle çizilecek.", message,
                                stand_in.pack);
         case ModelStandIn::From::None:
             break;

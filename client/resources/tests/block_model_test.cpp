@@ -284,13 +284,12 @@ TEST(ModelRefusals, TheCopyBelowAndItsOriginInTheWarning) {
         std::string ending;
     } cases[] = {
         {"the lower pack's", light, fits, heavy, fits,
-         "eşya alttaki lower.zip paketinin modeliyle çizilecek."},
-        {"the jar's below two", light, heavy, heavy, light,
-         "eşya oyunun kendi modeliyle çizilecek."},
+         "alttaki lower.zip paketinin modeliyle çizilecek."},
+        {"the jar's below two", light, heavy, heavy, light, "oyunun kendi modeliyle çizilecek."},
         {"the jar's past a pack without one", light, std::nullopt, heavy, light,
-         "eşya oyunun kendi modeliyle çizilecek."},
+         "oyunun kendi modeliyle çizilecek."},
         {"a pack's over no jar's", std::nullopt, light, heavy, light,
-         "eşya alttaki lower.zip paketinin modeliyle çizilecek."},
+         "alttaki lower.zip paketinin modeliyle çizilecek."},
         {"none", heavy, std::nullopt, heavy, std::nullopt,
          "blok düz renkle, eşya eksik model olarak çizilecek."},
     };

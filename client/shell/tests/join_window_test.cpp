@@ -1055,7 +1055,7 @@ TEST_P(ClientHeavyItemModels, StayWithinTheirBudget) {
     };
     EXPECT_EQ(times("models/item/diamond_sword.json"), p.shows == SwordShows::Jar ? 1u : 0u) << out;
     if (p.shows == SwordShows::Jar) {
-        EXPECT_NE(out.find("modelin öğe sayısı 256 sınırını aşıyor; eşya oyunun kendi modeliyle "
+        EXPECT_NE(out.find("modelin öğe sayısı 256 sınırını aşıyor; oyunun kendi modeliyle "
                            "çizilecek."),
                   std::string::npos)
             << out;

@@ -272,7 +272,7 @@ TEST(ModelResolver, RefusedModelsTakeTheirCopiesOnTheWorkers) {
         }
         const auto line = resolver.refused_files().find(model_path("block/m" + std::to_string(i)));
         ASSERT_NE(line, resolver.refused_files().end());
-        EXPECT_TRUE(line->second.ends_with(jar_copy ? "eşya oyunun kendi modeliyle çizilecek."
+        EXPECT_TRUE(line->second.ends_with(jar_copy ? "oyunun kendi modeliyle çizilecek."
                                                     : "blok düz renkle, eşya eksik model olarak "
                                                       "çizilecek."))
             << line->second;
