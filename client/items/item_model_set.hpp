@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,6 +59,16 @@ struct TintEntry {
     std::uint32_t first = 0;   // constant: the colour; custom model data: the colour index
     std::uint32_t second = 0;  // custom model data: the default colour
     bool operator==(const TintEntry&) const = default;
+
+    // The colour (0xRRGGBB) for a stack whose custom model data holds
+    // `colours`.
+    std::uint32_t colour(std::span<const std::int32_t> colours) const {
+        const std::uint32_t rgb =
+            kind == custom_model_data
+                ? (first < colours.size() ? static_cast<std::uint32_t>(colours[first]) : second)
+                : first;
+        return rgb & 0xFFFFFF;
+    }
 };
 
 struct SelectCase {

@@ -60,13 +60,8 @@ void item_model_for_stack(ModelTables& tables, const ItemView& view, DisplayCont
         }
         const auto first = static_cast<std::uint32_t>(out.tints.size());
         if (pair.tints < set.tint_lists.size())
-            for (const TintEntry& t : set.tint_lists[pair.tints]) {
-                std::uint32_t colour = t.first;
-                if (t.kind == TintEntry::custom_model_data)
-                    colour = t.first < colours.size() ? static_cast<std::uint32_t>(colours[t.first])
-                                                      : t.second;
-                out.tints.push_back(colour & 0xFFFFFF);
-            }
+            for (const TintEntry& t : set.tint_lists[pair.tints])
+                out.tints.push_back(t.colour(colours));
         out.models.push_back(
             {model.get(), first, static_cast<std::uint32_t>(out.tints.size()) - first});
     }

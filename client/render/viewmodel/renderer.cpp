@@ -392,14 +392,8 @@ void ViewModelRenderer::place_part(Gpu& g, const ViewModelFrame& frame, const Ma
         const auto& list = set.tint_lists[tints];
         tint_count = static_cast<std::uint32_t>(std::min<std::size_t>(list.size(), 4));
         const auto& colours = shown.custom_model_data.colors;
-        for (std::uint32_t i = 0; i < tint_count; ++i) {
-            const items::TintEntry& t = list[i];
-            std::uint32_t rgb = t.first;
-            if (t.kind == items::TintEntry::custom_model_data)
-                rgb = t.first < colours.size() ? static_cast<std::uint32_t>(colours[t.first])
-                                               : t.second;
-            tints_[i] = colour_of(rgb & 0xFFFFFF);
-        }
+        for (std::uint32_t i = 0; i < tint_count; ++i)
+            tints_[i] = colour_of(list[i].colour(colours));
     }
     record.tints = tints_;
     record.params[2] = float(tint_count);

@@ -53,23 +53,11 @@ resources::testing::ZipWriter scene_pack() {
 tl::expected<platform::os::Process, platform::os::Error> start_client(
     const quenk_testing::ScriptServer& server, const fs::path& pack,
     std::vector<std::string> more_args = {}) {
-    const fs::path home = server.dir() / "home";
-    fs::create_directories(home);
-    platform::os::Command cmd;
-    cmd.program = QUENK_CLIENT_BINARY;
-    cmd.args = {"--adres",       fmt::format("127.0.0.1:{}", server.port()),
-                "--ad",          "Oyuncu",
-                "--jar",         QUENK_STANDIN_JAR,
-                "--paket",       pack.string(),
-                "--ayarlar-yok", "--senaryo",
-                "bekle:4"};
-    cmd.args.insert(cmd.args.end(), more_args.begin(), more_args.end());
-    cmd.env_set = quenk_testing::offline_client_environment();
-    cmd.env_set.insert(cmd.env_set.end(),
-                       {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}});
-    cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
-    cmd.output_file = server.dir() / "client.txt";
-    return platform::os::Process::spawn(cmd);
+    std::vector<std::string> args{"--paket", pack.string(), "--ayarlar-yok", "--senaryo",
+                                  "bekle:4"};
+    args.insert(args.end(), more_args.begin(), more_args.end());
+    return platform::os::Process::spawn(
+        client_tests::client_command(server.dir(), server.port(), args));
 }
 
 // The virtual display's picture, kept at `keep` as well.

@@ -17,6 +17,7 @@
 #include "client/render/math.hpp"
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/shell/tests/client_process.hpp"
 #include "client/shell/tests/demo_rifle_pack.hpp"
 #include "platform/os/process.hpp"
 #include "testing/offline_client.hpp"
@@ -136,26 +137,13 @@ struct RunningClient {
 
     RunningClient(const quenk_testing::ScriptServer& server, std::vector<std::string> extra,
                   std::vector<std::pair<std::string, std::string>> env = {}) {
-        const fs::path home = server.dir() / "home";
-        fs::create_directories(home);
-        platform::os::Command cmd;
-        cmd.program = QUENK_CLIENT_BINARY;
-        cmd.args = {"--adres", fmt::format("127.0.0.1:{}", server.port()),
-                    "--ad",    "Oyuncu",
-                    "--jar",   QUENK_STANDIN_JAR};
         // Without a settings file of its own, none is read or written.
         if (std::find(extra.begin(), extra.end(), "--ayarlar") == extra.end())
-            cmd.args.push_back("--ayarlar-yok");
-        cmd.args.insert(cmd.args.end(), extra.begin(), extra.end());
-        cmd.env_set = quenk_testing::offline_client_environment();
-        cmd.env_set.insert(cmd.env_set.end(),
-                           {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}});
-        cmd.env_set.insert(cmd.env_set.end(), env.begin(), env.end());
-        cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
+            extra.insert(extra.begin(), "--ayarlar-yok");
         console = server.dir() / "client.txt";
         server_dir = server.dir();
-        cmd.output_file = console;
-        auto spawned = platform::os::Process::spawn(cmd);
+        auto spawned = platform::os::Process::spawn(
+            client_tests::client_command(server.dir(), server.port(), extra, env));
         if (spawned) process.emplace(std::move(*spawned));
     }
     // What a failed check prints: the client's console, then the server's
