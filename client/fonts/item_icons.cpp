@@ -98,7 +98,9 @@ std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::st
     if (cache.reader != nullptr)
         if (auto read = cache.reader->read(path); read && *read) bytes = std::move(**read);
     if (bytes) {
-        if (auto image = gui::load_asset_image(path, *bytes)) {
+        const auto decode = [&](std::span<const std::uint8_t> file) -> std::optional<RgbaImage> {
+            auto image = gui::load_asset_image(path, file);
+            if (!image) return std::nullopt;
             if (auto meta = read_text(cache, path + ".mcmeta")) {
                 auto parsed = json::parse(*meta);
                 const json::Value* animation =
@@ -119,8 +121,10 @@ std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::st
                     }
                 }
             }
-            out = std::make_shared<const RgbaImage>(std::move(*image));
-        }
+            return std::move(*image);
+        };
+        out = items::decode_item_texture(work_of(cache), name, path, *bytes,
+                                         gui::image_memory_limit, decode);
     }
     cache.textures.emplace(std::string(name), out);
     return out;

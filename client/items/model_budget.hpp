@@ -1,10 +1,10 @@
 #pragma once
 // What a pack's item models may cost, on every road that reads them (the
 // icons, the held items, the weapon's data): each model file within the
-// models' element budget, each baked item mesh within a quad budget, and the
-// item work of one frame within its time, the rest waiting for the next
-// frames. A file refused for its size is reported once for the run, however
-// many roads meet it, the block bake included; where a layer below the
+// models' element budget, each baked item mesh within a quad budget, the
+// decoded item textures within one budget, and the item work of one frame
+// within its time, the rest waiting for the next frames. A file refused for its size is reported
+// once for the run, however many roads meet it, the block bake included; where a layer below the
 // refused copy holds one within the budget (the jar's own model, or a lower
 // pack's), that copy is read in its place.
 
@@ -13,7 +13,9 @@
 #include "client/resources/layers.hpp"
 #include "client/resources/model_file.hpp"
 #include "client/resources/model_refusals.hpp"
+#include "client/resources/png.hpp"
 #include "client/resources/resource_error.hpp"
+#include "platform/base/function_ref.hpp"
 #include "platform/base/text_hash.hpp"
 
 #include <tl/expected.hpp>
@@ -21,10 +23,14 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace client::items {
 
@@ -111,11 +117,53 @@ private:
     Clock::duration left_{};
 };
 
+// What the decoded item textures that the item roads keep (the icons'
+// and the held and entity items') may hold in all. Each road keeps every
+// image it decodes for the run, and many layers, many faces or many items
+// naming large textures multiply what one image may hold; a texture past
+// this reads as the missing texture, with one warning for the run.
+inline constexpr std::uint64_t item_texture_budget = 256ull << 20;
+
+class ItemTextureBudget {
+public:
+    ItemTextureBudget() = default;
+    explicit ItemTextureBudget(std::uint64_t bytes) : left_(bytes) {}
+
+    std::uint64_t left() const { return left_; }
+    // Charges `bytes` when that many are left.
+    bool take(std::uint64_t bytes) {
+        if (bytes > left_) return false;
+        left_ -= bytes;
+        return true;
+    }
+    // What was charged for an image that is not kept, or not whole.
+    void give_back(std::uint64_t bytes) { left_ += bytes; }
+    // True the first time only: the run's first refusal is reported.
+    bool first_refusal() { return !std::exchange(reported_, true); }
+
+private:
+    std::uint64_t left_ = item_texture_budget;
+    bool reported_ = false;
+};
+
 // What the item roads of one client share.
 struct ItemWork {
     ItemWorkTime time;
     ModelRefusals refusals;
+    ItemTextureBudget textures;
 };
+
+// An item texture's file (`bytes`, at `path`) decoded by the road's
+// `decode` (none when it does not decode), within the work's texture budget
+// and the road's own limit for one image; what it keeps stays charged. A
+// texture whose header asks for more than the budget has left is not
+// decoded: the missing texture stands in for it, and the run's first such
+// refusal is reported.
+using TextureDecoder =
+    platform::FunctionRef<std::optional<resources::RgbaImage>(std::span<const std::uint8_t>)>;
+std::shared_ptr<const resources::RgbaImage> decode_item_texture(
+    ItemWork& work, std::string_view name, std::string_view path,
+    std::span<const std::uint8_t> bytes, std::uint64_t image_limit, TextureDecoder decode);
 
 // The block bake of the same client met these model files first and warned
 // of them at the start: the item roads take the same copies of them and do

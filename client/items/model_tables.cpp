@@ -106,21 +106,27 @@ std::shared_ptr<const TextureImage> ModelTables::load_texture_image(std::string_
     if (const auto found = textures_.find(name); found != textures_.end()) return found->second;
     ++texture_reads_;
     std::shared_ptr<const TextureImage> result;
-    auto bytes = layers_->read(texture_file_path(name));
+    const std::string path = texture_file_path(name);
+    auto bytes = layers_->read(path);
     if (bytes && *bytes) {
-        if (auto image = decode_texture_png(name, **bytes)) {
+        const auto decode = [&](std::span<const std::uint8_t> file) -> std::optional<TextureImage> {
+            auto image = decode_texture_png(name, file);
+            if (!image) return std::nullopt;
             // An animation strip shows its first square frame.
             if (image->height > image->width && image->width != 0 &&
                 image->height % image->width == 0) {
                 image->height = image->width;
                 const std::size_t frame = std::size_t{image->width} * image->width * 4;
-                if (image->pixels.size() >= frame)
+                if (image->pixels.size() >= frame) {
                     image->pixels.resize(frame);
-                else
+                    image->pixels.shrink_to_fit();
+                } else {
                     image->pixels.clear();
+                }
             }
-            result = std::make_shared<const TextureImage>(std::move(*image));
-        }
+            return std::move(*image);
+        };
+        result = decode_item_texture(work(), name, path, **bytes, texture_memory_limit, decode);
     }
     textures_.emplace(std::string(name), result);
     return result;

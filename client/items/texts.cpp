@@ -85,6 +85,13 @@ std::string stack_over_budget(std::string_view definition_path) {
         definition_path, max_stack_quads, max_stack_area);
 }
 
+std::string textures_over_budget(std::string_view texture_name) {
+    return fmt::format(
+        "Uyarı: eşya dokuları {} MiB sınırını dolduruyor; {} ve sonra sınırı aşan dokular eksik "
+        "doku olarak çizilecek.",
+        item_texture_budget >> 20, texture_name);
+}
+
 std::string more_files_left_out(std::size_t count) {
     return fmt::format("Uyarı: {} dosya daha okunamadı.", count);
 }

@@ -53,6 +53,9 @@ std::string mesh_over_budget(std::string_view path, std::size_t quads);
 // A stack whose models together pass the stack budget, named by its item
 // definition; the stack is drawn as the missing model.
 std::string stack_over_budget(std::string_view definition_path);
+// The first item texture refused for the item textures' budget: it and
+// every later one past it draw as the missing texture.
+std::string textures_over_budget(std::string_view texture_name);
 // "Uyarı: {} dosya daha okunamadı." for the failures beyond the kept ones.
 std::string more_files_left_out(std::size_t count);
 

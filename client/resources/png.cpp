@@ -99,6 +99,17 @@ std::optional<RgbaImage> decode_png_rgba8(std::span<const std::uint8_t> bytes,
     return std::move(*image);
 }
 
+std::optional<PngSize> png_size(std::span<const std::uint8_t> bytes) {
+    if (bytes.size() < 24 || png_sig_cmp(bytes.data(), 0, 8) != 0 ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    const auto be32 = [&](std::size_t at) {
+        return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+               (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
+    };
+    return PngSize{be32(16), be32(20)};
+}
+
 tl::expected<RgbaImage, PngError> decode_png_rgba8_described(std::span<const std::uint8_t> bytes,
                                                              std::uint64_t memory_limit,
                                                              PngSizeFilter accept) {
@@ -107,15 +118,8 @@ tl::expected<RgbaImage, PngError> decode_png_rgba8_described(std::span<const std
         return tl::unexpected(PngError::of(K::NoSignature));
     // The header chunk comes first in every valid file: its size is refused
     // here, before the decoder makes anything.
-    if (bytes.size() >= 24 && std::memcmp(bytes.data() + 12, "IHDR", 4) == 0) {
-        auto be32 = [&](std::size_t at) {
-            return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
-                   (std::uint32_t{bytes[at + 2]} << 8) | std::uint32_t{bytes[at + 3]};
-        };
-        const std::uint32_t width = be32(16), height = be32(20);
-        if (static_cast<std::uint64_t>(width) * height * 4 > memory_limit)
-            return tl::unexpected(PngError::of(K::TooLarge, width, height));
-    }
+    if (const auto size = png_size(bytes); size && size->rgba_bytes() > memory_limit)
+        return tl::unexpected(PngError::of(K::TooLarge, size->width, size->height));
     std::string why;
     ReadState state;
     state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &why, on_error, on_warning);

@@ -30,6 +30,14 @@ inline constexpr std::uint64_t png_memory_limit = 536870912;
 // image is wanted at all.
 using PngSizeFilter = bool (*)(std::uint32_t width, std::uint32_t height);
 
+struct PngSize {
+    std::uint32_t width = 0, height = 0;
+    std::uint64_t rgba_bytes() const { return std::uint64_t{width} * height * 4; }
+};
+// The size the header chunk gives, read without decoding; none when the
+// bytes are no PNG or do not begin with the header chunk.
+std::optional<PngSize> png_size(std::span<const std::uint8_t> bytes);
+
 // Every colour type and depth becomes RGBA8: palettes and grey expand,
 // transparency chunks become alpha, 16-bit channels round to 8 bits. Gamma
 // and colour-profile chunks are not applied. Nothing when the data is not a

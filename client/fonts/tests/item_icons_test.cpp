@@ -245,6 +245,25 @@ TEST_F(IconFixture, ItemTexturesCutToTheirFirstFrame) {
     EXPECT_EQ(models.rendered_present.back(), 1u);
 }
 
+// The icons' textures are charged to the item roads' shared budget: past
+// it a texture is the missing texture, and the run warns once.
+TEST_F(IconFixture, ItemTexturesPastTheSharedBudgetAreTheMissingTexture) {
+    std::vector<std::string> lines;
+    items::ItemWork work{{},
+                         items::ModelRefusals([&](std::string_view l) { lines.emplace_back(l); })};
+    work.textures = items::ItemTextureBudget(16 * 16 * 4);
+    cache.work = &work;
+    for (const char* name : {"a", "b", "c"})
+        files.put(fmt::format("assets/minecraft/textures/item/{}.png", name),
+                  resources::testing::solid_png(16, 16));
+    const auto kept = load_item_texture(cache, "item/a");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept, items::missing_texture());
+    EXPECT_EQ(load_item_texture(cache, "item/b"), items::missing_texture());
+    EXPECT_EQ(load_item_texture(cache, "item/c"), items::missing_texture());
+    EXPECT_EQ(lines, std::vector<std::string>{items::texts::textures_over_budget("item/b")});
+}
+
 // With the packs' item models (a cache's own unless it is given others),
 // the fixture items come out as the item models library draws them; the
 // trees reach their models through nested nodes and the stack's damage.

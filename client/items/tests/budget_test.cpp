@@ -529,3 +529,51 @@ TEST(ItemModelBudget, AHeavyBlockModelIsOneOutcomeForTheBlockAndTheItem) {
 
 }  // namespace
 }  // namespace client::items
+
+namespace client::items {
+namespace {
+
+// The decoded item textures of every road share one budget: past it a
+// texture is not decoded and draws as the missing texture, with one warning
+// for the run; an animation strip is charged only for the frame it keeps.
+TEST(ItemTextureBudget, TexturesPastTheSharedBudgetAreTheMissingTexture) {
+    namespace rt = resources::testing;
+    MemorySource files;
+    const auto texture = [&](std::string_view name, std::uint32_t w, std::uint32_t h) {
+        files.files[fmt::format("assets/minecraft/textures/item/{}.png", name)] =
+            rt::solid_png(w, h);
+    };
+    constexpr std::uint64_t square = 16 * 16 * 4;
+    texture("strip_a", 16, 64);
+    texture("strip_b", 16, 64);
+    texture("held", 16, 16);
+    texture("icon", 16, 16);
+    texture("later", 16, 16);
+    Printed out;
+    // Room for one whole strip and one frame: the first strip keeps a frame
+    // and gives the rest back, so the second fits too.
+    out.work.textures = ItemTextureBudget(4 * square + 2 * square);
+    ModelTables tables(files, nullptr, &out.work);
+    for (const char* name : {"minecraft:item/strip_a", "minecraft:item/strip_b"}) {
+        const auto image = tables.load_texture_image(name);
+        ASSERT_NE(image, nullptr) << name;
+        EXPECT_EQ(image->height, 16u);
+        EXPECT_NE(image, missing_texture());
+    }
+    EXPECT_EQ(out.work.textures.left(), 4 * square);
+    EXPECT_NE(tables.load_texture_image("minecraft:item/held"), missing_texture());
+    EXPECT_EQ(out.work.textures.left(), 3 * square);
+    EXPECT_TRUE(out.lines.empty());
+
+    out.work.textures = ItemTextureBudget(square - 1);
+    EXPECT_EQ(tables.load_texture_image("minecraft:item/icon"), missing_texture());
+    EXPECT_EQ(tables.load_texture_image("minecraft:item/later"), missing_texture());
+    // Kept for the run: asking again reads nothing.
+    EXPECT_EQ(tables.load_texture_image("minecraft:item/later"), missing_texture());
+    EXPECT_EQ(files.reads["assets/minecraft/textures/item/later.png"], 1);
+    EXPECT_EQ(out.lines,
+              std::vector<std::string>{texts::textures_over_budget("minecraft:item/icon")});
+}
+
+}  // namespace
+}  // namespace client::items
