@@ -328,6 +328,7 @@ class Connection:
 
     def __init__(self, sock):
         self.sock = sock
+        self.received = 0
         self.buf = bytearray()
         self.threshold = -1
         self.encryptor = None
@@ -370,6 +371,7 @@ class Connection:
         data = self.sock.recv(65536)
         if not data:
             raise Closed()
+        self.received += len(data)
         if self.decryptor:
             data = self.decryptor.update(data)
         self.buf += data
@@ -907,15 +909,21 @@ def serve(args):
             sock, _ = listener.accept()
         except socket.timeout:
             continue
-        served += 1
         sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
-        session = Session(Connection(sock), args, key, recorder)
+        conn = Connection(sock)
+        session = Session(conn, args, key, recorder)
         try:
             session.run()
         except (Closed, ConnectionError, ValueError) as e:
-            recorder.write(state=session.state, event="closed", reason=str(e))
+            # A connection that sent nothing is not a client of this server:
+            # another test's stray one to a port this server reused. It is
+            # neither recorded nor counted, so the client still gets served.
+            if conn.received:
+                recorder.write(state=session.state, event="closed", reason=str(e))
         finally:
             sock.close()
+        if conn.received:
+            served += 1
     listener.close()
 
 
