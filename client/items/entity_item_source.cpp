@@ -49,6 +49,7 @@ render::BakedItemModel converted_quads(const BakedModel& model, std::optional<st
         }
         q.normal = unpacked_normal(quad.vertices[0].packed);
         out.quads.push_back(std::move(q));
+        out.cost += quad_cost(quad.vertices);
     }
     for (std::size_t c = 0; c < render::display_context_count; ++c)
         out.display[c] =

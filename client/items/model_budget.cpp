@@ -9,13 +9,6 @@
 
 namespace client::items {
 
-double quad_area(const std::array<render::Float3, 4>& c) {
-    // Half the cross product of the diagonals: exact for any flat quad,
-    // whatever its shape.
-    const render::Float3 n = cross(c[2] - c[0], c[3] - c[1]);
-    return 0.5 * std::sqrt(double{n.x} * n.x + double{n.y} * n.y + double{n.z} * n.z);
-}
-
 std::shared_ptr<const resources::RgbaImage> decode_item_texture(
     ItemWork& work, std::string_view name, std::string_view path,
     std::span<const std::uint8_t> bytes, std::uint64_t image_limit, TextureDecoder decode) {

@@ -9,7 +9,7 @@
 // pack's), that copy is read in its place.
 
 #include "client/render/blocks/bake_warnings.hpp"
-#include "client/render/math.hpp"
+#include "client/render/stack_cost.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/model_file.hpp"
 #include "client/resources/model_refusals.hpp"
@@ -41,41 +41,12 @@ using resources::max_model_elements;
 // with the edge faces of a detailed pack texture.
 inline constexpr std::size_t max_item_mesh_quads = 16 * 6 * max_model_elements;
 
-// What the models one stack draws together cost: every face is a quad to
-// set up and an area to fill. A composite, a tree that adds models or one
-// model listed many times multiplies both, so each road sums them over the
-// whole list before it draws. Areas are in square model pixels (a block is
-// 16 pixels on a side, so a full block face covers 256), taken before any
-// display transform, the same on every road.
-struct StackCost {
-    std::size_t quads = 0;
-    double area = 0;
-
-    StackCost& operator+=(const StackCost& other) {
-        quads += other.quads;
-        area += other.area;
-        return *this;
-    }
-    bool operator==(const StackCost&) const = default;
-};
-
-// One stack may draw this many quads covering this much: an honest
-// generated item of 128 × 128 pixels (two full faces and the edges of its
-// opaque pixels) fits many times over, a detailed model at the element
-// budget whose parts average up to 192 square pixels (long thin bars, or
-// a model built at twice the size and scaled down) fits, thirty-two full
-// cubes drawn over each other fill the area budget, and stacked copies of
-// a heavy model pass neither.
-inline constexpr std::size_t max_stack_quads = 8192;
-inline constexpr double max_stack_area = 32.0 * 6 * 256;
-
-inline bool within_stack_budget(const StackCost& cost) {
-    return cost.quads <= max_stack_quads && cost.area <= max_stack_area;
-}
-
-// The area of a flat quad from its corners in order, in the square of
-// their unit.
-double quad_area(const std::array<render::Float3, 4>& corners);
+// The stack budget, the same on every road (client/render/stack_cost.hpp).
+using render::max_stack_area;
+using render::max_stack_quads;
+using render::quad_area;
+using render::StackCost;
+using render::within_stack_budget;
 
 // The record of refused files shared by the item roads, and the model
 // files' reading within the element budget, are the block bake's too.

@@ -490,6 +490,18 @@ constexpr std::array<FrameFacing, 6> frame_facings{{
 
 }  // namespace
 
+int dropped_item_copies(std::int32_t count, const StackCost& list) {
+    int copies = count <= 1 ? 1 : count <= 16 ? 2 : count <= 32 ? 3 : count <= 48 ? 4 : 5;
+    // Each copy draws the whole list again: together they stay within the
+    // budget of one stack, down to a single copy.
+    const auto within = [&](int n) {
+        return within_stack_budget(
+            {list.quads * static_cast<std::size_t>(n), list.area * static_cast<double>(n)});
+    };
+    while (copies > 1 && !within(copies)) --copies;
+    return copies;
+}
+
 void draw_entity_items(const RenderObjects& world, const RenderEntity& e,
                        const EquipmentSlots* equipment, const ObjectDrawInputs& in, float p,
                        DrawScratch& scratch, EntityDrawList& list) {
@@ -591,7 +603,10 @@ void draw_entity_items(const RenderObjects& world, const RenderEntity& e,
         const Mat4 base = t0 * Mat4::translation(0, bob + lift + 0.0625f, 0) *
                           Mat4::rotation_y(t / 20 + bob_offset);
         const std::int32_t count = dropped->item.count;
-        const int copies = count <= 1 ? 1 : count <= 16 ? 2 : count <= 32 ? 3 : count <= 48 ? 4 : 5;
+        StackCost cost;
+        for (const auto& [model, tint] : scratch.models)
+            if (model) cost += model->cost;
+        const int copies = dropped_item_copies(count, cost);
         std::uint32_t h = 0;
         for (const char c : dropped->item.item) h = h * 31 + static_cast<std::uint8_t>(c);
         GameRandom random(static_cast<std::int32_t>(h));

@@ -48,6 +48,11 @@ void draw_block_entity(const RenderObjects& world, const BlockEntityModelRef& re
 
 void draw_entity(const RenderObjects& world, const RenderEntity& entity, const ObjectDrawInputs& in,
                  float partial, DrawScratch& scratch, EntityDrawList& list);
+// How many copies of its model list a dropped stack of `count` items draws:
+// more for larger stacks, up to five, but no more than the stack budget
+// holds of the list, and at least one.
+int dropped_item_copies(std::int32_t count, const StackCost& list);
+
 void draw_entity_items(const RenderObjects& world, const RenderEntity& entity,
                        const EquipmentSlots* equipment, const ObjectDrawInputs& in, float partial,
                        DrawScratch& scratch, EntityDrawList& list);

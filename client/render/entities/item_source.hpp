@@ -7,6 +7,7 @@
 
 #include "client-net/net_types.hpp"
 #include "client/render/math.hpp"
+#include "client/render/stack_cost.hpp"
 #include "client/resources/png.hpp"
 
 #include <array>
@@ -35,6 +36,7 @@ struct BakedItemModel {
     std::string name;  // what the model key hashes
     std::vector<BakedItemQuad> quads;
     std::array<std::optional<Mat4>, display_context_count> display;
+    StackCost cost;  // of the quads
 };
 
 // One model of a stack and the colour its quads are multiplied by: the

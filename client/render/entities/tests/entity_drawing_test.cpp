@@ -475,5 +475,26 @@ TEST(EntityDrawing, NameTagsByDistanceViewAndWhoIsFollowed) {
     EXPECT_EQ(tags.size(), 2u);
 }
 
+// A dropped stack draws more copies of its list as it grows, up to five,
+// but together no more than one stack's budget, and always one.
+TEST(DroppedItems, CopiesStayWithinTheStackBudget) {
+    const struct {
+        std::int32_t count;
+        StackCost list;
+        int copies;
+    } rows[] = {
+        {64, {6, 1536}, 5},  // a full cube: the game's rule
+        {1, {6, 1536}, 1},
+        {20, {6, max_stack_area / 3}, 3},  // exactly the budget
+        {64, {6, max_stack_area / 4}, 4},
+        {64, {6, max_stack_area / 2}, 2},
+        {64, {max_stack_quads / 2 + 1, 0}, 1},
+        {64, {max_stack_quads + 1, max_stack_area + 1}, 1},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(dropped_item_copies(row.count, row.list), row.copies)
+            << row.count << " items, " << row.list.quads << " quads, " << row.list.area;
+}
+
 }  // namespace
 }  // namespace client::render
