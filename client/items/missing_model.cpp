@@ -51,8 +51,4 @@ const IconModel& missing_icon_model() {
     return model;
 }
 
-StackCost missing_model_cost() {
-    return {6, 6 * 256.0};
-}
-
 }  // namespace client::items

@@ -5,7 +5,6 @@
 // entities and on the ground). Main thread only, like the roads.
 
 #include "client/items/icon_model.hpp"
-#include "client/items/model_budget.hpp"
 #include "client/items/model_tables.hpp"
 
 #include <memory>
@@ -24,7 +23,5 @@ const std::shared_ptr<const TextureImage>& missing_texture();
 const std::shared_ptr<const BakedModel>& missing_baked_model();
 // The cube as the icons bake it.
 const IconModel& missing_icon_model();
-// What the missing model costs, well within the stack budget.
-StackCost missing_model_cost();
 
 }  // namespace client::items

@@ -252,8 +252,9 @@ TEST(StackBudget, QuadAreasAndTheMissingModelsCost) {
         counted += {1, quad_area(corners)};
         EXPECT_EQ(quad.texture, missing_texture_id);
     }
-    EXPECT_EQ(counted, missing_model_cost());
-    EXPECT_TRUE(within_stack_budget(missing_model_cost()));
+    EXPECT_EQ(counted, (StackCost{6, 6 * 256.0}));
+    EXPECT_EQ(missing_baked_model()->cost, counted);
+    EXPECT_TRUE(within_stack_budget(counted));
     EXPECT_TRUE(within_stack_budget({max_stack_quads, max_stack_area}));
     EXPECT_FALSE(within_stack_budget({max_stack_quads + 1, 0}));
     EXPECT_FALSE(within_stack_budget({0, max_stack_area + 1}));
@@ -419,7 +420,7 @@ TEST(StackBudget, ModelsCostTheirQuadsAndAreaFromTheBake) {
         EXPECT_EQ(baked->cost.quads, row.cost.quads) << row.model;
         EXPECT_NEAR(baked->cost.area, row.cost.area, 1e-3) << row.model;
     }
-    EXPECT_EQ(missing_baked_model()->cost, missing_model_cost());
+    EXPECT_EQ(missing_baked_model()->cost, (StackCost{6, 6 * 256.0}));
 
     // The weapon meshes are costed at load the same way: the rifles' base
     // is one carrier element of two full faces.
