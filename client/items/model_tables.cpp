@@ -14,6 +14,7 @@ namespace {
 constexpr std::string_view generated_model = "minecraft:builtin/generated";
 constexpr std::array<std::string_view, 5> layer_names{"layer0", "layer1", "layer2", "layer3",
                                                       "layer4"};
+
 }  // namespace
 
 tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,

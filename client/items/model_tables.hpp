@@ -53,8 +53,9 @@ struct BakedModel {
     std::string model_id;
     std::vector<ModelQuad> quads;
     std::optional<std::string> particle;
-    // What drawing the quads costs, counted once at bake: the one figure
-    // every road judges the model's stacks by.
+    // What drawing the quads costs, counted once at bake: the figure the
+    // held, entity and first-person roads judge its stacks by, and the one
+    // the icons' own walk over the same faces gives.
     StackCost cost;
 };
 
