@@ -22,6 +22,12 @@ std::uint32_t packed_word(std::uint8_t face, std::int32_t tint_index) {
            std::uint32_t{static_cast<std::uint8_t>(n[2])} << 16 | tint << 24;
 }
 
+Float3 to_float3(const std::array<float, 3>& v) {
+    return {v[0], v[1], v[2]};
+}
+
+}  // namespace
+
 bool face_has_area(std::uint8_t face, Float3 from, Float3 to) {
     const bool dx = to.x - from.x == 0, dy = to.y - from.y == 0, dz = to.z - from.z == 0;
     switch (face) {
@@ -35,12 +41,6 @@ bool face_has_area(std::uint8_t face, Float3 from, Float3 to) {
             return !dy && !dz;
     }
 }
-
-Float3 to_float3(const std::array<float, 3>& v) {
-    return {v[0], v[1], v[2]};
-}
-
-}  // namespace
 
 std::array<ModelVertex, 4> face_quad(Float3 from, Float3 to, std::uint8_t face,
                                      const std::array<float, 4>& uv, std::int32_t rotation,
@@ -86,7 +86,8 @@ std::vector<ModelQuad> model_element_quads(const ModelTable& table, const Resolv
             std::string_view name = raw->texture;
             if (name.starts_with('#')) name.remove_prefix(1);
             const auto texture = model.textures.find(name);
-            out.push_back({texture == model.textures.end() ? std::string() : texture->second,
+            if (texture == model.textures.end() || texture->second.empty()) continue;
+            out.push_back({texture->second,
                            face_quad(from, to, face, uv, raw->rotation, raw->tintindex, turn)});
         }
     }

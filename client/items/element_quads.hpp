@@ -1,10 +1,12 @@
 #pragma once
 // The elements of a resolved model as textured quads: element rotation
-// (with its rescale), zero-area faces dropped, default and rotated texture
-// rectangles, the face normal and tint index packed into each vertex, and
-// each face's texture looked up. Face corners and rectangles are the block
-// bake's (render/blocks/face_bake.hpp); the element rotation is the shared
-// one (render/element_rotation.hpp), read under the item models' rules.
+// (with its rescale), default and rotated texture rectangles, the face
+// normal and tint index packed into each vertex, and each face's texture
+// looked up. Faces of zero area and faces whose texture does not resolve
+// are dropped: neither is drawn, so neither costs a stack anything. Face
+// corners and rectangles are the block bake's (render/blocks/face_bake.hpp);
+// the element rotation is the shared one (render/element_rotation.hpp),
+// read under the item models' rules.
 
 #include "client/items/model_resolution.hpp"
 #include "client/render/element_rotation.hpp"
@@ -27,12 +29,16 @@ struct ModelVertex {
 };
 
 struct ModelQuad {
-    std::string texture;  // resolved texture id, empty for none
+    std::string texture;  // resolved texture id
     std::array<ModelVertex, 4> vertices;
 };
 
 // Face indices: 0 down, 1 up, 2 north, 3 south, 4 west, 5 east.
 std::vector<ModelQuad> model_element_quads(const ModelTable& table, const ResolvedModel& model);
+
+// Whether face `face` of the box from..to has an area: a flat box has
+// none across its thin side. The icons' reading of a model drops the same.
+bool face_has_area(std::uint8_t face, Float3 from, Float3 to);
 
 // One face of the box from..to (sixteenths) with a texture rectangle in
 // sixteenths, a face rotation in degrees and a tint index, turned by the

@@ -1,6 +1,7 @@
 #include "client/items/entity_item_source.hpp"
 
 #include "client/items/item_resolution.hpp"
+#include "client/items/missing_model.hpp"
 
 #include <fmt/format.h>
 
@@ -31,14 +32,14 @@ std::int32_t tint_index_of(const ModelQuad& quad) {
     return index == 0xFF ? -1 : static_cast<std::int32_t>(index);
 }
 
-// The quads of one tint index (any when `only` is none).
-render::BakedItemModel converted_quads(const BakedModel& model, std::optional<std::int32_t> only) {
+// The quads of one tint index (any when `only` is none), costing `cost`.
+render::BakedItemModel converted_quads(const BakedModel& model, std::optional<std::int32_t> only,
+                                       const StackCost& cost) {
     render::BakedItemModel out;
     out.name = model.model_id;
+    out.cost = cost;
     out.quads.reserve(model.quads.size());
     for (const ModelQuad& quad : model.quads) {
-        // A face whose texture did not resolve has nothing to sample.
-        if (quad.texture.empty()) continue;
         if (only && tint_index_of(quad) != *only) continue;
         render::BakedItemQuad q;
         q.texture = quad.texture;
@@ -49,7 +50,6 @@ render::BakedItemModel converted_quads(const BakedModel& model, std::optional<st
         }
         q.normal = unpacked_normal(quad.vertices[0].packed);
         out.quads.push_back(std::move(q));
-        out.cost += quad_cost(quad.vertices);
     }
     for (std::size_t c = 0; c < render::display_context_count; ++c)
         out.display[c] =
@@ -60,18 +60,20 @@ render::BakedItemModel converted_quads(const BakedModel& model, std::optional<st
 }  // namespace
 
 render::BakedItemModel entity_item_model(const BakedModel& model) {
-    return converted_quads(model, std::nullopt);
+    return converted_quads(model, std::nullopt, model.cost);
 }
 
 std::vector<TintLayer> entity_item_layers(const BakedModel& model) {
     std::vector<std::int32_t> indexes;
-    for (const ModelQuad& quad : model.quads)
-        if (!quad.texture.empty()) indexes.push_back(tint_index_of(quad));
+    for (const ModelQuad& quad : model.quads) indexes.push_back(tint_index_of(quad));
     std::sort(indexes.begin(), indexes.end());
     indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
     std::vector<TintLayer> layers;
     for (const std::int32_t index : indexes) {
-        render::BakedItemModel part = converted_quads(model, index);
+        // The model's cost, taken once from its bake, goes with its first
+        // part, so a stack's parts sum to what its models cost.
+        render::BakedItemModel part =
+            converted_quads(model, index, layers.empty() ? model.cost : StackCost{});
         if (index >= 0) part.name += fmt::format("#{}", index);
         layers.push_back({std::make_shared<render::BakedItemModel>(std::move(part)), index});
     }
@@ -91,7 +93,14 @@ EntityItemSource::EntityItemSource(std::unique_ptr<const resources::ResourceRead
 const std::shared_ptr<const render::BakedItemModel>& EntityItemSource::converted(
     const BakedModel& model) const {
     auto [it, added] = converted_.try_emplace(&model);
-    if (added) it->second = std::make_shared<render::BakedItemModel>(entity_item_model(model));
+    if (added) {
+        // A block model that an entity draws (a frame's) is in no stack: it
+        // is held to the stack budget alone.
+        const bool within = within_stack_budget(model.cost);
+        if (!within) tables_.refuse_model(model.model_id);
+        it->second = std::make_shared<render::BakedItemModel>(
+            entity_item_model(within ? model : *missing_baked_model()));
+    }
     return it->second;
 }
 

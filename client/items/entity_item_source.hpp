@@ -17,7 +17,7 @@ namespace client::items {
 
 // A baked model split by tint index, since one entity draw has one colour:
 // the untinted faces first, then one model per tint index in ascending
-// order, named "<model>#<index>".
+// order, named "<model>#<index>". The first part carries the model's cost.
 struct TintLayer {
     std::shared_ptr<const render::BakedItemModel> model;
     std::int32_t tint_index = -1;  // -1 for the untinted faces
@@ -48,6 +48,8 @@ public:
     std::vector<std::string> take_warning_lines() const;
 
 private:
+    // A block model in the entity renderer's form, judged against the stack
+    // budget once.
     const std::shared_ptr<const render::BakedItemModel>& converted(const BakedModel& model) const;
     const std::vector<TintLayer>& layers_of(const BakedModel& model) const;
 
@@ -62,7 +64,7 @@ private:
 };
 
 // The entity renderer's form of a baked model: quads with their unpacked
-// normals and a display transform for every context.
+// normals, a display transform for every context and the bake's cost.
 render::BakedItemModel entity_item_model(const BakedModel& model);
 
 }  // namespace client::items

@@ -53,66 +53,59 @@ void bake_gui_item_mesh(IconMesh& mesh, const IconModel& model, std::span<const 
     for (std::size_t i = 0; i < mesh.texture_names.size(); ++i)
         named.try_emplace(mesh.texture_names[i], i);
 
-    for (const IconElement& element : model.elements) {
-        for (const IconFace& face : element.faces) {
-            const std::string* texture = resolve_icon_texture(model, face.texture);
-            if (texture == nullptr) continue;
-            const auto direction = static_cast<std::uint8_t>(face.direction);
-            const auto box = render::face_corners(element.from, element.to, direction);
-            std::array<Float3, 4> corners;
-            for (std::size_t k = 0; k < 4; ++k) {
-                const render::Float3 p =
-                    element.rotation ? element.rotation->apply(box[k]) : box[k];
-                corners[k] = {p.x / 16, p.y / 16, p.z / 16};
-            }
+    for_each_drawn_icon_face(model, [&](const DrawnIconFace& drawn) {
+        const IconElement& element = drawn.element;
+        const IconFace& face = drawn.face;
+        std::array<Float3, 4> corners;
+        for (std::size_t k = 0; k < 4; ++k)
+            corners[k] = {drawn.corners[k].x / 16, drawn.corners[k].y / 16,
+                          drawn.corners[k].z / 16};
 
-            std::uint8_t shading = direction;
-            if (element.rotation) {
-                const auto n = normalised(cross(corners[1] - corners[0], corners[2] - corners[0]));
-                shading = n ? shading_direction(*n) : std::uint8_t{1};
-            }
-
-            std::array<Float3, 4> q;
-            for (std::size_t k = 0; k < 4; ++k) {
-                const Float3 p = corners[k] - Float3{0.5f, 0.5f, 0.5f};
-                q[k] = r.transform_vector({s.x * p.x, s.y * p.y, s.z * p.z}) + t;
-            }
-            float area = 0;
-            for (std::size_t k = 0; k < 4; ++k) {
-                const Float3& a = q[k];
-                const Float3& b = q[(k + 1) % 4];
-                area += a.x * b.y - b.x * a.y;
-            }
-            if (!(area > 0)) continue;
-
-            const Float3& axis = axes[shading];
-            const auto n =
-                normalised(r.transform_vector({axis.x / s.x, axis.y / s.y, axis.z / s.z}));
-            if (!n) continue;
-            const float shade = std::min(1.0f, 0.4f + 0.6f * (std::max(0.0f, dot(*n, light[0])) +
-                                                              std::max(0.0f, dot(*n, light[1]))));
-
-            const Rgb tint = face.tint && static_cast<std::size_t>(*face.tint) < tints.size()
-                                 ? tints[static_cast<std::size_t>(*face.tint)]
-                                 : Rgb{255, 255, 255};
-
-            const auto [at, added] = named.try_emplace(*texture, mesh.texture_names.size());
-            if (added) mesh.texture_names.push_back(*texture);
-            const std::uint64_t index = at->second;
-
-            IconQuad quad;
-            const auto uvs =
-                render::rotated_corner_uvs(face.uv, static_cast<std::uint8_t>(face.rotation & 3));
-            for (std::size_t k = 0; k < 4; ++k) {
-                quad.uv[k] = {uvs[k][0] / 16, uvs[k][1] / 16};
-                quad.position[k] = {q[k].x + 0.5f, 0.5f - q[k].y, q[k].z};
-            }
-            quad.texture = index;
-            for (std::size_t c = 0; c < 3; ++c)
-                quad.colour[c] = shade * static_cast<float>(tint[c]) / 255.0f;
-            mesh.quads.push_back(quad);
+        std::uint8_t shading = static_cast<std::uint8_t>(face.direction);
+        if (element.rotation) {
+            const auto n = normalised(cross(corners[1] - corners[0], corners[2] - corners[0]));
+            shading = n ? shading_direction(*n) : std::uint8_t{1};
         }
-    }
+
+        std::array<Float3, 4> q;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Float3 p = corners[k] - Float3{0.5f, 0.5f, 0.5f};
+            q[k] = r.transform_vector({s.x * p.x, s.y * p.y, s.z * p.z}) + t;
+        }
+        float area = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Float3& a = q[k];
+            const Float3& b = q[(k + 1) % 4];
+            area += a.x * b.y - b.x * a.y;
+        }
+        if (!(area > 0)) return;
+
+        const Float3& axis = axes[shading];
+        const auto n = normalised(r.transform_vector({axis.x / s.x, axis.y / s.y, axis.z / s.z}));
+        if (!n) return;
+        const float shade = std::min(1.0f, 0.4f + 0.6f * (std::max(0.0f, dot(*n, light[0])) +
+                                                          std::max(0.0f, dot(*n, light[1]))));
+
+        const Rgb tint = face.tint && static_cast<std::size_t>(*face.tint) < tints.size()
+                             ? tints[static_cast<std::size_t>(*face.tint)]
+                             : Rgb{255, 255, 255};
+
+        const auto [at, added] = named.try_emplace(drawn.texture, mesh.texture_names.size());
+        if (added) mesh.texture_names.push_back(drawn.texture);
+        const std::uint64_t index = at->second;
+
+        IconQuad quad;
+        const auto uvs =
+            render::rotated_corner_uvs(face.uv, static_cast<std::uint8_t>(face.rotation & 3));
+        for (std::size_t k = 0; k < 4; ++k) {
+            quad.uv[k] = {uvs[k][0] / 16, uvs[k][1] / 16};
+            quad.position[k] = {q[k].x + 0.5f, 0.5f - q[k].y, q[k].z};
+        }
+        quad.texture = index;
+        for (std::size_t c = 0; c < 3; ++c)
+            quad.colour[c] = shade * static_cast<float>(tint[c]) / 255.0f;
+        mesh.quads.push_back(quad);
+    });
 }
 
 }  // namespace client::items

@@ -1,6 +1,7 @@
 #include "client/items/icon_model.hpp"
 
 #include "client/gui/asset.hpp"
+#include "client/items/element_quads.hpp"
 #include "client/items/icon_tree.hpp"
 #include "client/items/missing_model.hpp"
 #include "client/render/blocks/face_bake.hpp"
@@ -154,17 +155,25 @@ const std::string* resolve_icon_texture(const IconModel& model, const std::strin
     return t;
 }
 
-StackCost icon_model_cost(const IconModel& model) {
-    StackCost cost;
+void for_each_drawn_icon_face(const IconModel& model,
+                              platform::FunctionRef<void(const DrawnIconFace&)> visit) {
     for (const IconElement& element : model.elements)
         for (const IconFace& face : element.faces) {
-            if (resolve_icon_texture(model, face.texture) == nullptr) continue;
-            auto corners = render::face_corners(element.from, element.to,
-                                                static_cast<std::uint8_t>(face.direction));
+            const auto direction = static_cast<std::uint8_t>(face.direction);
+            const std::string* texture = resolve_icon_texture(model, face.texture);
+            if (texture == nullptr || !face_has_area(direction, element.from, element.to)) continue;
+            auto corners = render::face_corners(element.from, element.to, direction);
             if (element.rotation)
                 for (render::Float3& p : corners) p = element.rotation->apply(p);
-            cost += {1, quad_area(corners)};
+            visit({element, face, *texture, corners});
         }
+}
+
+StackCost icon_model_cost(const IconModel& model) {
+    StackCost cost;
+    for_each_drawn_icon_face(model, [&](const DrawnIconFace& face) {
+        cost += {1, quad_area(face.corners)};
+    });
     return cost;
 }
 

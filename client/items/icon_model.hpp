@@ -13,6 +13,7 @@
 #include "client/gui/model_geometry.hpp"
 #include "client/items/model_budget.hpp"
 #include "client/resources/layers.hpp"
+#include "platform/base/function_ref.hpp"
 #include "platform/json/value.hpp"
 
 #include <array>
@@ -76,10 +77,26 @@ std::vector<IconElement> generated_layer_elements(
 // model's textures; null when they lead nowhere (the face is not drawn).
 const std::string* resolve_icon_texture(const IconModel& model, const std::string& written);
 
+// One face of an icon model that is drawn, with its texture id and its
+// corners (sixteenths) turned by its element's rotation.
+struct DrawnIconFace {
+    const IconElement& element;
+    const IconFace& face;
+    const std::string& texture;
+    std::array<render::Float3, 4> corners;
+};
+// Each face of the model that is drawn, in order: its texture resolves and
+// it has an area, as the held items' bake keeps faces. The icon bake and
+// the icon cost both walk the faces so.
+void for_each_drawn_icon_face(const IconModel& model,
+                              platform::FunctionRef<void(const DrawnIconFace&)> visit);
+
 // What the model's faces cost a stack before they are baked: a quad for
-// each face whose texture resolves, covering the area of its rectangle
-// (after its element's rotation, before the display transform) in square
-// model pixels, as the other item roads measure their quads.
+// each face that is drawn, covering the area of its rectangle (after its
+// element's rotation, before the display transform) in square model
+// pixels, the figure the held items' bake gives the same faces. A face the
+// display transform turns away from the viewer counts too: the outcome of
+// a stack is the same on every road.
 StackCost icon_model_cost(const IconModel& model);
 
 }  // namespace client::items

@@ -1,45 +1,32 @@
 #pragma once
 // What a pack's item models may cost, on every road that reads them (the
 // icons, the held items, the weapon's data): each model file within the
-// models' element budget, each baked item mesh within a quad budget, the
-// decoded item textures within one budget, and the item work of one frame
-// within its time, the rest waiting for the next frames. A file refused for its size is reported
-// once for the run, however many roads meet it, the block bake included; where a layer below the
+// models' element budget, the models one stack draws together within the
+// stack budget, the decoded item textures within one budget, and the item
+// work of one frame within its time, the rest waiting for the next frames.
+// A file refused for its elements is reported once for the run, however
+// many roads meet it, the block bake included; where a layer below the
 // refused copy holds one within the budget (the jar's own model, or a lower
 // pack's), that copy is read in its place.
 
 #include "client/render/blocks/bake_warnings.hpp"
 #include "client/render/stack_cost.hpp"
-#include "client/resources/layers.hpp"
 #include "client/resources/model_file.hpp"
 #include "client/resources/model_refusals.hpp"
 #include "client/resources/png.hpp"
-#include "client/resources/resource_error.hpp"
 #include "platform/base/function_ref.hpp"
-#include "platform/base/text_hash.hpp"
 
-#include <tl/expected.hpp>
-
-#include <array>
 #include <chrono>
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <utility>
 
 namespace client::items {
 
 using resources::max_model_elements;
-
-// A baked item mesh (one icon, or one model of a held item) may have this
-// many quads: sixteen models at the element budget, or a generated layer
-// with the edge faces of a detailed pack texture.
-inline constexpr std::size_t max_item_mesh_quads = 16 * 6 * max_model_elements;
 
 // The stack budget, the same on every road (client/render/stack_cost.hpp).
 using render::max_stack_area;

@@ -81,6 +81,19 @@ ResolvedModel resolve_model_chain(const ModelTable& table, std::string_view id) 
     return out;
 }
 
+bool reaches_refused_model(const ModelTable& table, std::string_view id,
+                           const resources::ModelRefusals& refusals) {
+    std::string_view current = id;
+    for (std::size_t lookups = 0; lookups < max_chain_lookups; ++lookups) {
+        if (current == "minecraft:builtin/generated") return false;
+        const auto found = table.find(current);
+        if (found == table.end()) return refusals.without_copy(model_file_path(current));
+        if (!found->second.parent) return false;
+        current = *found->second.parent;
+    }
+    return false;
+}
+
 Mat4 display_transform_matrix(const DisplayTransform& transform, bool mirrored) {
     Float3 rotation = transform.rotation;
     Float3 translation = transform.translation;

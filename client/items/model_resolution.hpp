@@ -11,6 +11,7 @@
 
 #include "client/items/model_file.hpp"
 #include "client/render/math.hpp"
+#include "client/resources/model_refusals.hpp"
 #include "platform/base/text_hash.hpp"
 
 #include <array>
@@ -74,6 +75,11 @@ struct DisplayEntry {
 using DisplaySet = std::array<DisplayEntry, display_slots>;
 
 ResolvedModel resolve_model_chain(const ModelTable& table, std::string_view id);
+// Whether the chain of `id` (normalised) breaks off at a model file that
+// `refusals` refused for its elements with no copy within the budget: an
+// item that reaches one draws the missing model.
+bool reaches_refused_model(const ModelTable& table, std::string_view id,
+                           const resources::ModelRefusals& refusals);
 // Translation in sixteenths to blocks, held to -5..5; scale held to -4..4.
 DisplayTransform clamp_transform(const RawTransform& raw);
 // T(t) R S T(-0.5): the unit box centred, scaled, turned (about z, then y,

@@ -28,23 +28,14 @@ tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,
     return std::move(*image);
 }
 
-StackCost quad_cost(const std::array<ModelVertex, 4>& corners) {
-    std::array<render::Float3, 4> pixels;
-    for (std::size_t k = 0; k < 4; ++k)
-        pixels[k] = {corners[k].x * 16, corners[k].y * 16, corners[k].z * 16};
-    return {1, quad_area(pixels)};
-}
-
-StackCost vertex_quads_cost(std::span<const ModelVertex> vertices) {
-    StackCost cost;
-    for (std::size_t at = 0; at + 4 <= vertices.size(); at += 4)
-        cost += quad_cost({vertices[at], vertices[at + 1], vertices[at + 2], vertices[at + 3]});
-    return cost;
-}
-
 StackCost quads_cost(std::span<const ModelQuad> quads) {
     StackCost cost;
-    for (const ModelQuad& quad : quads) cost += quad_cost(quad.vertices);
+    for (const ModelQuad& quad : quads) {
+        std::array<render::Float3, 4> pixels;
+        for (std::size_t k = 0; k < 4; ++k)
+            pixels[k] = {quad.vertices[k].x * 16, quad.vertices[k].y * 16, quad.vertices[k].z * 16};
+        cost += {1, quad_area(pixels)};
+    }
     return cost;
 }
 
@@ -55,6 +46,11 @@ void StackRefusals::report(ModelRefusals& refusals, const ItemModelEntry& entry,
     refusals.report(path, texts::stack_over_budget(path));
 }
 
+void ModelTables::refuse_model(std::string_view model_id) {
+    const std::string path = model_file_path(model_id);
+    work().refusals.report(path, texts::stack_over_budget(path));
+}
+
 ModelTables::ModelTables(const resources::ResourceReader& layers,
                          std::shared_ptr<const ItemModelSet> set, ItemWork* work)
     : layers_(&layers), work_(work), set_(std::move(set)) {
@@ -62,21 +58,19 @@ ModelTables::ModelTables(const resources::ResourceReader& layers,
 }
 
 bool ModelTables::load_model_chain(std::string_view id) {
-    std::string current = normalize_model_id(id);
+    const std::string first = normalize_model_id(id);
+    std::string current = first;
     for (std::size_t step = 0; step < max_chain_lookups; ++step) {
-        if (current == generated_model) return false;
-        if (failed_.contains(std::string_view(current)))
-            return work().refusals.without_copy(model_file_path(current));
+        if (current == generated_model || failed_.contains(std::string_view(current))) break;
         auto found = models_.find(std::string_view(current));
         if (found == models_.end()) {
             ++model_reads_;
-            const std::string path = model_file_path(current);
-            auto bytes = read_model_file(*layers_, path, work().refusals);
+            auto bytes = read_model_file(*layers_, model_file_path(current), work().refusals);
             if (!bytes || !*bytes) {
                 // A file that no layer has is not a fault (built-in models have none).
                 if (!bytes) messages_.push_back(bytes.error().display());
                 failed_.insert(current);
-                return bytes && work().refusals.without_copy(path);
+                break;
             }
             const std::string_view text(reinterpret_cast<const char*>((*bytes)->data()),
                                         (*bytes)->size());
@@ -86,15 +80,15 @@ bool ModelTables::load_model_chain(std::string_view id) {
                     texts::unreadable_file(texts::model_subject(current), parsed.error())
                         .display());
                 failed_.insert(current);
-                return false;
+                break;
             }
             if (parsed->parent) parsed->parent = normalize_model_id(*parsed->parent);
             found = models_.emplace(current, std::move(*parsed)).first;
         }
-        if (!found->second.parent) return false;
+        if (!found->second.parent) break;
         current = *found->second.parent;
     }
-    return false;
+    return reaches_refused_model(models_, first, work().refusals);
 }
 
 std::vector<std::string> ModelTables::take_messages() {
@@ -132,18 +126,19 @@ std::shared_ptr<const TextureImage> ModelTables::load_texture_image(std::string_
     return result;
 }
 
-std::vector<ModelQuad> ModelTables::generated_quads(const ResolvedModel& resolved,
-                                                    std::size_t& faces) {
+std::vector<ModelQuad> ModelTables::generated_quads(const ResolvedModel& resolved) {
     std::vector<ModelQuad> quads;
-    faces = 0;
-    for (std::size_t layer = 0; layer < layer_names.size(); ++layer) {
+    // A layer may give a face per pixel edge of its texture. Past the stack
+    // budget's quads the model can draw in no stack, so one face more than
+    // the budget is kept: its cost says so without holding every face.
+    const auto full = [&] { return quads.size() > max_stack_quads; };
+    for (std::size_t layer = 0; layer < layer_names.size() && !full(); ++layer) {
         const auto found = resolved.textures.find(layer_names[layer]);
         if (found == resolved.textures.end() || found->second.empty()) break;
         const std::string& texture = found->second;
         const auto tint = static_cast<std::int32_t>(layer);
         const auto add = [&](Float3 from, Float3 to, std::uint8_t face, std::array<float, 4> uv) {
-            if (++faces <= max_item_mesh_quads)
-                quads.push_back({texture, face_quad(from, to, face, uv, 0, tint)});
+            if (!full()) quads.push_back({texture, face_quad(from, to, face, uv, 0, tint)});
         };
         add({0, 0, 7.5f}, {16, 16, 8.5f}, 3, {0, 0, 16, 16});
         add({0, 0, 7.5f}, {16, 16, 8.5f}, 2, {16, 0, 0, 16});
@@ -160,7 +155,7 @@ std::vector<ModelQuad> ModelTables::generated_quads(const ResolvedModel& resolve
                 (static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 4 + 3;
             return alpha < image->pixels.size() && image->pixels[alpha] != 0;
         };
-        for (std::int64_t y = 0; y < h; ++y)
+        for (std::int64_t y = 0; y < h && !full(); ++y)
             for (std::int64_t x = 0; x < w; ++x) {
                 if (!opaque(x, y)) continue;
                 const float x0 = static_cast<float>(x) * sx, x1 = static_cast<float>(x + 1) * sx;
@@ -201,22 +196,10 @@ std::shared_ptr<const BakedModel> ModelTables::bake_or_wait(std::string_view id,
     const ResolvedModel resolved = resolve_model_chain(models_, normalised);
 
     std::shared_ptr<const BakedModel> result;
-    std::vector<ModelQuad> quads;
-    std::size_t faces = 0;
-    if (resolved.generated) {
-        quads = generated_quads(resolved, faces);
-    } else if (resolved.elements_owner) {
-        quads = model_element_quads(models_, resolved);
-        faces = quads.size();
-    }
-    if (faces > max_item_mesh_quads) {
-        const std::string path = model_file_path(normalised);
-        work().refusals.report(path, texts::mesh_over_budget(path, faces));
-        // As the warning says: drawn, not left out.
-        result = missing_baked_model();
-    } else if (resolved.elements_owner || resolved.generated) {
+    if (resolved.elements_owner || resolved.generated) {
         auto model = std::make_shared<BakedModel>();
-        model->quads = std::move(quads);
+        model->quads =
+            resolved.generated ? generated_quads(resolved) : model_element_quads(models_, resolved);
         if (!resolved.textures.empty()) {
             if (const auto p = resolved.textures.find(std::string_view("particle"));
                 p != resolved.textures.end())

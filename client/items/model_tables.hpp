@@ -53,15 +53,14 @@ struct BakedModel {
     std::string model_id;
     std::vector<ModelQuad> quads;
     std::optional<std::string> particle;
-    // What drawing the quads costs, counted once at bake.
+    // What drawing the quads costs, counted once at bake: the figure the
+    // held, entity and first-person roads judge its stacks by, and the one
+    // the icons' own walk over the same faces gives.
     StackCost cost;
 };
 
-// One quad's cost: itself and the area it covers in square model pixels
-// (its corners are in blocks).
-StackCost quad_cost(const std::array<ModelVertex, 4>& corners);
-// The cost of quads given as four vertices each.
-StackCost vertex_quads_cost(std::span<const ModelVertex> vertices);
+// What the quads cost: one each, and the area they cover in square model
+// pixels (their corners are in blocks).
 StackCost quads_cost(std::span<const ModelQuad> quads);
 
 // The item definitions whose stacks were refused for their cost, each
@@ -93,8 +92,8 @@ public:
     bool load_model_chain(std::string_view id);
     // Null for a model that draws nothing (not found or unreadable), and
     // for one not baked yet when the frame's item time is spent: that one is
-    // baked when it is asked for on a later frame. A model baked past
-    // max_item_mesh_quads is reported and gives the missing model.
+    // baked when it is asked for on a later frame. A model past the stack
+    // budget on its own keeps only what its cost needs to show it.
     std::shared_ptr<const BakedModel> bake_model(std::string_view id);
     // The same for a model id number of the item model set, without
     // hashing its id once it is known; `waiting`, when given, is set when
@@ -111,6 +110,9 @@ public:
     void refuse_stack(const ItemModelEntry& entry, std::string_view model_id) {
         stack_refusals_.report(work().refusals, entry, model_id);
     }
+    // A model drawn in no stack passes the stack budget alone: reported
+    // once for the run, named by its file.
+    void refuse_model(std::string_view model_id);
 
     // The pair buffer the stack resolution evaluates into; taken and put back
     // by each call so the evaluation does not allocate.
@@ -133,8 +135,7 @@ private:
     ItemWork& work() { return work_ != nullptr ? *work_ : own_work_; }
     // Sets `waiting` instead when the frame has no time left for a bake.
     std::shared_ptr<const BakedModel> bake_or_wait(std::string_view id, bool& waiting);
-    // Counts every face in `faces`, keeping no more than max_item_mesh_quads.
-    std::vector<ModelQuad> generated_quads(const ResolvedModel& resolved, std::size_t& faces);
+    std::vector<ModelQuad> generated_quads(const ResolvedModel& resolved);
 
     const resources::ResourceReader* layers_;
     ItemWork* work_;

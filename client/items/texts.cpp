@@ -71,13 +71,6 @@ std::string model_left_out(std::string_view message) {
     return fmt::format("Uyarı: {}; bu model çizilmeyecek.", message);
 }
 
-std::string mesh_over_budget(std::string_view path, std::size_t quads) {
-    return fmt::format(
-        "Uyarı: {}: eşyanın modelinde {} yüz var, en çok {} olabilir; eşya eksik model olarak "
-        "çizilecek.",
-        path, quads, max_item_mesh_quads);
-}
-
 std::string stack_over_budget(std::string_view definition_path) {
     return fmt::format(
         "Uyarı: {}: eşyanın birlikte çizilen modelleri {} yüz ya da {} piksel² alan sınırını "

@@ -5,7 +5,7 @@
 // warnings printed for files that were left out.
 
 #include "client/items/item_error.hpp"
-#include "client/resources/model_refusals.hpp"
+#include "client/resources/resource_error.hpp"
 #include "platform/json/error.hpp"
 
 #include <cstddef>
@@ -42,16 +42,9 @@ ItemError pixel_count_mismatch(std::string subject);
 std::string model_left_out(std::string_view message);
 // A weapon data file left out: "Uyarı: {}; silah verisine alınmadı."
 std::string weapon_file_left_out(std::string_view message);
-// A model file refused for its elements, one line for every road that
-// reads it, the block bake's included: the item (and the block) is drawn
-// with the copy below it within the budget, the jar's or a lower pack's;
-// without one the item is drawn as the missing model and the block flat.
-using resources::model_refused;
-// An item's baked mesh beyond its quad budget, named by the file that gave
-// it; the item is drawn as the missing model.
-std::string mesh_over_budget(std::string_view path, std::size_t quads);
 // A stack whose models together pass the stack budget, named by its item
-// definition; the stack is drawn as the missing model.
+// definition (a model drawn in no stack by its model file); the stack is
+// drawn as the missing model.
 std::string stack_over_budget(std::string_view definition_path);
 // The first item texture refused for the item textures' budget: it and
 // every later one past it draw as the missing texture.

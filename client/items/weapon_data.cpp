@@ -57,6 +57,12 @@ public:
         data_.entries.assign(data_.set->model_ids.size(), std::nullopt);
         data_.meshes =
             build_weapon_meshes(models_, resolved_, slots_, data_.textures, data_.entries);
+        // As its warning says, a model that reaches a refused file draws as
+        // the missing model, which has no display transforms.
+        for (const std::uint32_t id : refused_)
+            if (id < data_.entries.size())
+                data_.entries[id] = FirstPersonModelEntry{
+                    default_display_matrix(), default_display_matrix(), missing_weapon_mesh};
         data_.model_ms += ms_since(meshes_start);
 
         for (const auto& entry : data_.entries) data_.entries_present += entry.has_value();
@@ -96,10 +102,13 @@ private:
         return std::move(*bytes);
     }
 
+    ModelRefusals& refusals() {
+        return options_.refusals != nullptr ? *options_.refusals : own_refusals_;
+    }
+
     // A model file's bytes within the element budget, as read().
     std::optional<Bytes> read_model(const std::string& path) {
-        auto bytes = read_model_file(
-            source_, path, options_.refusals != nullptr ? *options_.refusals : own_refusals_);
+        auto bytes = read_model_file(source_, path, refusals());
         if (!bytes) {
             fail(bytes.error());
             return std::nullopt;
@@ -175,11 +184,15 @@ private:
             }
         }
         data_.model_files = models_.size();
-        for (const std::uint32_t id : ids)
-            resolved_.emplace_back(
-                id, resolve_model_chain(models_, id < set.model_ids.size()
-                                                     ? std::string_view(set.model_ids[id])
-                                                     : std::string_view()));
+        for (const std::uint32_t id : ids) {
+            const std::string_view text = id < set.model_ids.size()
+                                              ? std::string_view(set.model_ids[id])
+                                              : std::string_view();
+            if (reaches_refused_model(models_, text, refusals()))
+                refused_.push_back(id);
+            else
+                resolved_.emplace_back(id, resolve_model_chain(models_, text));
+        }
         return true;
     }
 
@@ -258,6 +271,7 @@ private:
     WeaponData data_;
     ModelTable models_;
     std::vector<std::pair<std::uint32_t, ResolvedModel>> resolved_;
+    std::vector<std::uint32_t> refused_;  // the model ids that draw the missing model
     WeaponTextureTable slots_;
 };
 

@@ -57,9 +57,15 @@ struct WeaponMesh {
 
     std::vector<ModelVertex> vertices;
     std::vector<WeaponMeshGroup> groups;
-    // What drawing it costs, counted once at load, as a baked model's.
+    // What drawing it costs, counted once at load from the quads that a
+    // baked model of the same elements has.
     StackCost cost;
 };
+
+// The mesh of an entry drawn as the missing model, which the view model
+// carries itself: its model file was refused for its elements with no copy
+// within the budget.
+inline constexpr std::uint32_t missing_weapon_mesh = 0xFFFFFFFF;
 
 struct WeaponTexture {
     std::string name;
@@ -68,7 +74,8 @@ struct WeaponTexture {
 };
 
 struct WeaponData {
-    // One per model id of the set, present for the models with a mesh.
+    // One per model id of the set, present for the models with a mesh and
+    // for those drawn as the missing model.
     std::vector<std::optional<FirstPersonModelEntry>> entries;
     std::vector<WeaponMesh> meshes;
     std::vector<WeaponTexture> textures;  // only those a mesh uses, by texture id

@@ -109,7 +109,7 @@ std::vector<WeaponMesh> build_weapon_meshes(
                             mesh.vertices.insert(mesh.vertices.end(), q->vertices.begin(),
                                                  q->vertices.end());
                 }
-                mesh.cost = vertex_quads_cost(mesh.vertices);
+                mesh.cost = quads_cost(quads);
                 mesh_index = static_cast<std::uint32_t>(meshes.size());
                 meshes.push_back(std::move(mesh));
             }

@@ -306,21 +306,27 @@ TEST(PackItemIcons, MatchTheGoldenIcons) {
 // cubes fill the area budget, as 96 generated layers (a front and a back
 // each) do; tiny cubes reach the quad budget first. Past either the slot
 // shows the missing model, whose heavy models are read once and not baked.
+// Faces whose texture does not resolve are not drawn and cost nothing, as
+// on the other roads: six models whose cubes draw one face of six fit, and
+// six that draw none leave the slot empty.
 TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
     FakeLayers files;
     files.put("assets/minecraft/textures/block/stone.png",
               resources::testing::solid_png(16, 16, 90, 60, 30));
     files.put("assets/minecraft/textures/item/layer.png",
               resources::testing::solid_png(16, 16, 90, 60, 30));
-    const auto cubes = [](int count, float side) {
+    // The south faces name `south`, the others `others`.
+    const auto cubes = [](int count, float side, std::string_view south = "#all",
+                          std::string_view others = "#all") {
         std::string out = R"({"textures":{"all":"block/stone"},"elements":[)";
         for (int i = 0; i < count; ++i) {
             const float x = side < 16 ? static_cast<float>(i % 16) : 0,
                         y = side < 16 ? static_cast<float>(i / 16 % 16) : 0;
             out += fmt::format(R"({}{{"from":[{},{},0],"to":[{},{},{}],"faces":{{)", i ? "," : "",
                                x, y, x + side, y + side, side);
-            for (const char* face : {"down", "up", "north", "south", "west", "east"})
-                out += fmt::format(R"({}"{}":{{"texture":"#all"}})", *face == 'd' ? "" : ",", face);
+            for (const std::string_view face : {"down", "up", "north", "south", "west", "east"})
+                out += fmt::format(R"({}"{}":{{"texture":"{}"}})", face == "down" ? "" : ",", face,
+                                   face == "south" ? south : others);
             out += "}}";
         }
         return out + "]}";
@@ -343,6 +349,9 @@ TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
     files.put("assets/minecraft/models/item/tiny.json", cubes(256, 0.25f));
     files.put("assets/minecraft/models/item/layers96.json", layers(96));
     files.put("assets/minecraft/models/item/layers12000.json", layers(12000));
+    files.put("assets/minecraft/models/item/part.json", cubes(256, 0.25f, "#all", "#undefined"));
+    files.put("assets/minecraft/models/item/blank.json",
+              cubes(256, 0.25f, "#undefined", "#undefined"));
     const struct {
         std::string item, definition;
         bool drawn;
@@ -354,6 +363,7 @@ TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
         {"tiny_six", copies("item/tiny", 6), false},  // 9,216 quads
         {"layers96", copies("item/layers96", 1), true},
         {"layers12000", copies("item/layers12000", 1), false},
+        {"part_six", copies("item/part", 6), true},  // 1,536 quads drawn of 9,216
     };
     std::vector<std::string> lines;
     items::ItemWork work{{},
@@ -375,7 +385,7 @@ TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
         ASSERT_EQ(gui_item_icon(cache, slot, area).state, 2u) << c.item;
         const std::vector<std::uint8_t>& pixels = area.pending.back().pixels;
         EXPECT_EQ(pixels == missing, !c.drawn) << c.item;
-        if (c.drawn && c.item != "tiny_five") {  // the pack's brown, shaded
+        if (c.drawn && c.item != "tiny_five" && c.item != "part_six") {  // the pack's brown, shaded
             EXPECT_TRUE(pixels[0] > pixels[1] && pixels[1] > pixels[2]) << c.item;
         }
         const std::string warning =
@@ -383,6 +393,14 @@ TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
         EXPECT_EQ(std::count(lines.begin(), lines.end(), warning), c.drawn ? 0 : 1) << c.item;
     }
     EXPECT_EQ(files.reads["assets/minecraft/models/item/heavy.json"], 1);
+
+    files.put("assets/minecraft/items/blank_six.json", copies("item/blank", 6));
+    ItemSlotView blank;
+    blank.item_id = "minecraft:blank_six";
+    EXPECT_EQ(gui_item_icon(cache, blank, area).state, 0u);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("blank") != l.npos; }),
+              0);
 }
 
 // Each texture of an icon is decoded as its own piece of the frame's item

@@ -1,9 +1,8 @@
 // What a pack's item models may cost on each road that reads them: model
 // files past the element budget are refused with one warning for the run
-// (the jar's copy read in their place where there is one), meshes past the
-// quad budget draw the missing model, bakes wait while the frame's item
-// time is spent, and the models one stack draws together are held to the
-// stack budget.
+// (the jar's copy read in their place where there is one), bakes wait while
+// the frame's item time is spent, and the models one stack draws together
+// are held to the stack budget, each costed once from its bake.
 
 #include "client/items/entity_item_source.hpp"
 #include "client/items/icon_model.hpp"
@@ -76,10 +75,10 @@ struct Printed {
 
 std::string refused(std::string_view model, bool jar_model) {
     using From = resources::ModelStandIn::From;
-    return texts::model_refused(fmt::format("Oyun dosyası assets/minecraft/models/{}.json "
-                                            "okunamadı: modelin öğe sayısı 256 sınırını aşıyor",
-                                            model),
-                                {jar_model ? From::Jar : From::None, {}});
+    return resources::model_refused(fmt::format("Oyun dosyası assets/minecraft/models/{}.json "
+                                                "okunamadı: modelin öğe sayısı 256 sınırını aşıyor",
+                                                model),
+                                    {jar_model ? From::Jar : From::None, {}});
 }
 
 TEST(ItemModelBudget, FilesPastTheElementBudgetGiveWayToTheJarsOnTheIconAndHeldItemRoads) {
@@ -145,8 +144,10 @@ TEST(ItemModelBudget, TheWeaponDataReadsTheJarsCopyOfARefusedModel) {
     EXPECT_TRUE(load_gui_item_model(base, layered, &out.work.refusals));
     EXPECT_EQ(out.lines.size(), 1u);
 
-    // Without a copy below it the rifles have no mesh; the warning goes
-    // where the load prints when nothing is shared.
+    // Without a copy below it the rifles, whose models name it as their
+    // parent, have no mesh of their own but draw the missing model, which
+    // the view model carries; the warning goes where the load prints when
+    // nothing is shared.
     MemorySource alone = testing::weapon_pack();
     alone.model(base, heavy);
     std::vector<std::string> printed;
@@ -155,43 +156,21 @@ TEST(ItemModelBudget, TheWeaponDataReadsTheJarsCopyOfARefusedModel) {
     const auto without = load_weapon_data(alone, options);
     ASSERT_TRUE(without) << without.error().display();
     EXPECT_TRUE(without->meshes.empty());
+    std::set<std::string> missing;
+    for (std::size_t id = 0; id < without->entries.size(); ++id)
+        if (without->entries[id]) {
+            EXPECT_EQ(without->entries[id]->mesh, missing_weapon_mesh);
+            EXPECT_EQ(without->entries[id]->right, default_display_matrix());
+            missing.insert(without->set->model_ids[id]);
+        }
+    EXPECT_EQ(missing,
+              (std::set<std::string>{"weapons:item/rifle_blue", "weapons:item/rifle_red"}));
     EXPECT_EQ(std::count_if(printed.begin(), printed.end(),
                             [](const std::string& line) {
                                 return line.find("rifle_base.json") != std::string::npos &&
                                        line.ends_with("eksik model olarak çizilecek.");
                             }),
               1);
-}
-
-// A generated layer gives a face per exposed pixel edge: a checkerboard of
-// 256² pixels gives 131,074 faces, past the quad budget, and draws as the
-// missing model, as its warning says.
-TEST(ItemModelBudget, AHeldItemMeshPastTheQuadBudgetDrawsTheMissingModel) {
-    const auto checkerboard = [](std::uint32_t size) {
-        std::string rgba(std::size_t{size} * size * 4, '\0');
-        for (std::uint32_t y = 0; y < size; ++y)
-            for (std::uint32_t x = (y & 1); x < size; x += 2)
-                rgba[(std::size_t{y} * size + x) * 4 + 3] = '\xff';
-        return resources::testing::write_png(size, size, rgba);
-    };
-    for (const std::uint32_t size : {64u, 256u}) {
-        MemorySource files;
-        files.model("item/board", R"({"parent":"builtin/generated","textures":{"layer0":"b"}})");
-        files.files["assets/minecraft/textures/b.png"] = checkerboard(size);
-        Printed out;
-        ModelTables tables(files, nullptr, &out.work);
-        const std::size_t faces = 2 + std::size_t{size} * size / 2 * 4;
-        const auto baked = tables.bake_model("item/board");
-        if (faces <= max_item_mesh_quads) {
-            ASSERT_TRUE(baked) << size;
-            EXPECT_EQ(baked->quads.size(), faces);
-            EXPECT_TRUE(out.lines.empty());
-        } else {
-            EXPECT_EQ(baked, missing_baked_model()) << size;
-            EXPECT_EQ(out.lines, (std::vector<std::string>{texts::mesh_over_budget(
-                                     "assets/minecraft/models/item/board.json", faces)}));
-        }
-    }
 }
 
 TEST(ItemModelBudget, BakesWaitWhileTheFramesItemTimeIsSpent) {
@@ -282,15 +261,18 @@ TEST(StackBudget, TheMissingTextureIsServedWithoutAFile) {
 }
 
 // Models of `count` cubes with all six faces, of `edge` pixels and `step`
-// pixels apart along x (0: each over the one before).
-std::string boxes(std::size_t count, float edge, float step) {
+// pixels apart along x (0: each over the one before); the north faces name
+// `north`, the others `others`.
+std::string boxes(std::size_t count, float edge, float step, std::string_view north = "#all",
+                  std::string_view others = "#all") {
     std::string out = R"({"textures":{"all":"block/stone"},"elements":[)";
     for (std::size_t i = 0; i < count; ++i) {
         const float x = step * static_cast<float>(i % 8), z = step * static_cast<float>(i / 8);
         out += fmt::format(R"({}{{"from":[{},0,{}],"to":[{},{},{}],"faces":{{)", i ? "," : "", x, z,
                            x + edge, edge, z + edge);
-        for (const char* face : {"down", "up", "north", "south", "west", "east"})
-            out += fmt::format(R"({}"{}":{{"texture":"#all"}})", *face == 'd' ? "" : ",", face);
+        for (const std::string_view face : {"down", "up", "north", "south", "west", "east"})
+            out += fmt::format(R"({}"{}":{{"texture":"{}"}})", face == "down" ? "" : ",", face,
+                               face == "north" ? north : others);
         out += "}}";
     }
     return out + "]}";
@@ -432,6 +414,119 @@ TEST(StackBudget, ModelsCostTheirQuadsAndAreaFromTheBake) {
     ASSERT_EQ(data->meshes.size(), 1u);
     EXPECT_EQ(data->meshes[0].cost.quads, 2u);
     EXPECT_NEAR(data->meshes[0].cost.area, 2 * 256, 1e-3);
+}
+
+// A face whose texture does not resolve is drawn on no road, so it costs
+// nothing on any: six models of 256 small cubes that each draw one face of
+// six fit the budget and are drawn on every road, each road taking the same
+// figure; with no face that resolves they draw nothing on any. Neither is
+// warned about.
+TEST(StackBudget, FacesThatAreNotDrawnCostNothingOnEveryRoad) {
+    Definitions d;
+    // 1,536 faces each, of which 256 of 4 px² resolve.
+    d.files.model("item/part", boxes(256, 2, 2, "#all", "#undefined"));
+    d.files.model("item/blank", boxes(256, 2, 2, "#undefined", "#undefined"));
+    d.define("minecraft:part", composite({{"item/part", 6}}));
+    d.define("minecraft:blank", composite({{"item/blank", 6}}));
+    d.set->freeze();
+    Printed out;
+    ModelTables tables(d.files, d.set, &out.work);
+    EntityItemSource source(d.files, d.set, &out.work);
+    const struct {
+        const char* item;
+        const char* model;
+        StackCost cost;  // of one model
+    } rows[] = {
+        {"minecraft:part", "item/part", {256, 256 * 4}},
+        {"minecraft:blank", "item/blank", {0, 0}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        const auto baked = tables.bake_model(row.model);
+        ASSERT_TRUE(baked);
+        EXPECT_EQ(baked->cost, row.cost);
+        const auto icon = load_gui_item_model(row.model, d.files, &out.work.refusals);
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon_model_cost(*icon), row.cost);
+
+        ItemView stack;
+        stack.item = row.item;
+        ItemModelList held;
+        item_model_for_stack(tables, stack, DisplayContext::ThirdPersonRightHand, held);
+        ASSERT_EQ(held.models.size(), 6u);
+        for (const auto& e : held.models) EXPECT_EQ(e.model->quads.size(), row.cost.quads);
+        // In the hand of an entity and on the ground, the parts sum to what
+        // the bakes cost.
+        for (const std::uint8_t context : {std::uint8_t{2}, std::uint8_t{7}}) {
+            render::ItemModelList drawn;
+            source.models_for_stack(stack, context, drawn);
+            ASSERT_EQ(drawn.size(), row.cost.quads == 0 ? 0u : 6u);
+            StackCost sum;
+            for (const auto& part : drawn) {
+                EXPECT_EQ(part.model->quads.size(), row.cost.quads);
+                sum += part.model->cost;
+            }
+            EXPECT_EQ(sum, (StackCost{6 * row.cost.quads, 6 * row.cost.area}));
+        }
+    }
+    EXPECT_TRUE(out.lines.empty());
+}
+
+// A generated layer gives a face per exposed pixel edge, and a stack is
+// judged by the stack budget alone however many its model has: a
+// checkerboard of 64² pixels (8,194 faces) passes it as one of 256²
+// (131,074) does, whose bake keeps only what shows that. An entity's block
+// model, in no stack, is held to the same budget by itself.
+TEST(StackBudget, AGeneratedLayerIsJudgedByTheStackBudgetAlone) {
+    const auto checkerboard = [](std::uint32_t size) {
+        std::string rgba(std::size_t{size} * size * 4, '\0');
+        for (std::uint32_t y = 0; y < size; ++y)
+            for (std::uint32_t x = (y & 1); x < size; x += 2)
+                rgba[(std::size_t{y} * size + x) * 4 + 3] = '\xff';
+        return resources::testing::write_png(size, size, rgba);
+    };
+    const struct {
+        std::uint32_t size;
+        bool drawn;
+    } rows[] = {{32, true}, {64, false}, {256, false}};
+    Definitions d;
+    for (const auto& row : rows) {
+        d.files.model(
+            fmt::format("item/board{}", row.size),
+            fmt::format(R"({{"parent":"builtin/generated","textures":{{"layer0":"b{}"}}}})",
+                        row.size));
+        d.files.files[fmt::format("assets/minecraft/textures/b{}.png", row.size)] =
+            checkerboard(row.size);
+        d.define(fmt::format("minecraft:board{}", row.size),
+                 model_node(fmt::format("item/board{}", row.size)));
+    }
+    d.set->freeze();
+    Printed out;
+    ModelTables tables(d.files, d.set, &out.work);
+    EntityItemSource source(d.files, d.set, &out.work);
+    std::vector<std::string> expected;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.size);
+        const std::size_t faces = 2 + std::size_t{row.size} * row.size / 2 * 4;
+        const auto baked = tables.bake_model(fmt::format("item/board{}", row.size));
+        ASSERT_TRUE(baked);
+        EXPECT_EQ(baked->quads.size(), std::min(faces, max_stack_quads + 1));
+        ItemView stack;
+        stack.item = fmt::format("minecraft:board{}", row.size);
+        ItemModelList list;
+        item_model_for_stack(tables, stack, DisplayContext::Ground, list);
+        ASSERT_EQ(list.models.size(), 1u);
+        EXPECT_EQ(list.models[0].model == missing_baked_model().get(), !row.drawn);
+        if (!row.drawn) expected.push_back(over_budget(fmt::format("board{}", row.size)));
+    }
+    const auto frame = source.block_model("item/board256");
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->quads.size(), 6u);
+    EXPECT_EQ(frame->quads[0].texture, missing_texture_id);
+    EXPECT_EQ(source.block_model("item/board256"), frame);
+    EXPECT_EQ(source.block_model("item/board32")->quads.size(), 2u + 32 * 32 / 2 * 4);
+    expected.push_back(texts::stack_over_budget("assets/minecraft/models/item/board256.json"));
+    EXPECT_EQ(out.lines, expected);
 }
 
 TEST(StackBudget, AStackWithModelsWaitingShowsNothingUntilItIsWhole) {

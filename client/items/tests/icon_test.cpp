@@ -324,15 +324,18 @@ IconModel cube_model(const std::string& display = "", const std::string& light =
 constexpr Rgb tints[] = {{255, 255, 255}, {200, 100, 50}};
 
 // A stack's cost is taken from the faces the bake will draw (their
-// texture resolves), by their area in model pixels after the element's
-// rotation; a generated model has at most the element budget's layers.
+// texture resolves and they have an area), by their area in model pixels
+// after the element's rotation; a generated model has at most the element
+// budget's layers.
 TEST(IconModelCost, FacesThatResolveByTheirArea) {
     EXPECT_EQ(icon_model_cost(cube_model()), (StackCost{5, 5 * 256.0}));  // west leads nowhere
 
     testing::MemorySource files;
+    // The card's edge (up) has no area across its thin side.
     files.model("item/small",
                 R"({"textures":{"t":"block/stone"},"elements":[{"from":[1,2,3],"to":[3,6,3],)"
-                R"("faces":{"south":{"texture":"#t"},"north":{"texture":"#gone"}}}]})");
+                R"("faces":{"south":{"texture":"#t"},"north":{"texture":"#gone"},)"
+                R"("up":{"texture":"#t"}}}]})");
     files.model("item/turned",
                 R"({"textures":{"t":"block/stone"},"elements":[{"from":[0,0,8],"to":[16,16,8],)"
                 R"("rotation":{"origin":[8,8,8],"axis":"y","angle":45,"rescale":true},)"

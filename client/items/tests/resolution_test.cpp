@@ -247,10 +247,10 @@ TEST(ElementQuads, FaceRotationTintAndTexture) {
     const auto named = quads_of(
         cube("[0,0,0]", "[16,16,16]",
              R"({"up":{"texture":"#t"},"down":{"texture":"t"},"north":{"texture":"#missing"}})"));
-    ASSERT_EQ(named.size(), 3u);
+    // A face whose texture does not resolve is not drawn, so it has no quad.
+    ASSERT_EQ(named.size(), 2u);
     EXPECT_EQ(named[0].texture, "minecraft:block/t");
     EXPECT_EQ(named[1].texture, "minecraft:block/t");
-    EXPECT_EQ(named[2].texture, "");
 }
 
 TEST(ElementQuads, ElementRotation) {

@@ -36,7 +36,9 @@ struct BakedItemModel {
     std::string name;  // what the model key hashes
     std::vector<BakedItemQuad> quads;
     std::array<std::optional<Mat4>, display_context_count> display;
-    StackCost cost;  // of the quads
+    // What the model costs a stack; the parts of one model split by tint
+    // carry it on their first.
+    StackCost cost;
 };
 
 // One model of a stack and the colour its quads are multiplied by: the

@@ -138,10 +138,12 @@ tl::expected<ViewModelRenderer, ItemError> ViewModelRenderer::from_weapon_data(
     r.draw_list_.reserve(max_viewmodel_parts);
     std::uint64_t vertex_count = 0;
     for (const auto& mesh : r.data_.meshes) vertex_count += mesh.vertices.size();
-    if (vertex_count != 0) {
-        // The missing model, drawn in place of a stack past the budget. Its
-        // checkerboard holds no view-model block, so the shader draws it as
-        // an ordinary item, posed and lit.
+    if (std::any_of(r.data_.entries.begin(), r.data_.entries.end(),
+                    [](const auto& entry) { return entry.has_value(); })) {
+        // The missing model, drawn in place of a stack past the budget and
+        // of a model whose file was refused. Its checkerboard holds no
+        // view-model block, so the shader draws it as an ordinary item,
+        // posed and lit.
         const items::BakedModel& missing = *items::missing_baked_model();
         items::WeaponMesh mesh;
         for (const items::ModelQuad& quad : missing.quads)
@@ -155,6 +157,8 @@ tl::expected<ViewModelRenderer, ItemError> ViewModelRenderer::from_weapon_data(
             {std::string(items::missing_texture_id), image.pixels, image.width, image.height});
         r.missing_mesh_ = static_cast<std::uint32_t>(r.data_.meshes.size());
         r.data_.meshes.push_back(std::move(mesh));
+        for (auto& entry : r.data_.entries)
+            if (entry && entry->mesh == items::missing_weapon_mesh) entry->mesh = *r.missing_mesh_;
     }
     // Without vertices there is nothing to draw and no buffer to bind: an
     // empty buffer would be refused.

@@ -155,7 +155,8 @@ private:
                     const client_net::ItemView& shown, std::uint32_t tints);
 
     items::WeaponData data_;
-    // The mesh drawn for a stack past the budget (the last one).
+    // The mesh drawn for a stack past the budget and for the entries of
+    // refused model files (the last one).
     std::optional<std::uint32_t> missing_mesh_;
     items::ModelRefusals* shared_refusals_ = nullptr;
     items::ModelRefusals own_refusals_;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -175,13 +176,23 @@ void PrintTo(const HeavyStacks& p, std::ostream* os) {
     *os << p.name;
 }
 
-// `count` full cubes over each other, stone on every face.
-std::string stacked_cubes(int count) {
+// `count` cubes of `side` pixels, full ones over each other and smaller
+// ones (of two pixels at most) eight by eight in layers apart, stone on
+// every face but those `undefined` lists, which name a texture no model
+// defines.
+std::string stacked_cubes(int count, int side = 16, std::vector<std::string_view> undefined = {}) {
     std::string out = R"({"textures":{"all":"block/stone"},"elements":[)";
     for (int i = 0; i < count; ++i) {
-        out += fmt::format(R"({}{{"from":[0,0,0],"to":[16,16,16],"faces":{{)", i ? "," : "");
-        for (const char* face : {"down", "up", "north", "south", "west", "east"})
-            out += fmt::format(R"({}"{}":{{"texture":"#all"}})", *face == 'd' ? "" : ",", face);
+        const int x = side < 16 ? i % 8 * 2 : 0, z = side < 16 ? i / 8 % 8 * 2 : 0,
+                  y = side < 16 ? i / 64 * 4 : 0;
+        out += fmt::format(R"({}{{"from":[{},{},{}],"to":[{},{},{}],"faces":{{)", i ? "," : "", x,
+                           y, z, x + side, y + side, z + side);
+        for (const std::string_view face : {"down", "up", "north", "south", "west", "east"}) {
+            const bool drawn =
+                std::find(undefined.begin(), undefined.end(), face) == undefined.end();
+            out += fmt::format(R"({}"{}":{{"texture":"{}"}})", face == "down" ? "" : ",", face,
+                               drawn ? "#all" : "#undefined");
+        }
         out += "}}";
     }
     return out + "]}";
@@ -198,8 +209,10 @@ std::vector<HeavyStacks> heavy_stacks() {
     const std::string heavy = "assets/minecraft/models/item/heavy.json";
     const std::string sword = "assets/minecraft/items/iron_sword.json";
     const std::string diamond = "assets/minecraft/items/diamond.json";
-    std::string yellow_cube = stacked_cubes(1);
-    yellow_cube.replace(yellow_cube.find("block/stone"), 11, "item/yellow");
+    const auto yellow = [](std::string model) {
+        return model.replace(model.find("block/stone"), 11, "item/yellow");
+    };
+    const std::string part = "assets/minecraft/models/item/part.json";
     return {
         {"thirty_copies_of_256_cubes",
          {{heavy, stacked_cubes(256)},
@@ -211,8 +224,16 @@ std::vector<HeavyStacks> heavy_stacks() {
           {diamond, R"({"model":{"type":"model","model":"item/heavy"}})"}},
          {diamond}},
         {"thirty_two_cubes_at_the_budget",
-         {{"assets/minecraft/models/item/cube.json", yellow_cube},
+         {{"assets/minecraft/models/item/cube.json", yellow(stacked_cubes(1))},
           {diamond, copies_of("item/cube", 32)}},
+         {}},
+        // Six models of 256 cubes of two pixels whose down, west and east
+        // faces name a texture no model defines: those faces are drawn on no
+        // road and cost nothing, so the 4,608 quads left fit the budget.
+        {"six_models_of_faces_that_do_not_resolve",
+         {{part, yellow(stacked_cubes(256, 2, {"down", "west", "east"}))},
+          {sword, copies_of("item/part", 6)},
+          {diamond, copies_of("item/part", 6)}},
          {}},
     };
 }
@@ -256,7 +277,7 @@ TEST_P(ClientHeavyStacks, DrawTheMissingModelPastTheStackBudget) {
     }
     if (p.refused.empty()) {
         EXPECT_EQ(missing, 0) << "the missing model in " << shot->width;
-        EXPECT_GT(yellow, 10) << "no dropped diamonds of thirty-two cubes";
+        EXPECT_GT(yellow, 10) << "no yellow stacks";
     } else {
         EXPECT_GT(missing, 50) << "no missing model where the stacks are";
     }

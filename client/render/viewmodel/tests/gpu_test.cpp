@@ -10,6 +10,7 @@
 #include "client/render/tests/viewmodel_reference.hpp"
 #include "client/render/tests/viewmodel_writer.hpp"
 #include "client/render/viewmodel/renderer.hpp"
+#include "client/resources/model_refusals.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "platform/gpu/tests/gpu_fixture.hpp"
 
@@ -124,9 +125,12 @@ struct ViewModelGpu : gpu_api::testing::GpuFixture {
         return in;
     }
 
-    ViewModelRenderer renderer(const items::testing::MemorySource& pack) {
+    // Refused files and stacks are reported to `refusals` when given.
+    ViewModelRenderer renderer(const items::testing::MemorySource& pack,
+                               items::ModelRefusals* refusals = nullptr) {
         items::WeaponLoadOptions options;
         options.print = [](std::string_view line) { ADD_FAILURE() << line; };
+        options.refusals = refusals;
         auto r =
             ViewModelRenderer::create(device, gpu_api::TextureFormat::Rgba8Unorm, pack, options);
         if (!r) {
@@ -487,6 +491,23 @@ TEST_F(ViewModelGpu, WeaponDataWithoutMeshesHasNoGpuState) {
     EXPECT_EQ(r.last_draws(), 0u);
 }
 
+// The definition of an item listing `count` copies of weapons:gun_0.
+std::string copies_of_gun_0(int count) {
+    std::string models;
+    for (int i = 0; i < count; ++i)
+        models += std::string(i ? "," : "") + R"({"type":"model","model":"weapons:item/gun_0"})";
+    return R"({"model":{"type":"composite","models":[)" + models + "]}}";
+}
+
+// The pixels of the missing model's magenta squares.
+std::size_t magenta(const std::vector<std::uint8_t>& pixels) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
+        n += pixels[i] > 100 && pixels[i + 2] > 100 && pixels[i + 1] < 40 &&
+             std::abs(pixels[i] - pixels[i + 2]) < 30;
+    return n;
+}
+
 // One stack's parts are summed: 32 copies of a weapon of 256 quads reach
 // the quad budget and are drawn; 33 pass it and draw the missing model in
 // their place, its magenta and black squares where the weapon was, with
@@ -495,45 +516,76 @@ TEST_F(ViewModelGpu, AStackPastTheBudgetDrawsTheMissingModelWithOneWarning) {
     GenBlock block = base_block();
     block.faces = {square_face(0.5)};
     auto pack = pack_of(block, {std::vector<std::uint32_t>(256, 0)});
-    const auto copies = [](int count) {
-        std::string models;
-        for (int i = 0; i < count; ++i)
-            models +=
-                std::string(i ? "," : "") + R"({"type":"model","model":"weapons:item/gun_0"})";
-        return R"({"model":{"type":"composite","models":[)" + models + "]}}";
-    };
-    pack.files["assets/weapons/items/gun_8.json"] = copies(32);
-    pack.files["assets/weapons/items/gun_9.json"] = copies(33);
+    pack.files["assets/weapons/items/gun_8.json"] = copies_of_gun_0(32);
+    pack.files["assets/weapons/items/gun_9.json"] = copies_of_gun_0(33);
     std::vector<std::string> lines;
     items::ModelRefusals refusals([&](std::string_view line) { lines.emplace_back(line); });
-    items::WeaponLoadOptions options;
-    options.print = [](std::string_view line) { ADD_FAILURE() << line; };
-    options.refusals = &refusals;
-    auto created =
-        ViewModelRenderer::create(device, gpu_api::TextureFormat::Rgba8Unorm, pack, options);
-    ASSERT_TRUE(created) << created.error().display();
-    ViewModelRenderer& r = *created;
-    const auto magenta = [&] {
-        std::size_t n = 0;
-        for (std::size_t i = 0; i + 3 < pixels.size(); i += 4)
-            n += pixels[i] > 100 && pixels[i + 2] > 100 && pixels[i + 1] < 40 &&
-                 std::abs(pixels[i] - pixels[i + 2]) < 30;
-        return n;
-    };
+    ViewModelRenderer r = renderer(pack, &refusals);
 
     draw(r, 8, 0x019000, inputs(100, 0));
     EXPECT_EQ(r.last_parts(), 32u);
     EXPECT_FALSE(drawn_box().empty());
-    EXPECT_EQ(magenta(), 0u);
+    EXPECT_EQ(magenta(pixels), 0u);
     EXPECT_TRUE(lines.empty());
 
     for (std::int64_t frame = 0; frame < 2; ++frame) {
         draw(r, 9, 0x019000, inputs(120 + frame, 0));
         EXPECT_EQ(r.last_parts(), 1u);
-        EXPECT_GT(magenta(), 1000u);
+        EXPECT_GT(magenta(pixels), 1000u);
     }
     EXPECT_EQ(lines, (std::vector<std::string>{
                          items::texts::stack_over_budget("assets/weapons/items/gun_9.json")}));
+}
+
+// A model file refused for its elements with no copy below it draws the
+// missing model in first person as on the other roads, with the one
+// warning for the run, also when no other weapon has a mesh.
+TEST_F(ViewModelGpu, ARefusedModelFileDrawsTheMissingModel) {
+    GenBlock block = base_block();
+    block.faces = {square_face(0.5)};
+    const auto pack =
+        pack_of(block, {std::vector<std::uint32_t>(resources::max_model_elements + 1, 0)});
+    std::vector<std::string> lines;
+    items::ModelRefusals refusals([&](std::string_view line) { lines.emplace_back(line); });
+    ViewModelRenderer r = renderer(pack, &refusals);
+    ASSERT_TRUE(r.has_gpu_state());
+    for (std::int64_t frame = 0; frame < 2; ++frame) {
+        draw(r, 0, 0x019000, inputs(100 + frame, 0));
+        EXPECT_EQ(r.last_parts(), 1u);
+        EXPECT_GT(magenta(pixels), 1000u);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{resources::model_refused_line(
+                         "assets/weapons/models/item/gun_0.json", {})}));
+}
+
+// Faces whose texture does not resolve are not drawn and cost nothing: a
+// weapon whose elements each add five such faces to their carrier face
+// draws its carriers, and six copies of it, which would pass the quad
+// budget if those faces counted, draw whole without a warning.
+TEST_F(ViewModelGpu, FacesThatDoNotResolveCostNothing) {
+    GenBlock block = base_block();
+    block.faces = {square_face(0.5)};
+    auto pack = pack_of(block, {std::vector<std::uint32_t>(256, 0)});
+    std::string& model = pack.files["assets/weapons/models/item/gun_0.json"];
+    std::string undefined;
+    for (const char* face : {"down", "up", "south", "west", "east"})
+        undefined += fmt::format(R"(,"{}":{{"texture":"#undefined"}})", face);
+    for (std::size_t at = model.find(R"("tintindex":0})"); at != std::string::npos;
+         at = model.find(R"("tintindex":0})", at + 1))
+        model.insert(at + std::string_view(R"("tintindex":0})").size(), undefined);
+    pack.files["assets/weapons/items/gun_1.json"] = copies_of_gun_0(6);
+    std::vector<std::string> lines;
+    items::ModelRefusals refusals([&](std::string_view line) { lines.emplace_back(line); });
+    ViewModelRenderer r = renderer(pack, &refusals);
+    ASSERT_EQ(r.weapon_data().quads, 256u);
+
+    for (const std::uint32_t item : {0u, 1u}) {
+        draw(r, item, 0x019000, inputs(100 + 20 * item, 0));
+        EXPECT_EQ(r.last_parts(), item == 0 ? 1u : 6u);
+        EXPECT_FALSE(drawn_box().empty());
+        EXPECT_EQ(magenta(pixels), 0u);
+    }
+    EXPECT_TRUE(lines.empty());
 }
 
 }  // namespace
