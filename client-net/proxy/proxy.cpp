@@ -7,6 +7,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <system_error>
@@ -26,6 +27,13 @@ using Clock = std::chrono::steady_clock;
 // writes after them.
 constexpr std::size_t kReceiveBuffer = 262144;
 constexpr std::size_t kCopyBuffer = 8192;
+
+// How long a loopback connection may take to show as one of our sockets
+// (what a foreign one costs before it is turned away), and the waits
+// between the looks, short at first.
+constexpr auto kSettleTime = std::chrono::seconds(1);
+constexpr auto kFirstRecheck = std::chrono::milliseconds(1);
+constexpr auto kLongestRecheck = std::chrono::milliseconds(100);
 
 std::optional<Endpoint> endpoint_of(const sockaddr_storage& s) {
     if (s.ss_family == AF_INET) {
@@ -122,8 +130,24 @@ struct ProxyThread {
             if (!client) co_return client;
             const auto peer = client->peer_endpoint();
             if (!peer || !is_loopback(*peer)) continue;
-            if (options.accept_peer && !options.accept_peer(*peer, own)) continue;
+            if (options.accept_peer && !co_await settled_check(*peer, own, deadline)) continue;
             co_return client;
+        }
+    }
+
+    // The check looks for the connecting socket among our descriptors, and
+    // the session core moves its socket onto new ones just after its connect
+    // (a dup, then the first one closed): a look that overlaps the move
+    // misses it. The descriptors settle at once, so the check is asked again
+    // for a while before the connection is turned away. Asking again cannot
+    // let a foreign one in: its address is never one of our sockets'.
+    platform::rt::awaitable<bool> settled_check(const Endpoint& peer, const Endpoint& own,
+                                                Clock::time_point deadline) {
+        const auto give_up = std::min(deadline, Clock::now() + kSettleTime);
+        for (auto wait = kFirstRecheck;; wait = std::min(wait * 2, kLongestRecheck)) {
+            if (options.accept_peer(peer, own)) co_return true;
+            if (Clock::now() + wait > give_up) co_return false;
+            co_await platform::rt::sleep_for(wait);
         }
     }
 

@@ -28,12 +28,14 @@ struct ProxyStats {
 };
 
 // Decides whether a loopback connection to the listener is the session
-// core's. The listener's own address comes along.
+// core's. The listener's own address comes along. A refusal is asked again
+// for a short while: the answer may depend on descriptors still moving.
 using PeerCheck =
     std::function<bool(const platform::rt::Endpoint& peer, const platform::rt::Endpoint& listener)>;
 
 // True when the connecting socket is one of this process's own, so that no
-// other local program can take the server session.
+// other local program can take the server session. It looks through the
+// open descriptors, so a socket moving between them can be missed once.
 bool peer_is_own_socket(const platform::rt::Endpoint& peer, const platform::rt::Endpoint& listener);
 
 struct ProxyOptions {

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -77,6 +80,94 @@ TEST(ServerProxy, AnotherProcessIsTurnedAwayAndTheCoreStillGetsIn) {
         EXPECT_TRUE(read_all(server.conn, 300).empty());
         ::close(second);
     }
+    ::close(core);
+}
+
+// One byte, with room beside it for one descriptor.
+struct DescriptorMessage {
+    DescriptorMessage() {
+        header.msg_iov = &io;
+        header.msg_iovlen = 1;
+        header.msg_control = space;
+        header.msg_controllen = sizeof space;
+    }
+    DescriptorMessage(const DescriptorMessage&) = delete;
+    char byte = 0;
+    iovec io{&byte, 1};
+    alignas(cmsghdr) char space[CMSG_SPACE(sizeof(int))]{};
+    msghdr header{};
+};
+
+// Sends a descriptor away over a local pair and closes it, so that the
+// socket is on none of ours until it is taken back onto a new one: the move
+// of a dup and a close, with the moment between them held open.
+struct DescriptorMove {
+    DescriptorMove() { ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair); }
+    ~DescriptorMove() {
+        ::close(pair[0]);
+        ::close(pair[1]);
+    }
+    void send_away(int fd) {
+        DescriptorMessage m;
+        cmsghdr* c = CMSG_FIRSTHDR(&m.header);
+        c->cmsg_level = SOL_SOCKET;
+        c->cmsg_type = SCM_RIGHTS;
+        c->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(c), &fd, sizeof fd);
+        if (::sendmsg(pair[0], &m.header, 0) == 1) ::close(fd);
+    }
+    int take_back() {
+        DescriptorMessage m;
+        if (::recvmsg(pair[1], &m.header, MSG_CMSG_CLOEXEC) != 1) return -1;
+        const cmsghdr* c = CMSG_FIRSTHDR(&m.header);
+        if (c == nullptr || c->cmsg_type != SCM_RIGHTS) return -1;
+        int fd = -1;
+        std::memcpy(&fd, CMSG_DATA(c), sizeof fd);
+        return fd;
+    }
+    int pair[2] = {-1, -1};
+};
+
+TEST(ServerProxy, TheCoresSocketMovingToNewDescriptorsAsItIsCheckedGetsIn) {
+    // The session core moves its socket onto new descriptors just after its
+    // connect; here the move is under way while the first look runs.
+    struct Race {
+        DescriptorMove move;
+        std::atomic<int> socket{-1};
+        std::atomic<int> looks{0};
+        bool first_look = true;
+        std::promise<int> moved;
+    };
+    auto race = std::make_shared<Race>();
+    DummyServer server;
+    ProxyOptions options;
+    options.accept_peer = [race](const platform::rt::Endpoint& peer,
+                                 const platform::rt::Endpoint& listener) {
+        ++race->looks;
+        if (race->looks > 1) return peer_is_own_socket(peer, listener);
+        race->move.send_away(race->socket.load());
+        race->first_look = peer_is_own_socket(peer, listener);
+        race->moved.set_value(race->move.take_back());
+        return race->first_look;
+    };
+    auto started = start_server_proxy(server.endpoint(), std::nullopt, options);
+    ASSERT_TRUE(started);
+    ASSERT_GE(server.accept(), 0);
+    auto moved = race->moved.get_future();
+    race->socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const sockaddr_in to = loopback_addr(started->local.port());
+    ASSERT_EQ(::connect(race->socket, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
+    ASSERT_EQ(moved.wait_for(5s), std::future_status::ready);
+    const int core = moved.get();
+    ASSERT_GE(core, 0);
+    EXPECT_FALSE(race->first_look) << "the first look found the socket in flight";
+
+    ASSERT_TRUE(send_all(core, Bytes{1, 2, 3}));
+    EXPECT_EQ(read_all(server.conn, 1000), (Bytes{1, 2, 3}));
+    const Bytes hello = frame(0, ByteWriter().str("x").bytes);
+    ASSERT_TRUE(send_all(server.conn, hello));
+    EXPECT_EQ(read_all(core, 1000), hello);
+    EXPECT_GE(race->looks, 2);
     ::close(core);
 }
 
