@@ -915,9 +915,9 @@ def serve(args):
         try:
             session.run()
         except (Closed, ConnectionError, ValueError) as e:
-            # A connection that sent nothing is not a client of this server:
-            # another test's stray one to a port this server reused. It is
-            # neither recorded nor counted, so the client still gets served.
+            # A connection that sent nothing carried no client: a proxy that
+            # gave up on its own client closes its server side unused. It is
+            # neither recorded nor counted, so a later client still gets served.
             if conn.received:
                 recorder.write(state=session.state, event="closed", reason=str(e))
         finally:
