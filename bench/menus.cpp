@@ -33,7 +33,7 @@ void BM_TabListEightyPlayers(benchmark::State& state) {
     std::vector<proxy::PlayerInfoEntry> entries;
     for (std::uint64_t i = 0; i < 80; ++i) {
         proxy::PlayerInfoEntry e;
-        e.id = {0, i + 1};
+        e.id = calyra_buf::Uuid::from_halves(0, i + 1);
         const std::string name = "Oyuncu_" + std::to_string(i);
         e.profile = proxy::PlayerProfile{e.id, name, std::nullopt};
         e.listed = true;

@@ -4,6 +4,7 @@
 
 #include "calyra-buf/cursor.hpp"
 #include "calyra-buf/error.hpp"
+#include "platform/base/text_hash.hpp"
 #include "registries/identifier.hpp"
 
 #include <fmt/format.h>
@@ -26,6 +27,16 @@ struct BlockPos {
     std::int32_t y = 0;
     std::int32_t z = 0;
     friend auto operator<=>(const BlockPos&, const BlockPos&) = default;
+};
+
+// The one hash of block positions: by the position itself, x, y and z in
+// turn, with no keyed hashing on the lookup path.
+struct BlockPosHash {
+    std::size_t operator()(const BlockPos& p) const noexcept {
+        std::size_t h = platform::hash_combine(0, static_cast<std::uint32_t>(p.x));
+        h = platform::hash_combine(h, static_cast<std::uint32_t>(p.y));
+        return platform::hash_combine(h, static_cast<std::uint32_t>(p.z));
+    }
 };
 
 struct GlobalPos {

@@ -9,7 +9,6 @@
 #include "client-net/relay/particle_spawn.hpp"
 #include "client-net/relay/world_records.hpp"
 #include "client-net/screen_action.hpp"
-#include "client-net/uuid.hpp"
 #include "platform/rt/channel.hpp"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // Small records that travel inside the messages to the game thread.
 
-#include "client-net/uuid.hpp"
+#include "calyra-buf/primitives.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -9,6 +9,8 @@
 #include <vector>
 
 namespace client_net {
+
+using calyra_buf::Uuid;
 
 // A monotonic-clock instant, taken once per run of the reporting system.
 struct EventTime {

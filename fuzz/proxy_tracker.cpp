@@ -23,7 +23,7 @@ Run run(const std::uint8_t* data, std::size_t size, std::size_t step, bool inspe
     if (inspect) {
         inspector.emplace();
         inspector->events = [&r](std::unique_ptr<HudEvent>) { ++r.events; };
-        inspector->server_pack = ServerPack{{1, 2}, std::string("ab")};
+        inspector->server_pack = ServerPack{calyra_buf::Uuid::from_halves(1, 2), std::string("ab")};
     }
     FrameTracker tracker(std::move(inspector), std::move(tx));
     for (std::size_t at = 0; at < size && !r.ended; at += step) {

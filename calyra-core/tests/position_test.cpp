@@ -7,12 +7,31 @@
 
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 #include <vector>
 
 using namespace calyra_core;
 using Bytes = std::vector<std::uint8_t>;
 
 namespace {
+
+// Block positions near one another keep apart in full and spread over a
+// power-of-two table's low bits; swapped coordinates are another key.
+TEST(BlockPosHash, NearbyPositionsSpreadOverTheLowBits) {
+    std::unordered_set<std::size_t> hashes;
+    std::unordered_set<std::size_t> slots;
+    for (std::int32_t x = -8; x < 8; ++x)
+        for (std::int32_t y = -8; y < 8; ++y)
+            for (std::int32_t z = -8; z < 8; ++z) {
+                const std::size_t h = BlockPosHash{}({x, y, z});
+                hashes.insert(h);
+                slots.insert(h & 4095);
+            }
+    EXPECT_EQ(hashes.size(), 4096u);
+    // A well-spread hash fills about 63 % of as many slots as keys.
+    EXPECT_GT(slots.size(), 2400u);
+    EXPECT_NE(BlockPosHash{}({1, 2, 0}), BlockPosHash{}({2, 1, 0}));
+}
 
 TEST(BlockPosWire, PacksAndWraps) {
     calyra_buf::WriteBuf out;

@@ -3,7 +3,6 @@
 #include "blocks/fluid.hpp"
 #include "calyra-physics/fluids/fluid_shape.hpp"
 #include "platform/base/numeric.hpp"
-#include "platform/base/text_hash.hpp"
 
 #include <cmath>
 #include <limits>
@@ -216,12 +215,6 @@ BlockHitResult world_clip(const BlockSource& world, const ClipRequest& request) 
     miss.block_pos = block_at(to);
     miss.miss = true;
     return miss;
-}
-
-std::size_t BlockPosHash::operator()(const BlockPos& p) const noexcept {
-    std::size_t h = platform::hash_combine(0, std::uint32_t(p.x));
-    h = platform::hash_combine(h, std::uint32_t(p.y));
-    return platform::hash_combine(h, std::uint32_t(p.z));
 }
 
 BlockPosSet blocks_crossed_by_movement(const Vec3& from, const Vec3& to, const Aabb& box) {

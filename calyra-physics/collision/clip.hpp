@@ -1,6 +1,7 @@
 #pragma once
 // Rays through the block grid, and the blocks a moving box passes through.
 
+#include "calyra-core/position.hpp"
 #include "calyra-core/shape.hpp"
 #include "calyra-physics/collision/block_shapes.hpp"
 #include "calyra-physics/collision/block_source.hpp"
@@ -44,10 +45,7 @@ std::optional<BlockHitResult> clip_block_at(const BlockSource& world, const Clip
 // The first hit along the segment, cell by cell; a miss at `to` when none.
 BlockHitResult world_clip(const BlockSource& world, const ClipRequest& request);
 
-struct BlockPosHash {
-    std::size_t operator()(const BlockPos& p) const noexcept;
-};
-using BlockPosSet = std::unordered_set<BlockPos, BlockPosHash>;
+using BlockPosSet = std::unordered_set<BlockPos, calyra_core::BlockPosHash>;
 
 // The blocks of the box at its end, and for a movement of about a block or
 // more those that it swept on its way, for at most 17 cells of travel.

@@ -55,7 +55,7 @@ BufResult<BossBarOperation> read_operation(Cursor& c) {
 }  // namespace
 
 HudRead read_boss_event(Cursor& c) {
-    const Uuid id = TRY(read_net_uuid(c));
+    const Uuid id = TRY(calyra_buf::read_uuid(c));
     return hud_read(hud::BossBar{id, TRY(read_operation(c))});
 }
 

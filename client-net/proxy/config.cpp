@@ -185,8 +185,7 @@ std::optional<HudEvent> check_server_pack_push(ProxyInspector& inspector,
     std::string& hash = push->hash;
     for (char& ch : hash)
         if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    const Uuid id{push->id.most_significant(), push->id.least_significant()};
-    if (id != inspector.server_pack->id || hash == *inspector.server_pack->hash)
+    if (push->id != inspector.server_pack->id || hash == *inspector.server_pack->hash)
         return std::nullopt;
     if (inspector.last_pack_notice == hash) return std::nullopt;
     inspector.last_pack_notice = std::move(hash);

@@ -1,5 +1,6 @@
 #include "client-net/proxy/frame_tracker.hpp"
 
+#include "calyra-buf/primitives.hpp"
 #include "calyra-buf/string.hpp"
 #include "calyra-buf/varint.hpp"
 #include "calyra-protocol/packets/game/misc.hpp"
@@ -264,11 +265,9 @@ std::optional<std::vector<std::uint8_t>> FrameTracker::handle_login(
         send(proxy_message::Passthrough{});
     } else if (id == ids_.login_finished) {
         state_ = ProxyStreamState::Configuration;
-        if (inspector_ && payload.size() >= 16) {
-            Uuid u;
-            for (std::size_t i = 0; i < 8; ++i) u.high = (u.high << 8) | payload[i];
-            for (std::size_t i = 8; i < 16; ++i) u.low = (u.low << 8) | payload[i];
-            inspector_->local_player = u;
+        if (inspector_) {
+            Cursor c(payload);
+            if (auto u = calyra_buf::read_uuid(c)) inspector_->local_player = *u;
         }
     }
     return std::nullopt;

@@ -3,7 +3,6 @@
 
 #include "client-net/text/dialog.hpp"
 #include "client-net/text/rich_text.hpp"
-#include "client-net/uuid.hpp"
 
 #include <cstdint>
 #include <functional>

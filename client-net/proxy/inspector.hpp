@@ -3,7 +3,6 @@
 // and the services it asks of the network thread.
 
 #include "client-net/proxy/hud_event.hpp"
-#include "client-net/uuid.hpp"
 
 #include "calyra-buf/error.hpp"
 

@@ -33,7 +33,7 @@ BufResult<PlayerInfoWalk> walk_player_info_update(std::span<const std::uint8_t> 
         // Filled in place: a failure drops the whole walk, so no entry is
         // ever moved or destroyed on its own.
         PlayerInfoEntry& entry = walk.entries.emplace_back();
-        entry.id = TRY(read_net_uuid(c));
+        entry.id = TRY(calyra_buf::read_uuid(c));
         const Uuid id = entry.id;
         if (actions & 0x01) {
             PlayerProfile& profile = entry.profile.emplace();
@@ -94,11 +94,7 @@ HudRead read_player_info_update(ProxyInspector& inspector, std::span<const std::
 HudRead read_player_info_remove(Cursor& c) {
     const auto packet = TRY(read_game_record<game::ClientboundPlayerInfoRemove>(c));
     const auto& record = *packet.get_if<game::ClientboundPlayerInfoRemove>();
-    hud::PlayerInfoRemove remove;
-    remove.ids.reserve(record.profile_ids.size());
-    for (const auto& u : record.profile_ids)
-        remove.ids.push_back(Uuid{u.most_significant(), u.least_significant()});
-    return hud_read(std::move(remove));
+    return hud_read(hud::PlayerInfoRemove{record.profile_ids});
 }
 
 }  // namespace client_net::proxy

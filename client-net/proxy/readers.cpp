@@ -1,14 +1,8 @@
 #include "client-net/proxy/readers.hpp"
 
-#include "calyra-buf/primitives.hpp"
 #include "platform/base/try.hpp"
 
 namespace client_net::proxy {
-
-BufResult<Uuid> read_net_uuid(Cursor& c) {
-    const calyra_buf::Uuid u = TRY(calyra_buf::read_uuid(c));
-    return Uuid{u.most_significant(), u.least_significant()};
-}
 
 BufResult<void> skip_bytes(Cursor& c, std::size_t n) {
     if (n > c.remaining()) [[unlikely]] {

@@ -33,7 +33,7 @@ net_event::EntityAdded added(EntityReport&& r, EventTime time) {
             r.pitch,
             r.head_yaw,
             r.on_ground ? std::uint8_t{1} : std::uint8_t{0},
-            Uuid{r.uuid.most_significant(), r.uuid.least_significant()},
+            r.uuid,
             std::string(r.kind_name)};
 }
 

@@ -5,7 +5,7 @@
 namespace client_net {
 
 bool default_slim_for(const Uuid& uuid) {
-    const std::uint64_t x = uuid.high ^ uuid.low;
+    const std::uint64_t x = uuid.most_significant() ^ uuid.least_significant();
     const auto h = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) ^
                                              static_cast<std::uint32_t>(x >> 32));
     int i = h % 18;
@@ -17,7 +17,7 @@ SkinRecordResult skin_record_for_profile(const calyra_core::GameProfile& profile
                                          const SkinFetcher* fetcher) {
     SkinRecordResult out;
     SkinRecord& r = out.record;
-    r.uuid = Uuid{profile.uuid.most_significant(), profile.uuid.least_significant()};
+    r.uuid = profile.uuid;
     r.name = profile.name;
     std::optional<DecodedTextures> decoded;
     if (const auto* textures = profile.properties->find("textures")) {

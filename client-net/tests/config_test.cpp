@@ -10,7 +10,7 @@
 namespace {
 
 using namespace client_net::proxy;
-using client_net::Uuid;
+using calyra_buf::Uuid;
 using client_net::testing::Bytes;
 using client_net::testing::describe;
 using quenk_testing::ByteWriter;
@@ -163,12 +163,12 @@ TEST(ConfigurationInspection, PauseDialogsResolveAgainstTheDialogRegistry) {
 
 TEST(ConfigurationInspection, AnUpdatedServerPackIsAnnouncedOncePerHash) {
     Fixture f;
-    const Uuid pack{0x1111, 0x2222};
+    const Uuid pack = Uuid::from_halves(0x1111, 0x2222);
     f.inspector.server_pack = ServerPack{pack, std::string("abcdef")};
     auto push = [](Uuid id, std::string_view hash) {
         return ByteWriter()
-            .be(id.high, 8)
-            .be(id.low, 8)
+            .be(id.most_significant(), 8)
+            .be(id.least_significant(), 8)
             .str("http://paket")
             .str(hash)
             .u8(1)
@@ -176,7 +176,7 @@ TEST(ConfigurationInspection, AnUpdatedServerPackIsAnnouncedOncePerHash) {
             .bytes;
     };
     f.config(9, push(pack, "ABCDEF"));
-    f.config(9, push(Uuid{1, 2}, "999"));
+    f.config(9, push(Uuid::from_halves(1, 2), "999"));
     EXPECT_TRUE(f.events.empty());
     f.config(9, push(pack, "123"));
     decode_play_packet(f.inspector, 81, push(pack, "123"));

@@ -6,9 +6,9 @@
 namespace {
 
 using namespace client_net::proxy;
+using calyra_buf::Uuid;
 using client_net::Box;
 using client_net::RichText;
-using client_net::Uuid;
 namespace content = client_net::content;
 using client_net::testing::Bytes;
 using quenk_testing::ByteWriter;
@@ -311,7 +311,7 @@ TEST(DecodePlayPacket, PlayerInfoDisplayNamesAndTrustedSkins) {
     ProxyInspector inspector = inspector_into(out);
     auto skins = std::make_shared<FakeSkins>();
     inspector.skins = skins;
-    inspector.local_player = Uuid{0, 1};
+    inspector.local_player = Uuid::from_halves(0, 1);
     auto entry = [](std::uint64_t low, std::optional<std::string> signature) {
         ByteWriter w;
         w.be(0, 8).be(low, 8).str("Oyuncu").varint(2);

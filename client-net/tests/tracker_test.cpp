@@ -111,8 +111,8 @@ TEST(FrameTracker, LoginFinishedNamesTheLocalPlayerOnlyWithSixteenBytes) {
     Harness h;
     h.feed(frame(ids.login_finished, ByteWriter().be(0x0102030405060708ull, 8).be(9, 8).bytes));
     ASSERT_TRUE(h.tracker->inspector()->local_player);
-    EXPECT_EQ(h.tracker->inspector()->local_player->high, 0x0102030405060708ull);
-    EXPECT_EQ(h.tracker->inspector()->local_player->low, 9u);
+    EXPECT_EQ(h.tracker->inspector()->local_player->most_significant(), 0x0102030405060708ull);
+    EXPECT_EQ(h.tracker->inspector()->local_player->least_significant(), 9u);
     Harness short_one;
     short_one.feed(login_finished(15));
     EXPECT_EQ(short_one.tracker->state(), ProxyStreamState::Configuration);

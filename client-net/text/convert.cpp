@@ -138,7 +138,7 @@ std::optional<Uuid> uuid_from_text(std::string_view s) {
     for (const char c : s)
         if (c != '-') digits.push_back(c);
     if (digits.size() != 32) return std::nullopt;
-    Uuid out;
+    std::uint64_t halves[2] = {0, 0};
     for (std::size_t i = 0; i < 32; ++i) {
         const char c = digits[i];
         std::uint64_t d;
@@ -150,10 +150,10 @@ std::optional<Uuid> uuid_from_text(std::string_view s) {
             d = static_cast<std::uint64_t>(c - 'A' + 10);
         else
             return std::nullopt;
-        std::uint64_t& half = i < 16 ? out.high : out.low;
+        std::uint64_t& half = halves[i / 16];
         half = (half << 4) | d;
     }
-    return out;
+    return Uuid::from_halves(halves[0], halves[1]);
 }
 
 std::optional<std::uint32_t> hex_colour(std::string_view s) {
@@ -300,7 +300,8 @@ std::optional<TextPlayerProfile> read_text_player_profile(NbtRef v) {
     if (auto id = v.get("id")) {
         if (const nbt::IntArray* ints = id->int_array(); ints && ints->size() == 4) {
             auto u = [&](std::size_t i) { return static_cast<std::uint32_t>((*ints)[i]); };
-            p.id = Uuid{std::uint64_t{u(0)} << 32 | u(1), std::uint64_t{u(2)} << 32 | u(3)};
+            p.id = Uuid::from_halves(std::uint64_t{u(0)} << 32 | u(1),
+                                     std::uint64_t{u(2)} << 32 | u(3));
         } else if (std::optional<std::string> s = id->string()) {
             p.id = uuid_from_text(*s);
         }

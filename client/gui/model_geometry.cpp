@@ -17,8 +17,9 @@ ModelQuad transform_quad_vertices(const ModelQuad& quad, const Mat4& m) {
 std::optional<ModelElement> generated_layer_element(
     platform::FunctionRef<bool(std::string_view)> has_texture, std::uint32_t& counter) {
     const std::uint32_t i = counter++;
-    const std::string key = "layer" + std::to_string(i);
-    if (!has_texture(key)) return std::nullopt;
+    if (i >= generated_layer_names.size() || !has_texture(generated_layer_names[i]))
+        return std::nullopt;
+    const std::string key(generated_layer_names[i]);
     ModelElement e;
     e.from = {0, 0, 7.5f};
     e.to = {16, 16, 8.5f};

@@ -43,9 +43,14 @@ struct ModelElement {
     std::vector<ElementFace> faces;
 };
 
+// The texture variables of a generated item model's layers, bottom first,
+// on every item road: the game reads these five, whatever else a pack names.
+inline constexpr std::array<std::string_view, 5> generated_layer_names{"layer0", "layer1", "layer2",
+                                                                       "layer3", "layer4"};
+
 // The element of layer `counter` (which then moves on), a one-pixel-thick
-// card seen from the south and, mirrored, from the north; nothing when the
-// model has no texture "layer<n>".
+// card seen from the south and, mirrored, from the north; nothing past the
+// last of generated_layer_names or when the model has no texture of that name.
 std::optional<ModelElement> generated_layer_element(
     platform::FunctionRef<bool(std::string_view)> has_texture, std::uint32_t& counter);
 

@@ -7,7 +7,7 @@
 
 #include <array>
 
-template class platform::OrderedKeys<client_net::Uuid, client::gui::UuidHash>;
+template class platform::OrderedKeys<calyra_buf::Uuid>;
 
 namespace client::gui {
 

@@ -9,11 +9,11 @@
 // update costs the same with thousands of entries as with a few. Every map
 // is an platform::OrderedIndex, whose hash tables are compiled once per key type.
 
+#include "calyra-buf/primitives.hpp"
 #include "client-net/proxy/hud_event.hpp"
 #include "client/gui/hud_text.hpp"
 #include "client/gui/styled_text.hpp"
 #include "platform/base/ordered_index.hpp"
-#include "platform/base/text_hash.hpp"
 
 #include <cstdint>
 #include <map>
@@ -26,17 +26,12 @@
 
 namespace client::gui {
 
-using client_net::Uuid;
+using calyra_buf::Uuid;
 using NumberFormat = client_net::proxy::NumberFormat;
 
-struct UuidHash {
-    std::size_t operator()(const Uuid& u) const noexcept {
-        return platform::hash_combine(u.high, u.low);
-    }
-};
 }  // namespace client::gui
 
-extern template class platform::OrderedKeys<client_net::Uuid, client::gui::UuidHash>;
+extern template class platform::OrderedKeys<calyra_buf::Uuid>;
 
 namespace client::gui {
 
@@ -97,7 +92,7 @@ struct TabLineCache {
 struct HudScoreboard final {
     std::optional<HudText> header, footer;
     TabLineCache tab_lines;
-    platform::OrderedIndex<Uuid, TabPlayer, UuidHash> players;  // in order of arrival
+    platform::OrderedIndex<Uuid, TabPlayer> players;  // in order of arrival
     bool show_heads = false;
     platform::OrderedIndex<std::string, HudTeam> teams;
     platform::OrderedIndex<std::string, HudObjective> objectives;

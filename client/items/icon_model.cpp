@@ -4,6 +4,7 @@
 #include "client/items/element_quads.hpp"
 #include "client/items/icon_tree.hpp"
 #include "client/items/missing_model.hpp"
+#include "client/items/model_resolution.hpp"
 #include "client/render/blocks/face_bake.hpp"
 #include "client/resources/blockstate.hpp"
 #include "client/resources/model_file.hpp"
@@ -136,11 +137,8 @@ std::vector<IconElement> generated_layer_elements(
     std::vector<IconElement> out;
     std::uint32_t layer = 0;
     const auto has = [&](std::string_view name) { return textures.contains(std::string(name)); };
-    while (out.size() < max_model_elements)
-        if (auto element = gui::generated_layer_element(has, layer))
-            out.push_back(std::move(*element));
-        else
-            break;
+    while (auto element = gui::generated_layer_element(has, layer))
+        out.push_back(std::move(*element));
     return out;
 }
 
@@ -187,14 +185,13 @@ std::optional<IconModel> load_gui_item_model(std::string_view id,
     std::vector<IconFile> chain;
     std::string current(id);
     bool generated = false;
-    for (std::size_t files = 0;; ++files) {
+    for (std::size_t files = 0; files < max_chain_lookups; ++files) {
         const std::string_view rest = strip_minecraft_prefix(current);
         if (rest == "builtin/generated") {
             generated = true;
             break;
         }
         if (rest.starts_with("builtin/")) break;
-        if (files == max_icon_chain) return std::nullopt;
         const std::string path = gui::asset_path(current, "models", ".json");
         auto bytes = read_model_file(reader, path, used_refusals);
         if (!bytes || !*bytes) {

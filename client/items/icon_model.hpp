@@ -46,14 +46,12 @@ struct IconModel {
     GuiLight gui_light = GuiLight::NotGiven;
 };
 
-// A chain of more than this many files fails.
-inline constexpr std::size_t max_icon_chain = 64;
-
 // Nothing when a file of the chain is missing, unreadable or not JSON; the
 // missing model (missing_model.hpp) when no copy of one is within the
 // element budget, as its warning says. Read errors count as missing: the
 // icon path reports nothing of them; a file refused for its elements is
 // reported to `refusals` (model_budget.hpp) when given, and to nothing else.
+// As on the held road, the chain is cut after max_chain_lookups files.
 std::optional<IconModel> load_gui_item_model(std::string_view id,
                                              const resources::ResourceReader& reader,
                                              ModelRefusals* refusals = nullptr);
@@ -67,9 +65,8 @@ std::optional<render::Float3> read_vec3_member(const platform::json::Value& valu
 std::vector<IconElement> read_element_list(const platform::json::Array& elements);
 std::vector<IconFace> read_face_map(const platform::json::Object& faces, render::Float3 from,
                                     render::Float3 to);
-// One flat layer element per texture "layer0", "layer1", ... up to the
-// first missing number, and no more than max_model_elements of them: a
-// pack may name any number of layers.
+// One flat layer element per texture of gui::generated_layer_names, up to
+// the first that the model does not name.
 std::vector<IconElement> generated_layer_elements(
     const std::unordered_map<std::string, std::string>& textures);
 

@@ -42,6 +42,7 @@ inline constexpr std::array<std::string_view, display_slots> display_slot_names{
     "fixed",
     "on_shelf"};
 
+// A parent chain is cut after this many files on every item road.
 inline constexpr std::size_t max_chain_lookups = 32;
 
 struct DisplayTransform {

@@ -1,6 +1,7 @@
 #include "client/items/model_tables.hpp"
 
 #include "client/gui/asset.hpp"
+#include "client/gui/model_geometry.hpp"
 #include "client/items/ids.hpp"
 #include "client/items/missing_model.hpp"
 #include "client/items/texts.hpp"
@@ -12,8 +13,6 @@ namespace client::items {
 namespace {
 
 constexpr std::string_view generated_model = "minecraft:builtin/generated";
-constexpr std::array<std::string_view, 5> layer_names{"layer0", "layer1", "layer2", "layer3",
-                                                      "layer4"};
 
 }  // namespace
 
@@ -132,8 +131,8 @@ std::vector<ModelQuad> ModelTables::generated_quads(const ResolvedModel& resolve
     // budget's quads the model can draw in no stack, so one face more than
     // the budget is kept: its cost says so without holding every face.
     const auto full = [&] { return quads.size() > max_stack_quads; };
-    for (std::size_t layer = 0; layer < layer_names.size() && !full(); ++layer) {
-        const auto found = resolved.textures.find(layer_names[layer]);
+    for (std::size_t layer = 0; layer < gui::generated_layer_names.size() && !full(); ++layer) {
+        const auto found = resolved.textures.find(gui::generated_layer_names[layer]);
         if (found == resolved.textures.end() || found->second.empty()) break;
         const std::string& texture = found->second;
         const auto tint = static_cast<std::int32_t>(layer);

@@ -3,6 +3,7 @@
 #include "client/items/item_set_loader.hpp"
 #include "client/items/model_tables.hpp"
 #include "client/items/texts.hpp"
+#include "client/resources/png.hpp"
 #include "platform/rt/pool.hpp"
 
 #include <fmt/core.h>
@@ -204,17 +205,10 @@ private:
     // The decoded size a candidate's header claims, or none when the file
     // cannot be a weapon texture.
     static std::optional<std::uint64_t> candidate_pixels(const Bytes& b) {
-        static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-        if (b.size() < 24 || !std::equal(signature, signature + 8, b.begin())) return std::nullopt;
-        if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return std::nullopt;
-        const auto be32 = [&](std::size_t at) {
-            return (std::uint32_t{b[at]} << 24) | (std::uint32_t{b[at + 1]} << 16) |
-                   (std::uint32_t{b[at + 2]} << 8) | b[at + 3];
-        };
-        const std::uint32_t width = be32(16), height = be32(20);
-        if (width < min_weapon_texture_width) return std::nullopt;
+        const auto size = resources::png_size(b);
+        if (!size || size->width < min_weapon_texture_width) return std::nullopt;
         // The decoder refuses more than its limit before it allocates.
-        return std::min<std::uint64_t>(std::uint64_t{width} * height * 4, texture_memory_limit);
+        return std::min<std::uint64_t>(size->rgba_bytes(), texture_memory_limit);
     }
 
     bool load_textures() {

@@ -18,10 +18,7 @@ client_net::NetStartConfig network_config(NetStartConfig config) {
     net.session_file = std::move(config.session_file);
     if (config.known_pack) {
         client_net::TexturePackIdentity pack;
-        for (std::size_t i = 0; i < 8; ++i) {
-            pack.pack.high = (pack.pack.high << 8) | config.known_pack->id[i];
-            pack.pack.low = (pack.pack.low << 8) | config.known_pack->id[i + 8];
-        }
+        pack.pack.bytes = config.known_pack->id;
         pack.content_hash = std::move(config.known_pack->hash);
         net.texture_pack = std::move(pack);
     }

@@ -127,7 +127,7 @@ TEST(EntityReports, PlayersAndEntitiesSplitAndTheLocalPlayerIsNeither) {
     EXPECT_EQ(actor.left_handed, 0);  // no PlayerMainHand
     const auto& e = std::get<net_event::EntityAdded>(events[1]);
     EXPECT_EQ(e.kind_name, "minecraft:zombie");
-    EXPECT_EQ(e.uuid, (Uuid{0, 4}));
+    EXPECT_EQ(e.uuid, (Uuid::from_halves(0, 4)));
     EXPECT_EQ(e.yaw, 10);
     EXPECT_EQ(e.pitch, 20);
     EXPECT_EQ(e.head_yaw, 45);

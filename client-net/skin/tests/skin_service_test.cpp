@@ -156,12 +156,12 @@ TEST(SkinRecordTest, UrlSlimAndSignedFlag) {
     EXPECT_FALSE(plain.signed_);
     EXPECT_EQ(plain.name, "Oyuncu");
     // h = 9 gives index 9, the first wide default.
-    EXPECT_FALSE(default_slim_for(Uuid{0, 9}));
+    EXPECT_FALSE(default_slim_for(Uuid::from_halves(0, 9)));
     // Negative remainders are made non-negative: h = -1 gives 17, h = -10 gives 8.
-    EXPECT_FALSE(default_slim_for(Uuid{0, 0xFFFFFFFF}));
-    EXPECT_TRUE(default_slim_for(Uuid{0, 0xFFFFFFF6}));
+    EXPECT_FALSE(default_slim_for(Uuid::from_halves(0, 0xFFFFFFFF)));
+    EXPECT_TRUE(default_slim_for(Uuid::from_halves(0, 0xFFFFFFF6)));
     // Both halves take part: equal halves cancel out to index 0.
-    EXPECT_TRUE(default_slim_for(Uuid{0x1234, 0x1234}));
+    EXPECT_TRUE(default_slim_for(Uuid::from_halves(0x1234, 0x1234)));
 }
 
 TEST(SkinRecordTest, SignedBeforeTheKeysIsCheckedAgainAfterThem) {

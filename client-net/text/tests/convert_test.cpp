@@ -81,7 +81,9 @@ TEST(TextConvertTest, PlayerIdTextNeedsExactlyThirtyTwoDigits) {
     auto id_of = [](const std::string& id) {
         auto p = read_text_player_profile(snbt("{id:'" + id + "'}"));
         EXPECT_TRUE(p) << id;
-        return p && p->id ? fmt::format("{:016x}{:016x}", p->id->high, p->id->low) : "none";
+        return p && p->id ? fmt::format("{:016x}{:016x}", p->id->most_significant(),
+                                        p->id->least_significant())
+                          : "none";
     };
     EXPECT_EQ(id_of(hex), hex);
     EXPECT_EQ(id_of("00000001-0000-0002-0000-00030000000A"), hex);

@@ -64,7 +64,8 @@ inline std::string describe_content(const RichTextContent& c) {
     } else {
         const auto& p = std::get<text_object::Player>(o.object);
         out = "player(" + p.profile.name.value_or("") +
-              (p.profile.id ? fmt::format(",{:016x}{:016x}", p.profile.id->high, p.profile.id->low)
+              (p.profile.id ? fmt::format(",{:016x}{:016x}", p.profile.id->most_significant(),
+                                          p.profile.id->least_significant())
                             : "") +
               (p.hat ? ",hat" : "") + ")";
     }

@@ -303,12 +303,12 @@ TEST(PackItemIcons, MatchTheGoldenIcons) {
 
 // The packs' own models against the stack budget, by the picture in the
 // slot: a full block face covers 256 square model pixels, so thirty-two full
-// cubes fill the area budget, as 96 generated layers (a front and a back
-// each) do; tiny cubes reach the quad budget first. Past either the slot
-// shows the missing model, whose heavy models are read once and not baked.
-// Faces whose texture does not resolve are not drawn and cost nothing, as
-// on the other roads: six models whose cubes draw one face of six fit, and
-// six that draw none leave the slot empty.
+// cubes fill the area budget; tiny cubes reach the quad budget first. Past
+// either the slot shows the missing model, whose heavy models are read once
+// and not baked. A generated model draws its first five layers, however
+// many it names. Faces whose texture does not resolve are not drawn and
+// cost nothing, as on the other roads: six models whose cubes draw one face
+// of six fit, and six that draw none leave the slot empty.
 TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
     FakeLayers files;
     files.put("assets/minecraft/textures/block/stone.png",
@@ -347,7 +347,6 @@ TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
     files.put("assets/minecraft/models/item/cubes33.json", cubes(33, 16));
     files.put("assets/minecraft/models/item/heavy.json", cubes(256, 16));
     files.put("assets/minecraft/models/item/tiny.json", cubes(256, 0.25f));
-    files.put("assets/minecraft/models/item/layers96.json", layers(96));
     files.put("assets/minecraft/models/item/layers12000.json", layers(12000));
     files.put("assets/minecraft/models/item/part.json", cubes(256, 0.25f, "#all", "#undefined"));
     files.put("assets/minecraft/models/item/blank.json",
@@ -361,8 +360,7 @@ TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
         {"heavy_thousand", copies("item/heavy", 1000), false},
         {"tiny_five", copies("item/tiny", 5), true},  // 7,680 quads
         {"tiny_six", copies("item/tiny", 6), false},  // 9,216 quads
-        {"layers96", copies("item/layers96", 1), true},
-        {"layers12000", copies("item/layers12000", 1), false},
+        {"layers12000", copies("item/layers12000", 1), true},
         {"part_six", copies("item/part", 6), true},  // 1,536 quads drawn of 9,216
     };
     std::vector<std::string> lines;
@@ -404,11 +402,13 @@ TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
 }
 
 // Each texture of an icon is decoded as its own piece of the frame's item
-// work: eight large layers take a frame each, the slot waiting meanwhile.
+// work: the five large layers of a generated model take a frame each, the
+// slot waiting meanwhile.
 TEST(PackItemIcons, TexturesAreDecodedOneAFrame) {
+    constexpr int layers = 5;
     FakeLayers files;
     std::string model = R"({"parent":"builtin/generated","textures":{)";
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < layers; ++i) {
         files.put(fmt::format("assets/minecraft/textures/item/big{}.png", i),
                   resources::testing::solid_png(512, 512, 90, 60, 30));
         model += fmt::format(R"({}"layer{}":"item/big{}")", i ? "," : "", i, i);
@@ -425,7 +425,7 @@ TEST(PackItemIcons, TexturesAreDecodedOneAFrame) {
     slot.item_id = "minecraft:big";
     const auto decoded = [&] {
         int n = 0;
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < layers; ++i)
             n += files.reads[fmt::format("assets/minecraft/textures/item/big{}.png", i)];
         return n;
     };
@@ -440,8 +440,8 @@ TEST(PackItemIcons, TexturesAreDecodedOneAFrame) {
         if (result.state != icon_waiting) break;
     }
     EXPECT_EQ(result.state, 2u);
-    EXPECT_EQ(decoded(), 8);
-    EXPECT_GE(frames, 9);
+    EXPECT_EQ(decoded(), layers);
+    EXPECT_GE(frames, layers + 1);
 }
 
 }  // namespace

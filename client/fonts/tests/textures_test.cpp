@@ -155,7 +155,7 @@ TEST(GuiTextures, TheRegistryServesTheDrawListAndTheRenderer) {
     EXPECT_FLOAT_EQ(hotbar.u1, 182.0f / 2048);
     EXPECT_FLOAT_EQ(hotbar.v1, 22.0f / 2048);
     client_net::TextPlayerProfile profile;
-    profile.id = client_net::Uuid{5, 5};
+    profile.id = calyra_buf::Uuid::from_halves(5, 5);
     textures.register_player_skin(profile);
     std::vector<gui::GuiTextureUpload> out;
     textures.take_uploads(out);

@@ -182,7 +182,7 @@ TEST_F(GuiGpuFixture, AScriptedHudIsBuiltOnceAndThenReused) {
 
     std::vector<proxy::PlayerInfoEntry> players(2);
     for (std::uint64_t i = 0; i < 2; ++i) {
-        players[i].id = client_net::Uuid{0, i + 1};
+        players[i].id = calyra_buf::Uuid::from_halves(0, i + 1);
         players[i].profile = proxy::PlayerProfile{players[i].id, i == 0 ? "ayse" : "mert", {}};
         players[i].listed = true;
         players[i].latency = 40;
@@ -198,7 +198,7 @@ TEST_F(GuiGpuFixture, AScriptedHudIsBuiltOnceAndThenReused) {
     game.apply_event(hud::ChatLine{literal_text("Merhaba"), {}}, false, start);
     game.apply_event(hud::ChatLine{literal_text("Raunt başladı"), {}}, false, start);
     game.apply_event(hud::Title{literal_text("Raunt 1")}, false, start);
-    game.apply_event(hud::BossBar{client_net::Uuid{9, 9},
+    game.apply_event(hud::BossBar{calyra_buf::Uuid::from_halves(9, 9),
                                   proxy::boss_bar::Add{literal_text("Bomba"), 0.5f, 2, 0, 0}},
                      false, start);
 

@@ -129,8 +129,9 @@ TEST_F(HudDrawFixture, HugeHealthDrawsOnlyTheRowsOnScreen) {
 
 TEST_F(HudDrawFixture, BossBarsStopAtAThirdOfTheScreen) {
     for (std::uint8_t i = 0; i < 6; ++i)
-        state.boss_bars.push_back({Uuid{i, i}, literal_text("Boss"), std::uint8_t(i == 1 ? 9 : i),
-                                   std::uint8_t(i == 0 ? 2 : 0), 0, 0, t0});
+        state.boss_bars.push_back({Uuid::from_halves(i, i), literal_text("Boss"),
+                                   std::uint8_t(i == 1 ? 9 : i), std::uint8_t(i == 0 ? 2 : 0), 0, 0,
+                                   t0});
     const std::vector<std::int32_t> widths{0, 182, 5, 5, 5, 5};
     draw_boss_bar_list(state, list, text, widths, 427, 240);
     // Bars at y 12, 31, 50, 69; the next would start at 88 > 80.

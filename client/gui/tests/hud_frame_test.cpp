@@ -44,8 +44,8 @@ struct HudFrameFixture : ::testing::Test {
 
 TEST_F(HudFrameFixture, ScriptedHudFrameIsBuiltOnceThenReused) {
     std::vector<proxy::PlayerInfoEntry> players(1);
-    players[0].id = Uuid{0, 1};
-    players[0].profile = proxy::PlayerProfile{Uuid{0, 1}, "ayse", std::nullopt};
+    players[0].id = Uuid::from_halves(0, 1);
+    players[0].profile = proxy::PlayerProfile{Uuid::from_halves(0, 1), "ayse", std::nullopt};
     players[0].listed = true;
     game->apply_event(hud::PlayerInfoUpdate{std::move(players)}, false, t0);
     game->apply_event(hud::TeamUpdate{"red", proxy::team::AddPlayers{{"ayse"}}}, false, t0);
@@ -58,9 +58,9 @@ TEST_F(HudFrameFixture, ScriptedHudFrameIsBuiltOnceThenReused) {
     game->apply_event(hud::ChatLine{literal_text("Merhaba"), {}}, false, t0);
     game->apply_event(hud::ChatLine{literal_text("Hoş geldin"), {}}, false, t0);
     game->apply_event(hud::Title{literal_text("Raunt 1")}, false, t0);
-    game->apply_event(
-        hud::BossBar{Uuid{5, 5}, proxy::boss_bar::Add{literal_text("Bomba"), 0.5f, 2, 0, 0}}, false,
-        t0);
+    game->apply_event(hud::BossBar{Uuid::from_halves(5, 5),
+                                   proxy::boss_bar::Add{literal_text("Bomba"), 0.5f, 2, 0, 0}},
+                      false, t0);
     frame.tick(t0 + ms(600), std::nullopt);  // past the title's fade in
 
     HudInput input;

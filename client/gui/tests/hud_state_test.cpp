@@ -85,7 +85,7 @@ TEST_F(HudFixture, TheActionBarFadesOverItsLastSecond) {
 }
 
 TEST_F(HudFixture, BossBarsByUuid) {
-    const Uuid a{1, 1}, b{2, 2};
+    const Uuid a = Uuid::from_halves(1, 1), b = Uuid::from_halves(2, 2);
     event(hud::BossBar{a, proxy::boss_bar::Add{literal_text("A"), 0.5f, 2, 1, 0}}, t0);
     event(hud::BossBar{b, proxy::boss_bar::Add{literal_text("B"), 1.0f, 0, 0, 0}}, t0);
     std::uint64_t stamp = state.boss_stamp;
@@ -104,7 +104,7 @@ TEST_F(HudFixture, BossBarsByUuid) {
     ASSERT_EQ(state.boss_bars.size(), 2u);
     EXPECT_TRUE(same_text(state.boss_bars[0].name, literal_text("A2")));
     stamp = state.boss_stamp;
-    event(hud::BossBar{Uuid{9, 9}, proxy::boss_bar::Remove{}});
+    event(hud::BossBar{Uuid::from_halves(9, 9), proxy::boss_bar::Remove{}});
     EXPECT_EQ(state.boss_stamp, stamp);
     event(hud::BossBar{a, proxy::boss_bar::Remove{}});
     ASSERT_EQ(state.boss_bars.size(), 1u);
@@ -115,7 +115,8 @@ TEST_F(HudFixture, TheResetKeepsChatAndActionBar) {
     event(hud::ActionBar{literal_text("x")});
     event(hud::ChatLine{literal_text("merhaba"), {}});
     event(hud::Title{literal_text("t")});
-    event(hud::BossBar{Uuid{1, 1}, proxy::boss_bar::Add{literal_text("A"), 0.5f, 0, 0, 0}});
+    event(hud::BossBar{Uuid::from_halves(1, 1),
+                       proxy::boss_bar::Add{literal_text("A"), 0.5f, 0, 0, 0}});
     event(hud::TeamUpdate{"red", proxy::team::AddPlayers{{"ali"}}});
     event(hud::TitleTimes{1, 1, 1});
     const std::uint64_t board = state.scoreboard.stamp;

@@ -22,7 +22,7 @@ namespace sb = proxy::scoreboard;
 using testing::FixtureFonts;
 
 Uuid id(std::uint64_t n) {
-    return {0, n};
+    return Uuid::from_halves(0, n);
 }
 
 proxy::PlayerInfoEntry add(std::uint64_t n, std::string name) {

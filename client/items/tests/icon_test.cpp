@@ -208,10 +208,14 @@ TEST(IconModelFiles, ChainsAndMerging) {
     files.model("item/entity", R"({"parent":"builtin/entity","textures":{"particle":"p"}})");
     files.model("item/broken", R"({"parent":"item/two",})");
     files.model("item/orphan", R"({"parent":"item/nowhere"})");
-    for (int i = 0; i < 65; ++i)
-        files.model("long/" + std::to_string(i),
-                    R"({"parent":"long/)" + std::to_string(i + 1) + R"("})");
-    files.model("long/65", "{}");
+    // Forty files, each naming a texture of its own, and a loop of two.
+    for (int i = 0; i < 40; ++i)
+        files.model(fmt::format("long/{}", i),
+                    fmt::format(R"({{"parent":"long/{}","textures":{{"t{}":"x"}}}})", i + 1, i));
+    files.model("loop/a", R"({"parent":"loop/b","textures":{"all":"item/x"}})");
+    files.model(
+        "loop/b",
+        R"({"parent":"loop/a","elements":[{"from":[0,0,0],"to":[16,16,16],"faces":{"north":{"texture":"#all"}}}]})");
 
     const auto two = load_gui_item_model("item/two", files);
     ASSERT_TRUE(two);
@@ -248,9 +252,16 @@ TEST(IconModelFiles, ChainsAndMerging) {
 
     EXPECT_FALSE(load_gui_item_model("item/broken", files));
     EXPECT_FALSE(load_gui_item_model("item/orphan", files));
-    EXPECT_FALSE(load_gui_item_model("long/0", files));  // 66 files
-    EXPECT_TRUE(load_gui_item_model("long/2", files));   // 64 files
-    EXPECT_FALSE(load_gui_item_model("long/1", files));  // 65 files
+    // Both are cut after 32 files, as on the held road, and drawn from those.
+    const auto cut = load_gui_item_model("long/0", files);
+    ASSERT_TRUE(cut);
+    EXPECT_TRUE(cut->textures.contains("t31"));
+    EXPECT_FALSE(cut->textures.contains("t32"));
+    EXPECT_EQ(files.model_reads("long/32"), 0);
+    const auto loop = load_gui_item_model("loop/a", files);
+    ASSERT_TRUE(loop);
+    EXPECT_EQ(loop->elements.size(), 1u);
+    EXPECT_EQ(loop->textures.at("all"), "item/x");
 }
 
 TEST(IconModelFiles, ElementsAndFaces) {
@@ -325,8 +336,8 @@ constexpr Rgb tints[] = {{255, 255, 255}, {200, 100, 50}};
 
 // A stack's cost is taken from the faces the bake will draw (their
 // texture resolves and they have an area), by their area in model pixels
-// after the element's rotation; a generated model has at most the element
-// budget's layers.
+// after the element's rotation; a generated model has five layers at most,
+// however many a pack names.
 TEST(IconModelCost, FacesThatResolveByTheirArea) {
     EXPECT_EQ(icon_model_cost(cube_model()), (StackCost{5, 5 * 256.0}));  // west leads nowhere
 
@@ -352,11 +363,9 @@ TEST(IconModelCost, FacesThatResolveByTheirArea) {
 
     const auto generated = load_gui_item_model("item/layers", files);
     ASSERT_TRUE(generated);
-    EXPECT_EQ(generated->elements.size(), max_model_elements);
-    EXPECT_EQ(generated->elements.back().faces.at(0).texture,
-              fmt::format("#layer{}", max_model_elements - 1));
-    EXPECT_EQ(icon_model_cost(*generated),
-              (StackCost{2 * max_model_elements, 2 * 256.0 * max_model_elements}));
+    EXPECT_EQ(generated->elements.size(), 5u);
+    EXPECT_EQ(generated->elements.back().faces.at(0).texture, "#layer4");
+    EXPECT_EQ(icon_model_cost(*generated), (StackCost{2 * 5, 2 * 256.0 * 5}));
 }
 
 TEST(IconMesh, FacesShadesAndTextures) {

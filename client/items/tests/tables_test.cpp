@@ -108,6 +108,8 @@ TEST(ModelTables, GeneratedLayers) {
     item("wide", R"("layer0":"item/wide")");
     item("strip", R"("layer0":"item/strip","particle":"item/p")");
     item("tall", R"("layer0":"item/tall")");
+    item("six", R"("layer0":"item/x","layer1":"item/x","layer2":"item/x","layer3":"item/x",)"
+                R"("layer4":"item/x","layer5":"item/x")");
     files.files["assets/minecraft/textures/item/full.png"] = fixtures::solid_png(16, 16);
     files.files["assets/minecraft/textures/item/one.png"] = pixels(16, 16, {{3, 5}});
     files.files["assets/minecraft/textures/item/big.png"] = fixtures::solid_png(257, 16);
@@ -118,6 +120,7 @@ TEST(ModelTables, GeneratedLayers) {
     ModelTables tables(files, nullptr);
 
     EXPECT_EQ(tables.bake_model("item/gap")->quads.size(), 2u + 4u);  // layer 2 is not reached
+    EXPECT_EQ(tables.bake_model("item/six")->quads.size(), 5u * 2u);  // no texture: two faces each
     const auto full = tables.bake_model("item/full");
     EXPECT_EQ(full->quads.size(), 2u + 64u);
     EXPECT_EQ(count_face(*full, 127u << 8), 16u);  // up faces along the top row

@@ -23,9 +23,8 @@ void free_vertex_range(std::vector<FreeRange>& ranges, std::uint32_t start, std:
 }
 
 std::size_t SectionPosHash::operator()(const SectionPos& p) const noexcept {
-    std::size_t h = platform::hash_combine(0, static_cast<std::uint32_t>(p.x));
-    h = platform::hash_combine(h, static_cast<std::uint32_t>(p.y));
-    return platform::hash_combine(h, static_cast<std::uint32_t>(p.z));
+    // Three coordinates, hashed as a block position's are.
+    return calyra_core::BlockPosHash{}({p.x, p.y, p.z});
 }
 
 std::optional<SectionMeshes::Place> SectionMeshes::first_fit(std::uint32_t n) {

@@ -293,7 +293,7 @@ void remove_chunk_block_entities(RenderObjects& world, std::int32_t x, std::int3
     world.block_entities.erase({x, z});
 }
 
-void set_container_open(RenderObjects& world, std::array<std::int32_t, 3> position,
+void set_container_open(RenderObjects& world, calyra_core::BlockPos position,
                         std::uint8_t event_type, std::uint8_t parameter) {
     if (event_type != 1) return;
     world.lids[position].open = parameter != 0;

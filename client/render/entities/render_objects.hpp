@@ -6,6 +6,7 @@
 // for interpolated positions at draw time. Main thread only.
 
 #include "calyra-core/position.hpp"
+#include "calyra-world/chunk.hpp"
 #include "client-net/net_types.hpp"
 #include "client-net/relay/entity_look.hpp"
 #include "client-net/relay/world_records.hpp"
@@ -99,20 +100,6 @@ struct RenderPlayer {
     bool reset = true;  // the next tick starts from the latest pose
 };
 
-struct ChunkKeyHash {
-    std::size_t operator()(std::pair<std::int32_t, std::int32_t> k) const noexcept {
-        return std::hash<std::uint64_t>{}((std::uint64_t(std::uint32_t(k.first)) << 32) |
-                                          std::uint32_t(k.second));
-    }
-};
-struct BlockPosHash {
-    std::size_t operator()(const std::array<std::int32_t, 3>& p) const noexcept {
-        std::size_t h = platform::hash_combine(0, std::uint32_t(p[0]));
-        h = platform::hash_combine(h, std::uint32_t(p[1]));
-        return platform::hash_combine(h, std::uint32_t(p[2]));
-    }
-};
-
 // What an entity wears and holds, by the network's slot numbers: 0 main
 // hand, 1 off hand, then feet, legs, chest, head, body and saddle.
 using EquipmentSlots = std::array<std::optional<client_net::ItemView>, 8>;
@@ -129,10 +116,10 @@ struct RenderObjects {
     // Entity texture name -> its rectangle in the entity atlas.
     platform::TextMap<AtlasRect> sprites;
     std::array<std::optional<std::uint32_t>, 17> shulker_items{};
-    std::unordered_map<std::pair<std::int32_t, std::int32_t>,
-                       std::vector<client_net::BlockEntityRecord>, ChunkKeyHash>
+    std::unordered_map<calyra_world::ChunkPos, std::vector<client_net::BlockEntityRecord>,
+                       calyra_world::ChunkPosHash>
         block_entities;
-    std::unordered_map<std::array<std::int32_t, 3>, LidState, BlockPosHash> lids;
+    std::unordered_map<calyra_core::BlockPos, LidState, calyra_core::BlockPosHash> lids;
     std::unordered_map<std::int32_t, RenderEntity> entities;
     std::unordered_map<std::int32_t, std::int32_t> riders;  // rider -> vehicle
     std::optional<Clock::time_point> last_tick;
@@ -167,7 +154,7 @@ void replace_chunk_block_entities(RenderObjects& world, std::int32_t x, std::int
                                   std::vector<client_net::BlockEntityRecord> records);
 void remove_chunk_block_entities(RenderObjects& world, std::int32_t x, std::int32_t z);
 // A block event: type 1 opens (parameter above 0) or closes a container's lid.
-void set_container_open(RenderObjects& world, std::array<std::int32_t, 3> position,
+void set_container_open(RenderObjects& world, calyra_core::BlockPos position,
                         std::uint8_t event_type, std::uint8_t parameter);
 void set_equipment(RenderObjects& world, const client_net::net_event::Equipment& message);
 

@@ -53,7 +53,7 @@ void insert_landscape(render::SectionStore& world, const render::testing::GameBl
 
 client_net::SkinRecord player(std::uint64_t id, std::string name) {
     client_net::SkinRecord skin;
-    skin.uuid = {0x1234'5678'0000'0000ull + id, id};
+    skin.uuid = calyra_buf::Uuid::from_halves(0x1234'5678'0000'0000ull + id, id);
     skin.name = std::move(name);
     return skin;
 }
@@ -155,7 +155,7 @@ tl::expected<std::unique_ptr<FrameScene>, std::string> FrameScene::make(
     ev::EntityAdded zombie;
     zombie.look = client_net::entity_look::Generic{"minecraft:zombie"};
     zombie.id = 20;
-    zombie.uuid = {20, 20};
+    zombie.uuid = calyra_buf::Uuid::from_halves(20, 20);
     zombie.kind_name = "minecraft:zombie";
     zombie.position = {11.5, 80, 16.5};
     apply(std::move(zombie));
@@ -166,7 +166,7 @@ tl::expected<std::unique_ptr<FrameScene>, std::string> FrameScene::make(
     display.display.billboard = 3;
     text.look = std::move(display);
     text.id = 21;
-    text.uuid = {21, 21};
+    text.uuid = calyra_buf::Uuid::from_halves(21, 21);
     text.kind_name = "minecraft:text_display";
     text.position = {8.5, 83, 15.5};
     apply(std::move(text));

@@ -63,24 +63,9 @@ TEST(TextHash, SplitTextFindsTheJoinedKey) {
     EXPECT_EQ(map.find(platform::SplitText{"minecraft:", long_rest})->second, 2);
 }
 
-// Block positions near one another, each folded in part by part, keep apart
-// in full and spread over a power-of-two table's low bits; swapped
-// coordinates are another key.
-TEST(HashCombine, NearbyPositionsSpreadOverTheLowBits) {
-    std::unordered_set<std::size_t> hashes;
-    std::unordered_set<std::size_t> slots;
-    for (std::int32_t x = -8; x < 8; ++x)
-        for (std::int32_t y = -8; y < 8; ++y)
-            for (std::int32_t z = -8; z < 8; ++z) {
-                std::size_t h = platform::hash_combine(0, static_cast<std::uint32_t>(x));
-                h = platform::hash_combine(h, static_cast<std::uint32_t>(y));
-                h = platform::hash_combine(h, static_cast<std::uint32_t>(z));
-                hashes.insert(h);
-                slots.insert(h & 4095);
-            }
-    EXPECT_EQ(hashes.size(), 4096u);
-    // A well-spread hash fills about 63 % of as many slots as keys.
-    EXPECT_GT(slots.size(), 2400u);
+// The order of the parts counts (the block positions' hash, built on this,
+// shows the spread).
+TEST(HashCombine, SwappedPartsAreAnotherHash) {
     EXPECT_NE(platform::hash_combine(platform::hash_combine(0, 1), 2),
               platform::hash_combine(platform::hash_combine(0, 2), 1));
 }
