@@ -40,6 +40,8 @@ tl::expected<void, ClientError> init_game_state(
     if (inputs.shared == nullptr) inputs.shared = &own;
     auto layers = TRY(resources::build_resource_layers(inputs));
     g.item_work = std::make_unique<items::ItemWork>();
+    // The frame never waits for an item texture's decode.
+    g.item_work->decodes = items::TextureDecodeWorkers::start(items::texture_decode_workers);
     if (models) items::take_bake_refusals(*g.item_work, models->warnings);
     items::WeaponLoadOptions weapon_options;
     weapon_options.refusals = &g.item_work->refusals;
