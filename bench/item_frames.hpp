@@ -23,7 +23,9 @@ void frames_until_drawn(benchmark::State& state, Fresh fresh) {
     using Clock = std::chrono::steady_clock;
     double first = 0, longest = 0, frames = 0, main_thread = 0;
     for (auto _ : state) {
-        auto work = std::make_unique<client::items::ItemWork>();
+        // The textures past the budget are refused as usual, without a word.
+        auto work = std::make_unique<client::items::ItemWork>(
+            client::items::ItemWork{{}, client::items::ModelRefusals([](std::string_view) {})});
         work->decodes =
             client::items::TextureDecodeWorkers::start(static_cast<std::size_t>(state.range(0)));
         auto frame = fresh(*work);

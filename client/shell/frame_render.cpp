@@ -194,6 +194,7 @@ void prepare_entities(GameState& g, const render::FrameView& view,
 tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::TextureView& target,
                                              const render::FrameView& view) {
     if (g.item_work) g.item_work->time.start_frame();
+    take_weapon_data(g);
     prepare_held_items(g);
     if (g.gui.menu.debug_visible) fill_overlay(g, view);
     const render::HandAnimation hand =
