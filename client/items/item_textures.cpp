@@ -42,6 +42,7 @@ void run_texture_decode(TextureDecodeJob job) {
 struct TextureDecodeWorkers::Pool {
     std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
     std::optional<Sender<TextureDecodeJob>> jobs;
+    std::shared_ptr<JobSource> source;  // until the workers take it
     std::vector<platform::rt::Thread> threads;
     std::chrono::nanoseconds join_limit{};
 
@@ -69,28 +70,44 @@ TextureDecodeWorkers::TextureDecodeWorkers(Sender<TextureDecodeJob> jobs)
 
 TextureDecodeWorkers TextureDecodeWorkers::start(std::size_t count,
                                                  std::chrono::nanoseconds join_limit) {
+    TextureDecodeWorkers out = held(join_limit);
+    out.start_threads(count);
+    return out;
+}
+
+TextureDecodeWorkers TextureDecodeWorkers::held(std::chrono::nanoseconds join_limit) {
     auto [job_sender, job_receiver] = platform::rt::channel<TextureDecodeJob>();
-    auto source = std::make_shared<JobSource>(std::move(job_receiver));
-    auto pool = std::make_unique<Pool>();
-    pool->join_limit = join_limit;
+    TextureDecodeWorkers out;
+    out.pool_ = std::make_unique<Pool>();
+    out.pool_->jobs = std::move(job_sender);
+    out.pool_->source = std::make_shared<JobSource>(std::move(job_receiver));
+    out.pool_->join_limit = join_limit;
+    return out;
+}
+
+void TextureDecodeWorkers::start_threads(std::size_t count) {
+    if (!pool_ || !pool_->source) return;
     for (std::size_t i = 0; i < count; ++i) {
         auto thread = platform::rt::Thread::start(
             platform::rt::thread_name("quenk-doku", i),
-            [source, stop = std::shared_ptr<const std::atomic<bool>>(pool->stop)] {
+            [source = pool_->source, stop = std::shared_ptr<const std::atomic<bool>>(pool_->stop)] {
                 decode_worker(*source, *stop);
             },
             // Frames go first: a texture a frame later costs less than a late frame.
             platform::rt::ThreadPriority::Background);
-        if (thread) pool->threads.push_back(std::move(*thread));
+        if (thread) pool_->threads.push_back(std::move(*thread));
     }
-    TextureDecodeWorkers out;
-    if (pool->threads.empty()) return out;
+    if (pool_->threads.empty()) {
+        // The decodes queued so far run here, and those to come as they come.
+        pool_->jobs.reset();
+        while (std::optional<TextureDecodeJob> job = pool_->source->recv())
+            run_texture_decode(std::move(*job));
+        pool_.reset();
+        return;
+    }
     // The workers hold the only references to the job receiver: once the
     // last one ends, a job sent is handed back instead of queued for no one.
-    source.reset();
-    pool->jobs = std::move(job_sender);
-    out.pool_ = std::move(pool);
-    return out;
+    pool_->source.reset();
 }
 
 void TextureDecodeWorkers::decode(TextureDecodeJob job) {

@@ -68,6 +68,10 @@ public:
     // over.
     static TextureDecodeWorkers start(
         std::size_t count, std::chrono::nanoseconds join_limit = std::chrono::seconds(2));
+    // Workers that have not started: the decodes handed over wait, in
+    // order, until start_threads() starts them, as start() does.
+    static TextureDecodeWorkers held(std::chrono::nanoseconds join_limit = std::chrono::seconds(2));
+    void start_threads(std::size_t count);
     // No threads: whoever holds the job channel's other end plays the workers.
     explicit TextureDecodeWorkers(platform::rt::Sender<TextureDecodeJob> jobs);
     TextureDecodeWorkers(TextureDecodeWorkers&&) noexcept;

@@ -40,8 +40,10 @@ tl::expected<void, ClientError> init_game_state(
     if (inputs.shared == nullptr) inputs.shared = &own;
     auto layers = TRY(resources::build_resource_layers(inputs));
     g.item_work = std::make_unique<items::ItemWork>();
-    // The frame never waits for an item texture's decode.
-    g.item_work->decodes = items::TextureDecodeWorkers::start(items::texture_decode_workers);
+    // The frame never waits for an item texture's decode. The decodes start
+    // once the weapon data's are done, so the two loads do not hold their
+    // images at once.
+    g.item_work->decodes = items::TextureDecodeWorkers::held();
     if (models) items::take_bake_refusals(*g.item_work, models->warnings);
     items::WeaponLoadOptions weapon_options;
     weapon_options.refusals = &g.item_work->refusals;
@@ -116,6 +118,7 @@ void take_weapon_data(GameState& g) {
     auto taken = g.weapon_load->take();
     if (!taken) return;
     g.weapon_load.reset();
+    g.item_work->decodes.start_threads(items::texture_decode_workers);
     // Its uploads are a piece of the frame's item work.
     const items::ItemWorkTime::Stretch stretch(g.item_work->time);
     auto viewmodel = std::move(*taken).and_then([&](items::WeaponData data) {

@@ -597,11 +597,12 @@ TEST(ItemTextureBudget, DecodesRunningAtOnceShareIt) {
     EXPECT_EQ(out.lines.back(), texts::textures_over_budget("minecraft:item/square_a"));
 }
 
-// The workers decode off the thread that hands the files over and answer
-// on the road's channel, a decoder that throws as a failed decode. At their
-// end the queued decodes are dropped, and one still running does not hold
-// the close past the join limit: it answers once it is done.
-TEST(TextureDecodeWorkers, DecodeOnTheirThreadsAndEndWithinTheirLimit) {
+// Held workers keep the decodes handed over until they start. They decode
+// off the thread that hands the files over and answer on the road's
+// channel, a decoder that throws as a failed decode. At their end the queued
+// decodes are dropped, and one still running does not hold the close past
+// the join limit: it answers once it is done.
+TEST(TextureDecodeWorkers, DecodeOnceStartedOnTheirThreadsAndEndWithinTheirLimit) {
     struct Gate {
         std::mutex mutex;
         std::condition_variable cv;
@@ -615,10 +616,12 @@ TEST(TextureDecodeWorkers, DecodeOnTheirThreadsAndEndWithinTheirLimit) {
     const auto job = [&](std::string name, TextureDecoder decode) {
         return TextureDecodeJob{std::move(name), 7, {}, std::move(decode), *to};
     };
-    std::optional<TextureDecodeWorkers> workers = TextureDecodeWorkers::start(1, 50ms);
+    std::optional<TextureDecodeWorkers> workers = TextureDecodeWorkers::held(50ms);
     workers->decode(job("throws", [](std::span<const std::uint8_t>) -> std::optional<TextureImage> {
         throw std::bad_alloc();
     }));
+    EXPECT_FALSE(answers.try_take());
+    workers->start_threads(1);
     const std::optional<DecodedTexture> failed = answers.recv();
     ASSERT_TRUE(failed);
     EXPECT_EQ(failed->name, "throws");
