@@ -93,14 +93,14 @@ public:
     // model.
     bool load_model_chain(std::string_view id);
     // Null for a model that draws nothing (not found or unreadable), and
-    // for one not ready yet: not baked when the frame's item time is spent,
-    // or with textures still being decoded. That one is asked for again on
-    // a later frame. A model baked past max_item_mesh_quads is reported and
-    // gives the missing model.
+    // for one not baked yet when the frame's item time is spent: that one is
+    // baked when it is asked for on a later frame. A model baked past
+    // max_item_mesh_quads is reported and gives the missing model.
     std::shared_ptr<const BakedModel> bake_model(std::string_view id);
     // The same for a model id number of the item model set, without
     // hashing its id once it is known; `waiting`, when given, is set when
-    // the model is not ready yet.
+    // the model is not baked yet for want of time. Both give null, and set
+    // `waiting`, while the model's textures are still being decoded.
     const std::shared_ptr<const BakedModel>& bake_model_number(std::uint32_t number,
                                                                bool* waiting = nullptr);
     // Null when the texture cannot be read, and while it is being decoded,
@@ -137,13 +137,13 @@ public:
     std::size_t model_reads() const { return model_reads_; }
 
 private:
-    ItemWork& work() { return work_ != nullptr ? *work_ : own_work_; }
-    // Sets `waiting` instead when the frame has no time left for a bake or
-    // the model's textures are still being decoded.
-    std::shared_ptr<const BakedModel> bake_or_wait(std::string_view id, bool& waiting);
     // Whether every texture the quads name is decoded (or cannot be read);
     // their decodes start here.
     bool textures_ready(std::span<const ModelQuad> quads);
+    ItemWork& work() { return work_ != nullptr ? *work_ : own_work_; }
+    // Sets `waiting` instead when the frame has no time left for a bake, or
+    // while the model's textures are being decoded.
+    std::shared_ptr<const BakedModel> bake_or_wait(std::string_view id, bool& waiting);
     // Counts every face in `faces`, keeping no more than max_item_mesh_quads.
     std::vector<ModelQuad> generated_quads(const ResolvedModel& resolved, std::size_t& faces);
 

@@ -3,9 +3,7 @@
 #include "client/items/item_set_loader.hpp"
 #include "client/items/model_tables.hpp"
 #include "client/items/texts.hpp"
-#include "platform/rt/channel.hpp"
 #include "platform/rt/pool.hpp"
-#include "platform/rt/thread.hpp"
 
 #include <fmt/core.h>
 

@@ -390,9 +390,10 @@ TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
 // the frame that first asks: the slot waits meanwhile, and the icon is
 // drawn once the last is done.
 TEST(PackItemIcons, AnIconWaitsWhileItsTexturesDecode) {
+    constexpr int layers = 5;
     FakeLayers files;
     std::string model = R"({"parent":"builtin/generated","textures":{)";
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < layers; ++i) {
         files.put(fmt::format("assets/minecraft/textures/item/big{}.png", i),
                   resources::testing::solid_png(512, 512, 90, 60, 30));
         model += fmt::format(R"({}"layer{}":"item/big{}")", i ? "," : "", i, i);
@@ -413,13 +414,13 @@ TEST(PackItemIcons, AnIconWaitsWhileItsTexturesDecode) {
         return gui_item_icon(cache, slot, area).state;
     };
     EXPECT_EQ(frame(), icon_waiting);
-    EXPECT_EQ(decodes.jobs.size(), 8u);
+    EXPECT_EQ(decodes.jobs.size(), std::size_t{layers});
     EXPECT_EQ(frame(), icon_waiting);
-    EXPECT_EQ(decodes.run(7), 7u);
+    EXPECT_EQ(decodes.run(layers - 1), std::size_t{layers - 1});
     EXPECT_EQ(frame(), icon_waiting);
     EXPECT_EQ(decodes.run(), 1u);
     EXPECT_EQ(frame(), 2u);
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < layers; ++i)
         EXPECT_EQ(files.reads[fmt::format("assets/minecraft/textures/item/big{}.png", i)], 1) << i;
     // Drawn with the layers' brown.
     ASSERT_FALSE(area.pending.empty());
