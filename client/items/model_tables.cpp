@@ -220,20 +220,6 @@ std::shared_ptr<const BakedModel> ModelTables::bake_or_wait(std::string_view id,
     if (load_model_chain(normalised))
         return baked_.emplace(std::move(normalised), missing_baked_model()).first->second;
     const ResolvedModel resolved = resolve_model_chain(models_, normalised);
-    // The edge faces of generated layers follow their pixels: the layers are
-    // decoded before the bake.
-    if (resolved.generated) {
-        bool decoding = false;
-        for (const std::string_view layer : layer_names) {
-            const auto found = resolved.textures.find(layer);
-            if (found == resolved.textures.end() || found->second.empty()) break;
-            load_texture_image(found->second, &decoding);
-        }
-        if (decoding) {
-            waiting = true;
-            return nullptr;
-        }
-    }
 
     std::shared_ptr<const BakedModel> result;
     std::vector<ModelQuad> quads;
@@ -267,7 +253,9 @@ std::shared_ptr<const BakedModel> ModelTables::bake_or_wait(std::string_view id,
         result = std::move(model);
     }
     if (result && !textures_ready(result->quads)) {
-        decoding_.emplace(std::move(normalised), std::move(result));
+        // The edge faces of generated layers follow their pixels: such a
+        // model is baked again once they are decoded.
+        if (!resolved.generated) decoding_.emplace(std::move(normalised), std::move(result));
         waiting = true;
         return nullptr;
     }
