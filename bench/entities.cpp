@@ -7,10 +7,13 @@
 // What one item stack costs on the entity road: a frame of 1280 × 720 that
 // draws a stack of N quads of small faces or of full faces over each other
 // through the entity renderer, with the time per quad and per covered
-// square model pixel; and the item side's frame for stacks judged against
-// the stack budget, a refused composite of 1,000 heavy models among them.
+// square model pixel; the item side's frame for stacks judged against the
+// stack budget, a refused composite of 1,000 heavy models among them; and
+// the item side's frames while a stack's eighteen large textures are
+// decoded (goal: none over a few milliseconds with the decode workers).
 
 #include "bench/allocation_counter.hpp"
+#include "bench/item_frames.hpp"
 #include "client-net/messages.hpp"
 #include "client/items/entity_item_source.hpp"
 #include "client/items/tests/memory_source.hpp"
@@ -18,6 +21,7 @@
 #include "client/render/entities/entity_renderer.hpp"
 #include "client/render/entities/tests/entity_fixture.hpp"
 #include "client/render/particles/particles.hpp"
+#include "client/resources/tests/fixtures.hpp"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -219,7 +223,8 @@ struct StackOfQuads final : ItemModelSource {
         return nullptr;
     }
     Mat4 special_display_transform(std::string_view, std::uint8_t) const override { return {}; }
-    std::shared_ptr<const resources::RgbaImage> texture_image(std::string_view) const override {
+    std::shared_ptr<const resources::RgbaImage> texture_image(std::string_view,
+                                                              bool*) const override {
         return white;
     }
 };
@@ -370,6 +375,56 @@ void BM_StackBudgetFrame(benchmark::State& state) {
     state.counters["models"] = static_cast<double>(models);
 }
 BENCHMARK(BM_StackBudgetFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The three stacks of the entity scene's pack of large textures (the
+// players' swords, the armor stand's torch, the dropped diamonds) as one
+// composite: cubes whose six faces each name a texture of 2048 x 2048,
+// eighteen in all, two of them past the item textures' budget. Arg: the
+// decode workers; with none the frame decodes them itself.
+void BM_LargeItemTexturesArrive(benchmark::State& state) {
+    static const client::items::testing::MemorySource files = [] {
+        client::items::testing::MemorySource out;
+        const std::string image = resources::testing::solid_png(2048, 2048, 230, 0, 230);
+        for (const char* item : {"iron_sword", "torch", "diamond"}) {
+            std::string faces, textures;
+            int k = 0;
+            for (const char* face : {"down", "up", "north", "south", "west", "east"}) {
+                faces += fmt::format(R"({}"{}":{{"texture":"#f{}"}})", k ? "," : "", face, k);
+                textures += fmt::format(R"({}"f{}":"item/{}_{}")", k ? "," : "", k, item, k);
+                out.files[fmt::format("assets/minecraft/textures/item/{}_{}.png", item, k)] = image;
+                ++k;
+            }
+            out.model(fmt::format("item/{}", item),
+                      fmt::format(R"({{"textures":{{{}}},"elements":[{{"from":[4,4,4],)"
+                                  R"("to":[12,12,12],"faces":{{{}}}}}]}})",
+                                  textures, faces));
+        }
+        return out;
+    }();
+    auto set = std::make_shared<client::items::ItemModelSet>();
+    const auto parsed = client::items::parse_item_json(
+        R"({"model":{"type":"composite","models":[{"type":"model","model":"item/iron_sword"},)"
+        R"({"type":"model","model":"item/torch"},{"type":"model","model":"item/diamond"}]}})");
+    if (parsed)
+        set->items["minecraft:scene"] = {set->intern_item_model_node(parsed->model), 1.0f, true};
+    set->freeze();
+    client_net::ItemView stack;
+    stack.item = "minecraft:scene";
+    bench_items::frames_until_drawn(state, [&](client::items::ItemWork& work) {
+        return [source = std::make_unique<client::items::EntityItemSource>(files, set, &work),
+                &stack, out = ItemModelList{}]() mutable {
+            out.clear();
+            source->models_for_stack(stack, 7, out);
+            return !out.empty();
+        };
+    });
+}
+BENCHMARK(BM_LargeItemTexturesArrive)
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace client::render

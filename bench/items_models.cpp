@@ -5,9 +5,12 @@
 // model up to the element budget, the refusal of a model past it, and an
 // icon stack's cost per quad and per covered area (its load, costing and
 // bake, and its drawing at GUI scale 3) for stacked full cubes and for
-// small cubes apart. Allocations are counted by a replaced operator new.
+// small cubes apart; and the held road's frames while a generated model's
+// layers of 4096² textures are decoded, on the decode workers or in the
+// frame. Allocations are counted by a replaced operator new.
 
 #include "bench/allocation_counter.hpp"
+#include "bench/item_frames.hpp"
 #include "client/items/icon_mesh.hpp"
 #include "client/items/icon_model.hpp"
 #include "client/items/icon_raster.hpp"
@@ -175,7 +178,7 @@ void BM_BakeGeneratedLayer(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto tables = std::make_unique<ModelTables>(files, nullptr);
-        tables->load_texture_image("minecraft:item/disc");  // decoding is not the bake
+        tables->load_texture_image("minecraft:item/disc");  // decoded here: not the bake
         state.ResumeTiming();
         quads = tables->bake_model("item/disc")->quads.size();
         state.PauseTiming();
@@ -324,6 +327,44 @@ void BM_RefuseModelElements(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_RefuseModelElements)->Arg(60000)->Unit(benchmark::kMicrosecond);
+
+// A held sword of eight generated layers, each a texture of 4096 x 4096
+// (the five the layers read hold 320 MiB, one past the item textures'
+// budget). Arg: the decode workers; with none the frame decodes them itself.
+void BM_LargeLayersArrive(benchmark::State& state) {
+    static const testing::MemorySource files = [] {
+        testing::MemorySource out;
+        const std::string image = fixtures::solid_png(4096, 4096, 140, 90, 40);
+        std::string layers;
+        for (int i = 0; i < 8; ++i) {
+            layers += fmt::format(R"({}"layer{}":"item/l{}")", i ? "," : "", i, i);
+            out.files[fmt::format("assets/minecraft/textures/item/l{}.png", i)] = image;
+        }
+        out.model("item/sword", R"({"parent":"builtin/generated","textures":{)" + layers + "}}");
+        return out;
+    }();
+    auto set = std::make_shared<ItemModelSet>();
+    const auto parsed = parse_item_json(R"({"model":{"type":"model","model":"item/sword"}})");
+    if (parsed)
+        set->items["minecraft:sword"] = {set->intern_item_model_node(parsed->model), 1.0f, true};
+    set->freeze();
+    ItemView stack;
+    stack.item = "minecraft:sword";
+    bench_items::frames_until_drawn(state, [&](ItemWork& work) {
+        return [tables = std::make_unique<ModelTables>(files, set, &work), &stack,
+                list = ItemModelList{}]() mutable {
+            list.clear();
+            item_model_for_stack(*tables, stack, DisplayContext::ThirdPersonRightHand, list);
+            return !list.models.empty();
+        };
+    });
+}
+BENCHMARK(BM_LargeLayersArrive)
+    ->Arg(0)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace client::items

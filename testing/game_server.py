@@ -701,7 +701,7 @@ class Session:
         for i in range(self.args.entities):
             c.send(1, varint(100 + i) + uuid.uuid4().bytes + varint(0) + f64(sx + i) + f64(sy) +
                    f64(sz + 4) + u8(0) + i8(0) + i8(0) + i8(0) + varint(0))
-        if self.args.entity_scene:
+        if self.args.entity_scene and self.args.entity_scene_after <= 0:
             entity_scene.send_entity_scene(c, w.spawn)
         if c.dump:
             c.dump.close()
@@ -743,7 +743,13 @@ class Session:
             awaited = pace_id
         steps = 0
         die_at = (time.monotonic() + self.args.die_after if self.args.die_after >= 0 else None)
+        scene_at = (time.monotonic() + self.args.entity_scene_after
+                    if self.args.entity_scene and self.args.entity_scene_after > 0 else None)
         while time.monotonic() < end:
+            if scene_at is not None and time.monotonic() >= scene_at:
+                entity_scene.send_entity_scene(c, w.spawn)
+                self.rec.write(state="game", event="scene_sent")
+                scene_at = None
             if die_at is not None and time.monotonic() >= die_at:
                 self.die()
                 die_at = None
@@ -959,6 +965,8 @@ def main():
                         "of its next game tick")
     p.add_argument("--entity-scene", action="store_true",
                    help="after joining, show the scene of testing/entity_scene.py")
+    p.add_argument("--entity-scene-after", type=float, default=0.0,
+                   help="seconds after joining until the scene is shown; 0: at once")
     p.add_argument("--inventory", action="store_true",
                    help="fill the player's inventory and select hotbar slot 2")
     p.add_argument("--die-after", type=float, default=-1.0,

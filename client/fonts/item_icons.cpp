@@ -89,19 +89,22 @@ std::string stack_key(const ItemSlotView& slot) {
     return out;
 }
 
-std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::string_view name) {
+std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::string_view name,
+                                                   bool* decoding) {
     if (name == items::missing_texture_id) return items::missing_texture();
-    if (const auto it = cache.textures.find(name); it != cache.textures.end()) return it->second;
-    std::shared_ptr<const RgbaImage> out;
-    const std::string path = gui::asset_path(name, "textures", ".png");
-    std::optional<resources::Bytes> bytes;
-    if (cache.reader != nullptr)
-        if (auto read = cache.reader->read(path); read && *read) bytes = std::move(**read);
-    if (bytes) {
-        const auto decode = [&](std::span<const std::uint8_t> file) -> std::optional<RgbaImage> {
-            auto image = gui::load_asset_image(path, file);
+    const auto file = [&] {
+        items::TextureFile out;
+        out.path = gui::asset_path(name, "textures", ".png");
+        out.image_limit = gui::image_memory_limit;
+        if (cache.reader != nullptr)
+            if (auto read = cache.reader->read(out.path); read && *read)
+                out.bytes = std::move(**read);
+        if (!out.bytes) return out;
+        out.decode = [path = out.path, meta = read_text(cache, out.path + ".mcmeta")](
+                         std::span<const std::uint8_t> png) -> std::optional<RgbaImage> {
+            auto image = gui::load_asset_image(path, png);
             if (!image) return std::nullopt;
-            if (auto meta = read_text(cache, path + ".mcmeta")) {
+            if (meta) {
                 auto parsed = json::parse(*meta);
                 const json::Value* animation =
                     parsed && parsed->is_object() ? parsed->find("animation") : nullptr;
@@ -123,12 +126,29 @@ std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::st
             }
             return std::move(*image);
         };
-        out = items::decode_item_texture(work_of(cache), name, path, *bytes,
-                                         gui::image_memory_limit, decode);
-    }
-    cache.textures.emplace(std::string(name), out);
-    return out;
+        return out;
+    };
+    return cache.textures.find(work_of(cache), name, file, decoding);
 }
+
+namespace {
+
+// Whether the entry's textures are all decoded (or cannot be read): the
+// entry keeps them then. Their decodes start here.
+bool textures_decoded(ItemIconCache& cache, ItemIconEntry& entry) {
+    const std::span<const std::string> names = entry.mesh->texture_names();
+    if (entry.textures.size() == names.size()) return true;
+    bool decoding = false;
+    std::vector<std::shared_ptr<const RgbaImage>> textures;
+    textures.reserve(names.size());
+    for (const std::string& name : names)
+        textures.push_back(load_item_texture(cache, name, &decoding));
+    if (decoding) return false;
+    entry.textures = std::move(textures);
+    return true;
+}
+
+}  // namespace
 
 void restart_icon_area(gui::GuiAtlas& area) {
     area.packer.restart(gui::gui_atlas_packed_height);
@@ -239,20 +259,13 @@ ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
                 build.models.clear();
                 worked = true;
             }
-            const std::span<const std::string> names = build.mesh->texture_names();
             if (!build.over_budget && build.mesh->vertex_count() == 0) {
                 state = special || build.failed ? 1 : 0;
                 cache.build.reset();
                 return;
             }
-            while (build.textures.size() < names.size()) {
-                if (pause()) return;
-                build.textures.push_back(load_item_texture(cache, names[build.textures.size()]));
-                worked = true;
-            }
             ItemIconEntry entry;
             entry.mesh = std::move(build.mesh);
-            entry.textures = std::move(build.textures);
             entry.over_budget = build.over_budget;
             list_key = std::move(build.list_key);
             cache.build.reset();
@@ -276,6 +289,7 @@ ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
     if (state != 2 || index >= cache.entries.size()) return {state == 0 ? 0u : 1u, {}};
     ItemIconEntry& entry = cache.entries[index];
     if (entry.rendered) return *entry.rendered;
+    if (!textures_decoded(cache, entry)) return waiting;
     if (!work.time.left()) return waiting;
     const items::ItemWorkTime::Stretch stretch(work.time);
     if (!cache.drawing || cache.drawing->entry != index)

@@ -20,14 +20,15 @@ using NameTable = TextMap<std::string>;
 
 struct ItemIconEntry {
     std::unique_ptr<IconMesh> mesh;
-    std::vector<std::shared_ptr<const RgbaImage>> textures;  // in the mesh's order
+    // In the mesh's order, once every one is decoded.
+    std::vector<std::shared_ptr<const RgbaImage>> textures;
     std::optional<ItemIconResult> rendered;
     // The models were over the stack budget: the mesh is the missing model's.
     bool over_budget = false;
 };
 
-// An icon whose models are still being loaded, costed and baked, or whose
-// textures are still being decoded; the rest waits for the next frames.
+// An icon whose models are still being loaded, costed and baked; the rest
+// waits for the next frames.
 struct IconBuild {
     std::string list_key;
     std::vector<ModelReference> references;
@@ -37,10 +38,8 @@ struct IconBuild {
     items::StackCost cost;
     bool over_budget = false;
     bool failed = false;
-    // Once every model is loaded: the baked mesh and its textures decoded
-    // so far, in the mesh's order.
+    // Once every model is loaded: the baked mesh.
     std::unique_ptr<IconMesh> mesh;
-    std::vector<std::shared_ptr<const RgbaImage>> textures;
 };
 
 // An entry's icon being drawn over several frames.
@@ -57,9 +56,9 @@ inline constexpr std::size_t max_icon_cache_keys = 4096;
 
 struct ItemIconCache {
     std::vector<ItemIconEntry> entries;
-    TextMap<std::optional<IconNode>> definitions;               // an empty value: it cannot be read
-    TextMap<std::shared_ptr<const GuiItemModel>> models;        // null: it cannot be read
-    TextMap<std::shared_ptr<const RgbaImage>> textures;         // null: it cannot be read
+    TextMap<std::optional<IconNode>> definitions;         // an empty value: it cannot be read
+    TextMap<std::shared_ptr<const GuiItemModel>> models;  // null: it cannot be read
+    items::ItemTextureCache textures;
     TextMap<std::pair<std::uint32_t, std::size_t>> stack_keys;  // (state, entry)
     TextMap<std::size_t> model_list_keys;
     TextMap<NameTable> name_tables;
@@ -82,11 +81,15 @@ struct ItemIconCache {
 std::string stack_key(const ItemSlotView& slot);
 
 // The icon of a slot that holds an item. Work that is not cached yet waits
-// while the frame's item time is spent (icon_waiting), and a heavy icon is
-// drawn over several frames.
+// while the frame's item time is spent (icon_waiting), as does an icon
+// whose textures are still being decoded, and a heavy icon is drawn over
+// several frames.
 ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
                              gui::GuiAtlas& icon_area);
-std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::string_view name);
+// Null when the texture cannot be read, and while it is being decoded, with
+// `decoding` set then (when given).
+std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::string_view name,
+                                                   bool* decoding = nullptr);
 
 // Icons are rendered 16 × scale pixels square; every entry is drawn again
 // on its next request.

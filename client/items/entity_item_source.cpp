@@ -139,9 +139,17 @@ render::Mat4 EntityItemSource::special_display_transform(std::string_view item,
     return item_display_transform(tables_, item, display_context_from_byte(context));
 }
 
-std::shared_ptr<const resources::RgbaImage> EntityItemSource::texture_image(
-    std::string_view id) const {
-    return tables_.load_texture_image(id);
+std::shared_ptr<const resources::RgbaImage> EntityItemSource::texture_image(std::string_view id,
+                                                                            bool* decoding) const {
+    return tables_.load_texture_image(id, decoding);
+}
+
+bool EntityItemSource::within_item_time(platform::FunctionRef<void()> work) const {
+    ItemWorkTime& time = tables_.work_time();
+    if (!time.left()) return false;
+    const ItemWorkTime::Stretch stretch(time);
+    work();
+    return true;
 }
 
 std::vector<std::string> EntityItemSource::take_warning_lines() const {

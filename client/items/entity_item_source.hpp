@@ -42,7 +42,9 @@ public:
     std::shared_ptr<const render::BakedItemModel> block_model(std::string_view name) const override;
     render::Mat4 special_display_transform(std::string_view item,
                                            std::uint8_t context) const override;
-    std::shared_ptr<const resources::RgbaImage> texture_image(std::string_view id) const override;
+    std::shared_ptr<const resources::RgbaImage> texture_image(std::string_view id,
+                                                              bool* decoding) const override;
+    bool within_item_time(platform::FunctionRef<void()> work) const override;
 
     // The warning lines of model files that did not read since the last call.
     std::vector<std::string> take_warning_lines() const;

@@ -1,32 +1,10 @@
 #include "client/items/model_budget.hpp"
 
-#include "client/items/missing_model.hpp"
-#include "client/items/texts.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace client::items {
-
-std::shared_ptr<const resources::RgbaImage> decode_item_texture(
-    ItemWork& work, std::string_view name, std::string_view path,
-    std::span<const std::uint8_t> bytes, std::uint64_t image_limit, TextureDecoder decode) {
-    // A size past the road's own limit is the decoder's to refuse.
-    const auto size = resources::png_size(bytes);
-    const std::uint64_t charged =
-        size && size->rgba_bytes() <= image_limit ? size->rgba_bytes() : 0;
-    if (!work.textures.take(charged)) {
-        if (work.textures.first_refusal())
-            work.refusals.report(path, texts::textures_over_budget(name));
-        return missing_texture();
-    }
-    std::optional<resources::RgbaImage> image = decode(bytes);
-    const std::uint64_t kept = image ? std::uint64_t{image->pixels.size()} : 0;
-    work.textures.give_back(charged - std::min(charged, kept));
-    if (!image) return nullptr;
-    return std::make_shared<const resources::RgbaImage>(std::move(*image));
-}
 
 void ItemWorkTime::start_frame(Clock::duration time) {
     limited_ = true;

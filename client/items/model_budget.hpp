@@ -9,6 +9,7 @@
 // refused copy holds one within the budget (the jar's own model, or a lower
 // pack's), that copy is read in its place.
 
+#include "client/items/item_textures.hpp"
 #include "client/render/blocks/bake_warnings.hpp"
 #include "client/render/stack_cost.hpp"
 #include "client/resources/model_file.hpp"
@@ -79,7 +80,9 @@ private:
 // and the held and entity items') may hold in all. Each road keeps every
 // image it decodes for the run, and many layers, many faces or many items
 // naming large textures multiply what one image may hold; a texture past
-// this reads as the missing texture, with one warning for the run.
+// this reads as the missing texture, with one warning for the run. A decode
+// is charged when it starts, by its file's header, so that decodes running
+// side by side cannot pass it together.
 inline constexpr std::uint64_t item_texture_budget = 256ull << 20;
 
 class ItemTextureBudget {
@@ -87,7 +90,6 @@ public:
     ItemTextureBudget() = default;
     explicit ItemTextureBudget(std::uint64_t bytes) : left_(bytes) {}
 
-    std::uint64_t left() const { return left_; }
     // Charges `bytes` when that many are left.
     bool take(std::uint64_t bytes) {
         if (bytes > left_) return false;
@@ -104,24 +106,14 @@ private:
     bool reported_ = false;
 };
 
-// What the item roads of one client share.
+// What the item roads of one client share. Its texture decodes run on the
+// thread that asks for them unless it is given workers.
 struct ItemWork {
     ItemWorkTime time;
     ModelRefusals refusals;
     ItemTextureBudget textures;
+    TextureDecodeWorkers decodes;
 };
-
-// An item texture's file (`bytes`, at `path`) decoded by the road's
-// `decode` (none when it does not decode), within the work's texture budget
-// and the road's own limit for one image; what it keeps stays charged. A
-// texture whose header asks for more than the budget has left is not
-// decoded: the missing texture stands in for it, and the run's first such
-// refusal is reported.
-using TextureDecoder =
-    platform::FunctionRef<std::optional<resources::RgbaImage>(std::span<const std::uint8_t>)>;
-std::shared_ptr<const resources::RgbaImage> decode_item_texture(
-    ItemWork& work, std::string_view name, std::string_view path,
-    std::span<const std::uint8_t> bytes, std::uint64_t image_limit, TextureDecoder decode);
 
 // The block bake of the same client met these model files first and warned
 // of them at the start: the item roads take the same copies of them and do

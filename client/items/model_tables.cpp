@@ -94,16 +94,18 @@ std::vector<std::string> ModelTables::take_messages() {
     return std::exchange(messages_, {});
 }
 
-std::shared_ptr<const TextureImage> ModelTables::load_texture_image(std::string_view name) {
+std::shared_ptr<const TextureImage> ModelTables::load_texture_image(std::string_view name,
+                                                                    bool* decoding) {
     if (name == missing_texture_id) return missing_texture();
-    if (const auto found = textures_.find(name); found != textures_.end()) return found->second;
-    ++texture_reads_;
-    std::shared_ptr<const TextureImage> result;
-    const std::string path = texture_file_path(name);
-    auto bytes = layers_->read(path);
-    if (bytes && *bytes) {
-        const auto decode = [&](std::span<const std::uint8_t> file) -> std::optional<TextureImage> {
-            auto image = decode_texture_png(name, file);
+    const auto file = [&] {
+        ++texture_reads_;
+        TextureFile out;
+        out.path = texture_file_path(name);
+        out.image_limit = texture_memory_limit;
+        if (auto bytes = layers_->read(out.path); bytes && *bytes) out.bytes = std::move(**bytes);
+        out.decode = [name = std::string(name)](
+                         std::span<const std::uint8_t> bytes) -> std::optional<TextureImage> {
+            auto image = decode_texture_png(name, bytes);
             if (!image) return std::nullopt;
             // An animation strip shows its first square frame.
             if (image->height > image->width && image->width != 0 &&
@@ -119,10 +121,21 @@ std::shared_ptr<const TextureImage> ModelTables::load_texture_image(std::string_
             }
             return std::move(*image);
         };
-        result = decode_item_texture(work(), name, path, **bytes, texture_memory_limit, decode);
+        return out;
+    };
+    return textures_.find(work(), name, file, decoding);
+}
+
+bool ModelTables::textures_ready(std::span<const ModelQuad> quads) {
+    bool decoding = false;
+    const std::string* last = nullptr;
+    for (const ModelQuad& quad : quads) {
+        // Faces of one texture mostly come together.
+        if (quad.texture.empty() || (last != nullptr && *last == quad.texture)) continue;
+        last = &quad.texture;
+        load_texture_image(quad.texture, &decoding);
     }
-    textures_.emplace(std::string(name), result);
-    return result;
+    return !decoding;
 }
 
 std::vector<ModelQuad> ModelTables::generated_quads(const ResolvedModel& resolved) {
@@ -184,6 +197,14 @@ std::shared_ptr<const BakedModel> ModelTables::bake_model(std::string_view id) {
 std::shared_ptr<const BakedModel> ModelTables::bake_or_wait(std::string_view id, bool& waiting) {
     const platform::SplitText key = normalised_key(id);
     if (const auto found = baked_.find(key); found != baked_.end()) return found->second;
+    // A model is drawn once its textures are decoded, like one baked whole.
+    if (const auto parked = decoding_.find(key); parked != decoding_.end()) {
+        if (!textures_ready(parked->second->quads)) {
+            waiting = true;
+            return nullptr;
+        }
+        return baked_.insert(decoding_.extract(parked)).position->second;
+    }
     if (!work().time.left()) {
         waiting = true;
         return nullptr;
@@ -212,6 +233,13 @@ std::shared_ptr<const BakedModel> ModelTables::bake_or_wait(std::string_view id,
         model->model_id = normalised;
         model->cost = quads_cost(model->quads);
         result = std::move(model);
+    }
+    if (result && !textures_ready(result->quads)) {
+        // The edge faces of generated layers follow their pixels: such a
+        // model is baked again once they are decoded.
+        if (!resolved.generated) decoding_.emplace(std::move(normalised), std::move(result));
+        waiting = true;
+        return nullptr;
     }
     baked_.emplace(std::move(normalised), result);
     return result;

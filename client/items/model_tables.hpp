@@ -2,8 +2,9 @@
 // The renderer's model caches: model files with their parent chains read
 // from the resource layers, models baked into shared quads with their
 // display sets (generated item layers included), and texture images by
-// name. Every result, failures too, is kept for the life of the tables, so
-// each file is read and parsed at most once. Main thread only.
+// name, decoded on the shared work's workers. Every result, failures too, is
+// kept for the life of the tables, so each file is read and parsed at most
+// once. Main thread only.
 
 #include "client/items/element_quads.hpp"
 #include "client/items/item_error.hpp"
@@ -97,12 +98,18 @@ public:
     std::shared_ptr<const BakedModel> bake_model(std::string_view id);
     // The same for a model id number of the item model set, without
     // hashing its id once it is known; `waiting`, when given, is set when
-    // the model is not baked yet for want of time.
+    // the model is not baked yet for want of time. Both give null, and set
+    // `waiting`, while the model's textures are still being decoded.
     const std::shared_ptr<const BakedModel>& bake_model_number(std::uint32_t number,
                                                                bool* waiting = nullptr);
-    std::shared_ptr<const TextureImage> load_texture_image(std::string_view name);
+    // Null when the texture cannot be read, and while it is being decoded,
+    // with `decoding` set then (when given).
+    std::shared_ptr<const TextureImage> load_texture_image(std::string_view name,
+                                                           bool* decoding = nullptr);
 
     const ItemModelSet& item_model_set() const { return *set_; }
+    // The frame's item time the tables' work is charged to.
+    ItemWorkTime& work_time() { return work().time; }
     const ModelTable& models() const { return models_; }
 
     // The definition found by `model_id` gives a stack over the stack
@@ -132,8 +139,12 @@ public:
     std::size_t model_reads() const { return model_reads_; }
 
 private:
+    // Whether every texture the quads name is decoded (or cannot be read);
+    // their decodes start here.
+    bool textures_ready(std::span<const ModelQuad> quads);
     ItemWork& work() { return work_ != nullptr ? *work_ : own_work_; }
-    // Sets `waiting` instead when the frame has no time left for a bake.
+    // Sets `waiting` instead when the frame has no time left for a bake, or
+    // while the model's textures are being decoded.
     std::shared_ptr<const BakedModel> bake_or_wait(std::string_view id, bool& waiting);
     std::vector<ModelQuad> generated_quads(const ResolvedModel& resolved);
 
@@ -145,8 +156,10 @@ private:
     ModelTable models_;
     platform::TextSet failed_;
     platform::TextMap<std::shared_ptr<const BakedModel>> baked_;
+    // Baked, with textures still being decoded.
+    platform::TextMap<std::shared_ptr<const BakedModel>> decoding_;
     platform::TextMap<std::pair<DisplaySet, DisplaySet>> item_display_;
-    platform::TextMap<std::shared_ptr<const TextureImage>> textures_;
+    ItemTextureCache textures_;
     std::vector<std::shared_ptr<const BakedModel>> baked_numbers_;
     std::vector<bool> numbers_known_;
     std::shared_ptr<const BakedModel> empty_id_bake_;

@@ -9,6 +9,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <unordered_set>
@@ -38,10 +39,17 @@ class Loader {
 public:
     Loader(const resources::ResourceReader& source, const WeaponLoadOptions& options)
         : source_(source),
+          texture_source_(&source),
           options_(options),
           own_refusals_([this](std::string_view line) { print(line); }) {}
 
     tl::expected<WeaponData, ItemError> run() {
+        TRY(start());
+        return finish();
+    }
+
+    // The items and the models.
+    tl::expected<void, ItemError> start() {
         const auto start = Clock::now();
         TRY_OR_FAIL(load_items());
         data_.item_ms = ms_since(start);
@@ -49,7 +57,16 @@ public:
         const auto models_start = Clock::now();
         TRY_OR_FAIL(load_models());
         data_.model_ms = ms_since(models_start);
+        return {};
+    }
+    const std::shared_ptr<const ItemModelSet>& set() const { return data_.set; }
 
+    // The textures, read through `textures` when given, and the meshes; a
+    // load told to stop ends before its next decode batch.
+    tl::expected<WeaponData, ItemError> finish(const resources::ResourceReader* textures = nullptr,
+                                               const std::atomic<bool>* stop = nullptr) {
+        if (textures != nullptr) texture_source_ = textures;
+        stop_ = stop;
         const auto textures_start = Clock::now();
         TRY_OR_FAIL(load_textures());
         data_.texture_ms = ms_since(textures_start);
@@ -95,7 +112,7 @@ private:
     // A file's bytes; nothing for a path no layer has or one that did not
     // read, which leaves out only what that file defines.
     std::optional<Bytes> read(const std::string& path) {
-        auto bytes = source_.read(path);
+        auto bytes = texture_source_->read(path);
         if (!bytes) {
             fail(bytes.error());
             return std::nullopt;
@@ -252,6 +269,7 @@ private:
             const std::uint64_t cost = bytes->size() + *pixels;
             if (!batch.empty() && batch_bytes + cost > options_.decode_budget && !process())
                 return false;
+            if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) return false;
             batch_bytes += cost;
             batch.push_back({std::move(id), std::move(*bytes)});
         }
@@ -260,6 +278,8 @@ private:
 #undef TRY_OR_FAIL
 
     const resources::ResourceReader& source_;
+    const resources::ResourceReader* texture_source_;
+    const std::atomic<bool>* stop_ = nullptr;
     const WeaponLoadOptions& options_;
     ModelRefusals own_refusals_;
     WeaponData data_;
@@ -271,18 +291,84 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The options with one pool for the whole load, started unless they name
+// one; false when it could not be started.
+bool with_parse_pool(WeaponLoadOptions& options, std::optional<platform::rt::TaskPool>& pool) {
+    if (options.workers.pool != nullptr) return true;
+    bool started = false;
+    pool = make_parse_pool(options.workers, started);
+    if (!started) return false;
+    if (pool) options.workers.pool = &*pool;
+    return true;
+}
+
+}  // namespace
+
 tl::expected<WeaponData, ItemError> load_weapon_data(const resources::ResourceReader& source,
                                                      const WeaponLoadOptions& options) {
     // One pool for the whole load, joined when it ends.
     std::optional<platform::rt::TaskPool> pool;
     WeaponLoadOptions with_pool = options;
-    if (with_pool.workers.pool == nullptr) {
-        bool started = false;
-        pool = make_parse_pool(options.workers, started);
-        if (!started) return tl::unexpected(texts::weapon_worker_failed());
-        if (pool) with_pool.workers.pool = &*pool;
-    }
+    if (!with_parse_pool(with_pool, pool)) return tl::unexpected(texts::weapon_worker_failed());
     return Loader(source, with_pool).run();
+}
+
+// What the load's thread owns: it may outlive the load at the program's end.
+struct WeaponDataLoad::State {
+    WeaponLoadOptions options;
+    std::optional<platform::rt::TaskPool> pool;
+    std::unique_ptr<const resources::ResourceReader> textures;
+    std::optional<Loader> loader;
+    std::atomic<bool> stop{false};
+};
+
+tl::expected<WeaponDataLoad, ItemError> WeaponDataLoad::start(
+    const resources::ResourceReader& source,
+    std::unique_ptr<const resources::ResourceReader> textures, WeaponLoadOptions options,
+    std::chrono::nanoseconds join_limit) {
+    auto state = std::make_shared<State>();
+    state->options = std::move(options);
+    state->textures = std::move(textures);
+    if (!with_parse_pool(state->options, state->pool))
+        return tl::unexpected(texts::weapon_worker_failed());
+    Loader& loader = state->loader.emplace(source, state->options);
+    TRY(loader.start());
+    WeaponDataLoad load;
+    load.set_ = loader.set();
+    load.join_limit_ = join_limit;
+    auto [done, taken] = platform::rt::channel<tl::expected<WeaponData, ItemError>>();
+    load.done_.emplace(std::move(taken));
+    load.state_ = state;
+    auto thread = platform::rt::Thread::start("quenk-silah", [state, done = std::move(done)] {
+        auto data = state->loader->finish(state->textures.get(), &state->stop);
+        if (!state->stop.load(std::memory_order_relaxed)) (void)done.send(std::move(data));
+    });
+    // A system that refuses the thread has the rest read here.
+    if (thread)
+        load.thread_ = std::move(*thread);
+    else
+        load.finished_ = loader.finish(state->textures.get());
+    return load;
+}
+
+WeaponDataLoad::WeaponDataLoad() = default;
+WeaponDataLoad::WeaponDataLoad(WeaponDataLoad&&) noexcept = default;
+
+WeaponDataLoad::~WeaponDataLoad() {
+    if (!thread_.joinable()) return;
+    state_->stop.store(true, std::memory_order_relaxed);
+    // What it reads is its own.
+    if (!thread_.join_for(join_limit_)) thread_.keep_until_exit();
+}
+
+std::optional<tl::expected<WeaponData, ItemError>> WeaponDataLoad::take() {
+    if (finished_) return std::exchange(finished_, std::nullopt);
+    if (!done_) return std::nullopt;
+    auto data = done_->try_take();
+    if (data) done_.reset();
+    return data;
 }
 
 }  // namespace client::items

@@ -22,9 +22,12 @@
 #include "client/items/parallel_parse.hpp"
 #include "client/resources/layers.hpp"
 #include "platform/base/text_hash.hpp"
+#include "platform/rt/channel.hpp"
+#include "platform/rt/thread.hpp"
 
 #include <tl/expected.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -109,6 +112,41 @@ struct WeaponLoadOptions {
 
 tl::expected<WeaponData, ItemError> load_weapon_data(const resources::ResourceReader& source,
                                                      const WeaponLoadOptions& options = {});
+
+// The same load in two steps, so that a start need not wait for the
+// textures: the items and the models at once, on the calling thread, and the
+// textures and the meshes on the thread "quenk-silah" (decoding on the
+// load's workers), reading through `textures`, a reader of the same files
+// of its own. The caller takes the whole data once it is done.
+class WeaponDataLoad {
+public:
+    static tl::expected<WeaponDataLoad, ItemError> start(
+        const resources::ResourceReader& source,
+        std::unique_ptr<const resources::ResourceReader> textures, WeaponLoadOptions options,
+        std::chrono::nanoseconds join_limit = std::chrono::seconds(2));
+    WeaponDataLoad(WeaponDataLoad&&) noexcept;
+    WeaponDataLoad& operator=(WeaponDataLoad&&) = delete;
+    // A load still running ends before its next decode batch, waited for at
+    // most the join limit; past it, it is left to the program's end.
+    ~WeaponDataLoad();
+
+    // The item model set, compiled by the first step.
+    const std::shared_ptr<const ItemModelSet>& set() const { return set_; }
+    // The data once the textures and meshes are done, given once; none
+    // before, without waiting.
+    std::optional<tl::expected<WeaponData, ItemError>> take();
+
+private:
+    struct State;
+    WeaponDataLoad();
+
+    std::shared_ptr<const ItemModelSet> set_;
+    std::shared_ptr<State> state_;
+    std::optional<platform::rt::Receiver<tl::expected<WeaponData, ItemError>>> done_;
+    std::optional<tl::expected<WeaponData, ItemError>> finished_;
+    platform::rt::Thread thread_;
+    std::chrono::nanoseconds join_limit_{};
+};
 
 // Quad q uses 4q, 4q+1, 4q+2, 4q+2, 4q+3, 4q.
 std::vector<std::uint32_t> quad_index_list(std::uint32_t quads);

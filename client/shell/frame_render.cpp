@@ -194,6 +194,7 @@ void prepare_entities(GameState& g, const render::FrameView& view,
 tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::TextureView& target,
                                              const render::FrameView& view) {
     if (g.item_work) g.item_work->time.start_frame();
+    take_weapon_data(g);
     prepare_held_items(g);
     if (g.gui.menu.debug_visible) fill_overlay(g, view);
     const render::HandAnimation hand =
@@ -204,10 +205,14 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
     auto encoder = TRY(shaders::gpu(device.create_command_encoder("kare")));
     if (g.entities) prepare_entities(g, view, hand);
     TRY(prepare_world_text_frame(g, view));
-    if (view.f5_lock && !g.renderer->lock_text_attempted())
-        g.renderer->build_lock_text(
-            g.entity_items ? g.entity_items->texture_image(render::lock_texture_id).get()
-                           : nullptr);
+    if (view.f5_lock && !g.renderer->lock_text_attempted()) {
+        // Built once its texture is decoded.
+        bool decoding = false;
+        const auto image = g.entity_items
+                               ? g.entity_items->texture_image(render::lock_texture_id, &decoding)
+                               : nullptr;
+        if (!decoding) g.renderer->build_lock_text(image.get());
+    }
     WorldOverlay overlay(g.entities.get(), g.world_text.get());
     g.draw_stats = g.renderer->world_pass(encoder, target, view, &overlay);
     if (g.entities) g.draw_stats->objects += g.entities->objects();

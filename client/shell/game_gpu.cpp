@@ -40,12 +40,21 @@ tl::expected<void, ClientError> init_game_state(
     if (inputs.shared == nullptr) inputs.shared = &own;
     auto layers = TRY(resources::build_resource_layers(inputs));
     g.item_work = std::make_unique<items::ItemWork>();
+    // The frame never waits for an item texture's decode. The decodes start
+    // once the weapon data's are done, so the two loads do not hold their
+    // images at once.
+    g.item_work->decodes = items::TextureDecodeWorkers::held();
     if (models) items::take_bake_refusals(*g.item_work, models->warnings);
     items::WeaponLoadOptions weapon_options;
     weapon_options.refusals = &g.item_work->refusals;
-    // The weapon data is read before the GUI takes the layers over.
-    g.viewmodel = std::make_unique<render::ViewModelRenderer>(
-        TRY(render::ViewModelRenderer::create(gpu.device, gpu.format, layers, weapon_options)));
+    // The weapon data's items and models are read before the GUI takes the
+    // layers over; its textures are decoded beside the first frames, which
+    // draw no view model until they are done.
+    g.weapon_load = std::make_unique<items::WeaponDataLoad>(TRY(items::WeaponDataLoad::start(
+        layers,
+        std::make_unique<resources::ResourceLayers>(TRY(resources::build_resource_layers(inputs))),
+        std::move(weapon_options))));
+    g.surface_format = gpu.format;
     // Until the menus own it, a jar without the GUI's images runs without a GUI.
     if (auto gui = build_shell_gui(gpu.device, gpu.format, std::move(layers), err)) {
         g.hud = std::move(gui->hud);
@@ -88,7 +97,7 @@ tl::expected<void, ClientError> init_game_state(
     }
     // The weapon load compiled every item definition; its set is the only one.
     if (auto item_layers = resources::build_resource_layers(inputs))
-        if (std::shared_ptr<const items::ItemModelSet> set = g.viewmodel->weapon_data().set)
+        if (std::shared_ptr<const items::ItemModelSet> set = g.weapon_load->set())
             g.entity_items = std::make_unique<items::EntityItemSource>(
                 std::make_unique<resources::ResourceLayers>(std::move(*item_layers)),
                 std::move(set), g.item_work.get());
@@ -102,6 +111,27 @@ tl::expected<void, ClientError> init_game_state(
     init_world_text(g, gpu.format, err);
     copy_view_settings(g);
     return {};
+}
+
+void take_weapon_data(GameState& g) {
+    if (!g.weapon_load || !g.device || !g.item_work->time.left()) return;
+    auto taken = g.weapon_load->take();
+    if (!taken) return;
+    g.weapon_load.reset();
+    g.item_work->decodes.start_threads(items::texture_decode_workers);
+    // Its uploads are a piece of the frame's item work.
+    const items::ItemWorkTime::Stretch stretch(g.item_work->time);
+    auto viewmodel = std::move(*taken).and_then([&](items::WeaponData data) {
+        return render::ViewModelRenderer::from_weapon_data(*g.device, g.surface_format,
+                                                           std::move(data), &g.item_work->refusals);
+    });
+    if (!viewmodel) {
+        if (!g.fatal) g.fatal = ClientError(std::move(viewmodel).error());
+        return;
+    }
+    g.viewmodel = std::make_unique<render::ViewModelRenderer>(std::move(*viewmodel));
+    // The held stack's model is known from now on.
+    g.hands_made_for.reset();
 }
 
 namespace {

@@ -36,6 +36,7 @@ struct WorldTextState;
 namespace client::items {
 class EntityItemSource;
 struct ItemWork;
+class WeaponDataLoad;
 }  // namespace client::items
 
 namespace client::render {
@@ -135,8 +136,11 @@ struct GameStateData {
     // A fault of the render side that ends the client at the end of the frame.
     std::optional<ClientError> fatal;
 
-    // The first-person weapon, drawn after the world.
+    // The first-person weapon, drawn after the world, once the weapon
+    // data's load is done.
     std::unique_ptr<render::ViewModelRenderer> viewmodel;
+    std::unique_ptr<items::WeaponDataLoad> weapon_load;
+    platform::gpu::TextureFormat surface_format = platform::gpu::TextureFormat::Bgra8Unorm;
     WeaponFrameState weapon_frame;  // its hurt tilt and the light at the eye
 
     // The held items and the inventory state their models were made for.
@@ -241,6 +245,9 @@ void apply_hud_message(GameState& game, client_net::net_event::Respawned& event,
 // Everything a frame changes without drawing; the frame's view.
 render::FrameView update_frame(GameState& game, Clock::time_point now, client_net::GameEnds& ends,
                                std::FILE* err = stderr);
+// The view model, made once the weapon data's load is done; a load that
+// failed ends the client.
+void take_weapon_data(GameState& game);
 // The held items' models follow the selected slot and the off hand.
 void prepare_held_items(GameState& game);
 // What first person draws in front of the camera this frame: the view model

@@ -191,6 +191,24 @@ private:
     std::shared_ptr<detail::ChannelState<T>> s_;
 };
 
+// The receiving end of a channel that several worker threads take from,
+// each value by one of them: one idle worker waits on the channel, the
+// others on the lock.
+template <class T>
+class SharedReceiver {
+public:
+    explicit SharedReceiver(Receiver<T> receiver) : receiver_(std::move(receiver)) {}
+    // Blocks the thread until a value arrives; nothing once closed.
+    std::optional<T> recv() {
+        std::lock_guard lock(mutex_);
+        return receiver_.recv();
+    }
+
+private:
+    std::mutex mutex_;
+    Receiver<T> receiver_;
+};
+
 template <class T>
 std::pair<Sender<T>, Receiver<T>> channel() {
     auto s = std::make_shared<detail::ChannelState<T>>();

@@ -6,6 +6,7 @@
 #include "client/fonts/tests/fixture_models.hpp"
 #include "client/items/icon_raster.hpp"
 #include "client/items/missing_model.hpp"
+#include "client/items/tests/held_decodes.hpp"
 #include "client/items/tests/icon_fixture.hpp"
 #include "client/items/texts.hpp"
 #include "client/resources/tests/fixtures.hpp"
@@ -401,10 +402,10 @@ TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
               0);
 }
 
-// Each texture of an icon is decoded as its own piece of the frame's item
-// work: the five large layers of a generated model take a frame each, the
-// slot waiting meanwhile.
-TEST(PackItemIcons, TexturesAreDecodedOneAFrame) {
+// An icon's textures are decoded on the workers, all of them started by
+// the frame that first asks: the slot waits meanwhile, and the icon is
+// drawn once the last is done.
+TEST(PackItemIcons, AnIconWaitsWhileItsTexturesDecode) {
     constexpr int layers = 5;
     FakeLayers files;
     std::string model = R"({"parent":"builtin/generated","textures":{)";
@@ -417,31 +418,30 @@ TEST(PackItemIcons, TexturesAreDecodedOneAFrame) {
     files.put("assets/minecraft/items/big.json",
               R"({"model":{"type":"model","model":"item/big"}})");
     items::ItemWork work;
+    items::testing::HeldDecodes decodes(work);
     ItemIconCache cache;
     cache.reader = &files;
     cache.work = &work;
     gui::GuiAtlas area = gui::gui_atlas_icon_area();
     ItemSlotView slot;
     slot.item_id = "minecraft:big";
-    const auto decoded = [&] {
-        int n = 0;
-        for (int i = 0; i < layers; ++i)
-            n += files.reads[fmt::format("assets/minecraft/textures/item/big{}.png", i)];
-        return n;
+    const auto frame = [&] {
+        work.time.start_frame();
+        return gui_item_icon(cache, slot, area).state;
     };
-    using namespace std::chrono_literals;
-    ItemIconResult result;
-    int frames = 0;
-    for (int before = 0; frames < 100; before = decoded()) {
-        work.time.start_frame(1ns);
-        result = gui_item_icon(cache, slot, area);
-        ++frames;
-        EXPECT_LE(decoded(), before + 1) << "frame " << frames;
-        if (result.state != icon_waiting) break;
-    }
-    EXPECT_EQ(result.state, 2u);
-    EXPECT_EQ(decoded(), layers);
-    EXPECT_GE(frames, layers + 1);
+    EXPECT_EQ(frame(), icon_waiting);
+    EXPECT_EQ(decodes.jobs.size(), std::size_t{layers});
+    EXPECT_EQ(frame(), icon_waiting);
+    EXPECT_EQ(decodes.run(layers - 1), std::size_t{layers - 1});
+    EXPECT_EQ(frame(), icon_waiting);
+    EXPECT_EQ(decodes.run(), 1u);
+    EXPECT_EQ(frame(), 2u);
+    for (int i = 0; i < layers; ++i)
+        EXPECT_EQ(files.reads[fmt::format("assets/minecraft/textures/item/big{}.png", i)], 1) << i;
+    // Drawn with the layers' brown.
+    ASSERT_FALSE(area.pending.empty());
+    const std::vector<std::uint8_t>& pixels = area.pending.back().pixels;
+    EXPECT_TRUE(pixels[0] > pixels[1] && pixels[1] > pixels[2]);
 }
 
 }  // namespace

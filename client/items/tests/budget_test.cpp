@@ -9,6 +9,7 @@
 #include "client/items/item_resolution.hpp"
 #include "client/items/missing_model.hpp"
 #include "client/items/model_tables.hpp"
+#include "client/items/tests/held_decodes.hpp"
 #include "client/items/tests/memory_source.hpp"
 #include "client/items/tests/weapon_fixture.hpp"
 #include "client/items/texts.hpp"
@@ -20,8 +21,11 @@
 
 #include <fmt/format.h>
 
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <set>
+#include <thread>
 
 namespace client::items {
 namespace {
@@ -629,46 +633,174 @@ TEST(ItemModelBudget, AHeavyBlockModelIsOneOutcomeForTheBlockAndTheItem) {
 namespace client::items {
 namespace {
 
-// The decoded item textures of every road share one budget: past it a
-// texture is not decoded and draws as the missing texture, with one warning
-// for the run; an animation strip is charged only for the frame it keeps.
-TEST(ItemTextureBudget, TexturesPastTheSharedBudgetAreTheMissingTexture) {
+// The decoded item textures of every road share one budget, charged when a
+// decode starts by the size its file's header gives: decodes running at
+// once cannot pass it together, and a texture past it is not decoded but
+// draws as the missing texture, with one warning for the run. What a decode
+// does not keep (a file that does not decode, an animation strip's other
+// frames) is given back once it is done.
+TEST(ItemTextureBudget, DecodesRunningAtOnceShareIt) {
     namespace rt = resources::testing;
     MemorySource files;
-    const auto texture = [&](std::string_view name, std::uint32_t w, std::uint32_t h) {
-        files.files[fmt::format("assets/minecraft/textures/item/{}.png", name)] =
-            rt::solid_png(w, h);
+    const auto texture = [&](std::string_view name, std::string bytes) {
+        files.files[fmt::format("assets/minecraft/textures/item/{}.png", name)] = std::move(bytes);
     };
-    constexpr std::uint64_t square = 16 * 16 * 4;
-    texture("strip_a", 16, 64);
-    texture("strip_b", 16, 64);
-    texture("held", 16, 16);
-    texture("icon", 16, 16);
-    texture("later", 16, 16);
+    // Each header claims 64 MiB, the most one image may take: four fill the budget.
+    for (int i = 0; i < 6; ++i) texture(fmt::format("big{}", i), rt::png_header_only(4096, 4096));
+    texture("strip", rt::solid_png(16, 64));
+    texture("square_a", rt::solid_png(16, 16));
+    texture("square_b", rt::solid_png(16, 16));
     Printed out;
-    // Room for one whole strip and one frame: the first strip keeps a frame
-    // and gives the rest back, so the second fits too.
-    out.work.textures = ItemTextureBudget(4 * square + 2 * square);
+    testing::HeldDecodes decodes(out.work);
     ModelTables tables(files, nullptr, &out.work);
-    for (const char* name : {"minecraft:item/strip_a", "minecraft:item/strip_b"}) {
-        const auto image = tables.load_texture_image(name);
-        ASSERT_NE(image, nullptr) << name;
-        EXPECT_EQ(image->height, 16u);
-        EXPECT_NE(image, missing_texture());
-    }
-    EXPECT_EQ(out.work.textures.left(), 4 * square);
-    EXPECT_NE(tables.load_texture_image("minecraft:item/held"), missing_texture());
-    EXPECT_EQ(out.work.textures.left(), 3 * square);
-    EXPECT_TRUE(out.lines.empty());
+    // 'd' decoding, 'm' the missing texture, 'i' an image, '-' none.
+    const auto ask = [&](std::string_view name) {
+        bool decoding = false;
+        const auto image =
+            tables.load_texture_image(fmt::format("minecraft:item/{}", name), &decoding);
+        return decoding ? 'd' : image == missing_texture() ? 'm' : image ? 'i' : '-';
+    };
+    const auto asked = [&](std::initializer_list<std::string_view> names) {
+        std::string states;
+        for (const std::string_view name : names) states += ask(name);
+        return states;
+    };
 
-    out.work.textures = ItemTextureBudget(square - 1);
-    EXPECT_EQ(tables.load_texture_image("minecraft:item/icon"), missing_texture());
-    EXPECT_EQ(tables.load_texture_image("minecraft:item/later"), missing_texture());
-    // Kept for the run: asking again reads nothing.
-    EXPECT_EQ(tables.load_texture_image("minecraft:item/later"), missing_texture());
-    EXPECT_EQ(files.reads["assets/minecraft/textures/item/later.png"], 1);
+    EXPECT_EQ(asked({"big0", "big1", "big2", "big3", "big4"}), "ddddm");
     EXPECT_EQ(out.lines,
-              std::vector<std::string>{texts::textures_over_budget("minecraft:item/icon")});
+              std::vector<std::string>{texts::textures_over_budget("minecraft:item/big4")});
+    // Asked again while they run: nothing is read or decoded twice.
+    EXPECT_EQ(asked({"big0", "big4"}), "dm");
+    EXPECT_EQ(decodes.run(), 4u);
+    // Headers alone do not decode: remembered as failed, their charges back.
+    EXPECT_EQ(asked({"big0", "big3", "big4", "big5"}), "--md");
+    EXPECT_EQ(decodes.run(), 1u);
+    EXPECT_EQ(asked({"big5"}), "-");
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(files.reads[fmt::format("assets/minecraft/textures/item/big{}.png", i)], 1) << i;
+
+    // Room for the whole strip alone: a square asked while it decodes does
+    // not fit, one asked after it kept its first frame does.
+    out.work.textures = ItemTextureBudget(16 * 64 * 4);
+    EXPECT_EQ(asked({"strip", "square_a"}), "dm");
+    decodes.run();
+    EXPECT_EQ(asked({"strip", "square_b"}), "id");
+    decodes.run();
+    EXPECT_EQ(asked({"square_b"}), "i");
+    EXPECT_EQ(tables.load_texture_image("minecraft:item/strip")->height, 16u);
+    // The fresh budget's first refusal is said as well.
+    EXPECT_EQ(out.lines.back(), texts::textures_over_budget("minecraft:item/square_a"));
+}
+
+// Held workers keep the decodes handed over until they start. They decode
+// off the thread that hands the files over and answer on the road's
+// channel, a decoder that throws as a failed decode. At their end the queued
+// decodes are dropped, and one still running does not hold the close past
+// the join limit: it answers once it is done.
+TEST(TextureDecodeWorkers, DecodeOnceStartedOnTheirThreadsAndEndWithinTheirLimit) {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool started = false, open = false;
+        std::thread::id decoder;
+    };
+    auto gate = std::make_shared<Gate>();
+    auto [to_road, answers] = platform::rt::channel<DecodedTexture>();
+    // The road's own end: once it is gone the channel closes with the last job.
+    std::optional<platform::rt::Sender<DecodedTexture>> to(std::move(to_road));
+    const auto job = [&](std::string name, TextureDecoder decode) {
+        return TextureDecodeJob{std::move(name), 7, {}, std::move(decode), *to};
+    };
+    std::optional<TextureDecodeWorkers> workers = TextureDecodeWorkers::held(50ms);
+    workers->decode(job("throws", [](std::span<const std::uint8_t>) -> std::optional<TextureImage> {
+        throw std::bad_alloc();
+    }));
+    EXPECT_FALSE(answers.try_take());
+    workers->start_threads(1);
+    const std::optional<DecodedTexture> failed = answers.recv();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->name, "throws");
+    EXPECT_EQ(failed->charged, 7u);
+    EXPECT_EQ(failed->image, nullptr);
+
+    workers->decode(job("held", [gate](std::span<const std::uint8_t>) {
+        std::unique_lock lock(gate->mutex);
+        gate->decoder = std::this_thread::get_id();
+        gate->started = true;
+        gate->cv.notify_all();
+        gate->cv.wait(lock, [&] { return gate->open; });
+        return std::optional<TextureImage>(TextureImage{1, 1, {1, 2, 3, 4}});
+    }));
+    workers->decode(
+        job("queued", [](std::span<const std::uint8_t>) { return std::optional<TextureImage>(); }));
+    {
+        std::unique_lock lock(gate->mutex);
+        gate->cv.wait(lock, [&] { return gate->started; });
+        EXPECT_NE(gate->decoder, std::this_thread::get_id());
+    }
+    to.reset();
+    workers.reset();  // returns while the decode is held
+    {
+        std::lock_guard lock(gate->mutex);
+        gate->open = true;
+    }
+    gate->cv.notify_all();
+    const std::optional<DecodedTexture> held = answers.recv();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->name, "held");
+    ASSERT_NE(held->image, nullptr);
+    EXPECT_EQ(held->image->pixels, (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    // The queued decode was dropped without an answer: the channel closes.
+    EXPECT_FALSE(answers.recv());
+}
+
+// A stack whose textures are still being decoded shows nothing, on the held
+// and the dropped item's roads alike, and appears once they are done; a
+// generated layer is baked only then, since its edge faces follow its
+// pixels.
+TEST(ItemTextureBudget, StacksWaitWhileTheirTexturesDecode) {
+    namespace rt = resources::testing;
+    MemorySource files;
+    files.model("item/cube", cubes(1));
+    files.model("item/flat", R"({"parent":"builtin/generated","textures":{"layer0":"item/flat"}})");
+    files.files["assets/minecraft/textures/block/stone.png"] = rt::solid_png(16, 16);
+    files.files["assets/minecraft/textures/item/flat.png"] = rt::solid_png(2, 2);
+    auto set = std::make_shared<ItemModelSet>();
+    const auto parsed = parse_item_json(
+        R"({"model":{"type":"composite","models":[{"type":"model","model":"item/cube"},)"
+        R"({"type":"model","model":"item/flat"}]}})");
+    ASSERT_TRUE(parsed);
+    set->items["minecraft:a"] = {set->intern_item_model_node(parsed->model), 1.0f, true};
+    set->freeze();
+    Printed out;
+    testing::HeldDecodes decodes(out.work);
+    EntityItemSource source(files, set, &out.work);
+    ItemView stack;
+    stack.item = "minecraft:a";
+    constexpr std::uint8_t hand = 2, ground = 7;
+    const auto models = [&](std::uint8_t context) {
+        render::ItemModelList list;
+        out.work.time.start_frame(1h);
+        source.models_for_stack(stack, context, list);
+        return list;
+    };
+
+    for (const std::uint8_t context : {hand, ground})
+        EXPECT_TRUE(models(context).empty()) << +context;
+    EXPECT_EQ(decodes.run(1), 1u);  // one texture of two done: still nothing
+    for (const std::uint8_t context : {hand, ground})
+        EXPECT_TRUE(models(context).empty()) << +context;
+    EXPECT_EQ(decodes.run(), 1u);
+    for (const std::uint8_t context : {hand, ground}) {
+        const render::ItemModelList list = models(context);
+        ASSERT_EQ(list.size(), 2u) << +context;
+        EXPECT_EQ(list[0].model->quads.size(), 2u);
+        // Two faces and the eight outer edges of the four opaque pixels.
+        EXPECT_EQ(list[1].model->quads.size(), 10u);
+    }
+    EXPECT_EQ(files.reads["assets/minecraft/textures/block/stone.png"], 1);
+    EXPECT_EQ(files.reads["assets/minecraft/textures/item/flat.png"], 1);
+    EXPECT_TRUE(out.lines.empty());
 }
 
 }  // namespace

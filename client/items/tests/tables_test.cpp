@@ -385,10 +385,10 @@ TEST(EntityItemSource, StacksBlockModelsAndTextures) {
     EXPECT_EQ(source.block_model("minecraft:block/cube"), cube);
 
     EXPECT_EQ(source.special_display_transform("stick", 2), display_transform_matrix(hand, false));
-    const auto image = source.texture_image("minecraft:item/stick");
+    const auto image = source.texture_image("minecraft:item/stick", nullptr);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 16u);
-    EXPECT_FALSE(source.texture_image("minecraft:item/none"));
+    EXPECT_FALSE(source.texture_image("minecraft:item/none", nullptr));
 
     EXPECT_FALSE(source.block_model("minecraft:item/broken") &&
                  !source.block_model("minecraft:item/broken")->quads.empty());

@@ -12,11 +12,15 @@
 
 #include <fmt/core.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 namespace client::items {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::weapon_pack;
 
 struct Captured {
@@ -140,6 +144,73 @@ TEST(WeaponData, DecodesAreHeldToTheBudget) {
     EXPECT_EQ(data->meshes.size(), 7u);
     EXPECT_LE(data->peak_decode_bytes, 2 * one);
     EXPECT_GE(data->peak_decode_bytes, one);
+}
+
+// The files of the pack, each read waiting until the gate opens, and
+// the thread that reads them.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable cv;
+    bool open = false;
+    std::thread::id reader;
+    void let_through() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        cv.notify_all();
+    }
+};
+struct GatedFiles final : resources::ResourceReader {
+    testing::MemorySource files = weapon_pack();
+    std::shared_ptr<Gate> gate = std::make_shared<Gate>();
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
+        std::string_view path) const override {
+        std::unique_lock lock(gate->mutex);
+        gate->reader = std::this_thread::get_id();
+        gate->cv.wait(lock, [&] { return gate->open; });
+        return files.read(path);
+    }
+};
+
+// The load in two steps: the start reads the items and the models and
+// returns without waiting for a texture; the textures are read through the
+// load's own reader on its thread, and the data is the one-step load's. A
+// load dropped while it reads does not hold the close past its join limit.
+TEST(WeaponData, TheTwoStepLoadReadsItsTexturesOnAThreadOfItsOwn) {
+    auto pack = weapon_pack();
+    Captured out;
+    auto textures = std::make_unique<GatedFiles>();
+    const std::shared_ptr<Gate> gate = textures->gate;
+    auto load = WeaponDataLoad::start(pack, std::move(textures), out.options(2));
+    ASSERT_TRUE(load) << load.error().display();
+    ASSERT_TRUE(load->set());
+    EXPECT_EQ(load->set()->items.size(), 18u);
+    EXPECT_FALSE(load->take());
+    EXPECT_EQ(pack.reads["assets/weapons/textures/item/rifle.png"], 0);
+    gate->let_through();
+    std::optional<tl::expected<WeaponData, ItemError>> data;
+    while (!(data = load->take())) std::this_thread::yield();
+    ASSERT_TRUE(*data) << (*data).error().display();
+    EXPECT_NE(gate->reader, std::this_thread::get_id());
+    EXPECT_FALSE(load->take());  // given once
+
+    Captured once_out;
+    const auto once = load_weapon_data(weapon_pack(), once_out.options(2));
+    ASSERT_TRUE(once);
+    EXPECT_EQ((*data)->messages, once->messages);
+    ASSERT_EQ((*data)->meshes.size(), once->meshes.size());
+    EXPECT_EQ((*data)->meshes[0].vertices, once->meshes[0].vertices);
+    EXPECT_EQ((*data)->entries_present, once->entries_present);
+    EXPECT_EQ((*data)->texture_count, once->texture_count);
+
+    auto held_files = std::make_unique<GatedFiles>();
+    const std::shared_ptr<Gate> held = held_files->gate;
+    {
+        auto dropped = WeaponDataLoad::start(pack, std::move(held_files), out.options(2), 50ms);
+        ASSERT_TRUE(dropped);
+    }  // returns while the thread waits at the gate
+    held->let_through();
 }
 
 TEST(WeaponData, WorkerThatCannotStartFailsTheLoad) {

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <mutex>
 #include <thread>
 
 namespace client::render {
@@ -16,14 +15,8 @@ namespace {
 using platform::rt::Receiver;
 using platform::rt::Sender;
 
-struct JobSource {
-    explicit JobSource(Receiver<MeshJob> r) : receiver(std::move(r)) {}
-    std::mutex mutex;
-    Receiver<MeshJob> receiver;
-};
-
 struct WorkerContext {
-    std::shared_ptr<JobSource> jobs;
+    std::shared_ptr<platform::rt::SharedReceiver<MeshJob>> jobs;
     Sender<MeshMessage> results;
     std::shared_ptr<const BakedBlockModels> tables;
     std::shared_ptr<const std::atomic<bool>> stop;
@@ -36,12 +29,7 @@ void mesh_worker(WorkerContext& ctx) {
     try {
         SectionMesher mesher;
         for (;;) {
-            std::optional<MeshJob> job;
-            {
-                // One idle worker waits on the channel, the others on the lock.
-                std::lock_guard lock(ctx.jobs->mutex);
-                job = ctx.jobs->receiver.recv();
-            }
+            std::optional<MeshJob> job = ctx.jobs->recv();
             if (!job || ctx.stop->load(std::memory_order_relaxed)) return;
             holding = WorkerStopped::Job{job->position, job->version};
             MeshResult result =
@@ -75,7 +63,7 @@ tl::expected<MeshPool, RenderError> MeshPool::start(std::shared_ptr<const BakedB
                                   : mesh_worker_count(std::thread::hardware_concurrency());
     auto [job_sender, job_receiver] = platform::rt::channel<MeshJob>();
     auto [result_sender, result_receiver] = platform::rt::channel<MeshMessage>();
-    auto source = std::make_shared<JobSource>(std::move(job_receiver));
+    auto source = std::make_shared<platform::rt::SharedReceiver<MeshJob>>(std::move(job_receiver));
     auto stop = std::make_shared<std::atomic<bool>>(false);
     std::vector<platform::rt::Thread> threads;
     for (std::size_t i = 0; i < count; ++i) {

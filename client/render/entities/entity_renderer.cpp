@@ -278,37 +278,34 @@ bool EntityRenderer::grow(gpu::Buffer& buffer, std::uint64_t& capacity, std::uin
     return true;
 }
 
-bool EntityRenderer::place_item_texture(const std::string& id, const ItemModelSource& items,
-                                        std::array<float, 4>& placement) {
-    if (const auto it = item_textures_.find(id); it != item_textures_.end()) {
-        placement = it->second;
-        return placement[2] > 0;
-    }
-    std::array<float, 4> none{0, 0, 0, 0};
-    const auto image = items.texture_image(id);
+bool EntityRenderer::place_item_texture(const std::string& id, const ItemModelSource& items) {
+    bool decoding = false;
+    const auto image = items.texture_image(id, &decoding);
+    if (decoding) return false;
     if (!image || image->width == 0 || image->height == 0 ||
         image->pixels.size() < std::size_t{image->width} * image->height * 4) {
-        item_textures_.emplace(id, none);
-        return false;
+        item_textures_.emplace(id, std::array<float, 4>{0, 0, 0, 0});
+        return true;
     }
     const std::uint32_t w = std::min(image->width, item_atlas_size);
     const std::uint32_t h = std::min(image->height, item_atlas_size);
     // The place is kept only once the pixels are written.
     platform::ShelfPacker packer = item_packer_;
     const auto at = packer.place(w, h);
-    if (!at) return false;  // tried again by later models
+    if (!at) return true;  // tried again by later models
     const std::uint32_t x0 = at->x, y0 = at->y;
     const auto written = device_.queue().write_texture(items_, 0, {x0, y0, 0},
                                                        std::as_bytes(std::span(image->pixels)),
                                                        {0, image->width * 4, h}, {w, h, 1});
     if (!written) {
         fail(written.error());
-        return false;
+        return true;
     }
     item_packer_ = std::move(packer);
-    placement = {static_cast<float>(x0) / item_atlas_size, static_cast<float>(y0) / item_atlas_size,
-                 static_cast<float>(w) / item_atlas_size, static_cast<float>(h) / item_atlas_size};
-    item_textures_.emplace(id, placement);
+    item_textures_.emplace(id, std::array<float, 4>{static_cast<float>(x0) / item_atlas_size,
+                                                    static_cast<float>(y0) / item_atlas_size,
+                                                    static_cast<float>(w) / item_atlas_size,
+                                                    static_cast<float>(h) / item_atlas_size});
     return true;
 }
 
@@ -328,9 +325,25 @@ bool EntityRenderer::bake_model(const EntityDrawRecord& record, const ItemModelS
     };
     if (key.tag == 2) {
         if (items == nullptr || !record.item_model) return false;
+        // Each texture the atlas lacks is written as a piece of the frame's
+        // item work: the model waits for a later frame while the time is
+        // spent or a texture is still being decoded.
+        const std::string* tried = nullptr;
         for (const BakedItemQuad& quad : record.item_model->quads) {
-            std::array<float, 4> place{};
-            if (!place_item_texture(quad.texture, *items, place)) continue;
+            if ((tried != nullptr && *tried == quad.texture) ||
+                item_textures_.contains(quad.texture))
+                continue;
+            tried = &quad.texture;
+            bool placed = false;
+            if (!items->within_item_time(
+                    [&] { placed = place_item_texture(quad.texture, *items); }) ||
+                !placed)
+                return false;
+        }
+        for (const BakedItemQuad& quad : record.item_model->quads) {
+            const auto placed = item_textures_.find(quad.texture);
+            if (placed == item_textures_.end() || !(placed->second[2] > 0)) continue;
+            const std::array<float, 4>& place = placed->second;
             std::array<std::array<float, 2>, 4> uvs{};
             for (std::size_t i = 0; i < 4; ++i)
                 uvs[i] = {quad.uvs[i][0] * place[2] + place[0],

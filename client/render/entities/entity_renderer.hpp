@@ -110,8 +110,9 @@ private:
     };
     EntityRenderer() = default;
     bool bake_model(const EntityDrawRecord& record, const ItemModelSource* items);
-    bool place_item_texture(const std::string& id, const ItemModelSource& items,
-                            std::array<float, 4>& placement);
+    // Writes the texture into the item atlas, or notes that it has no place
+    // there; false while it is still being decoded.
+    bool place_item_texture(const std::string& id, const ItemModelSource& items);
     bool grow(platform::gpu::Buffer& buffer, std::uint64_t& capacity, std::uint64_t bytes,
               const char* label, platform::gpu::BufferUsage usage, std::uint64_t limit);
     [[nodiscard]] platform::gpu::Result<void> build(const EntityRendererInputs& in);

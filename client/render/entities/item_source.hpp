@@ -9,6 +9,7 @@
 #include "client/render/math.hpp"
 #include "client/render/stack_cost.hpp"
 #include "client/resources/png.hpp"
+#include "platform/base/function_ref.hpp"
 
 #include <array>
 #include <cstdint>
@@ -60,9 +61,20 @@ public:
     virtual std::shared_ptr<const BakedItemModel> block_model(std::string_view name) const = 0;
     // The transform of an item drawn by a prepared block-entity model.
     virtual Mat4 special_display_transform(std::string_view item, std::uint8_t context) const = 0;
-    // The RGBA image of an item texture ("drovstrike:item/f5_lock"), or none.
-    virtual std::shared_ptr<const resources::RgbaImage> texture_image(
-        std::string_view id) const = 0;
+    // The RGBA image of an item texture ("drovstrike:item/f5_lock"), or
+    // none; none too while it is still being decoded, with `decoding` set
+    // then (when given). The models of a stack come only once their
+    // textures are decoded.
+    virtual std::shared_ptr<const resources::RgbaImage> texture_image(std::string_view id,
+                                                                      bool* decoding) const = 0;
+    // Runs `work` (writing a texture for the items' draws, say) as a piece of
+    // the frame's item work, when the frame has time left for one: false
+    // when it does not, and the caller tries again on a later frame. Without
+    // a frame's time, it always runs.
+    virtual bool within_item_time(platform::FunctionRef<void()> work) const {
+        work();
+        return true;
+    }
 };
 
 // The model's transform for the context: a left-hand context falls back to

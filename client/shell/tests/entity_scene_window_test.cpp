@@ -74,6 +74,41 @@ std::optional<resources::RgbaImage> screenshot(const fs::path& path, const fs::p
     return std::move(*shot);
 }
 
+// The client in front of the server's scene with the pack `zip` holds and
+// an FPS log (fps_log_lines), once its scenario has ended.
+void start_logged_client(const quenk_testing::ScriptServer& server,
+                         const resources::testing::ZipWriter& zip,
+                         std::optional<platform::os::Process>& client) {
+    const fs::path pack = server.dir() / "pack.zip";
+    std::ofstream(pack, std::ios::binary) << zip.finish();
+    auto started = start_client(server, pack, {"--fps-kayit", (server.dir() / "fps.csv").string()});
+    ASSERT_TRUE(started) << started.error().display();
+    client = std::move(*started);
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(
+        client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out));
+}
+
+// A line a second: seconds since the start, frames, the longest frame in
+// milliseconds.
+std::vector<std::string> fps_log_lines(const quenk_testing::ScriptServer& server) {
+    std::ifstream log(server.dir() / "fps.csv");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);) lines.push_back(line);
+    return lines;
+}
+
+// The first second holds the join and the first bakes, which a loaded
+// machine stretches in a debug build: it is held to five; each later one to
+// `later_ms`.
+void expect_frames_under(const std::vector<std::string>& seconds, double later_ms) {
+    for (std::size_t i = 0; i < seconds.size(); ++i) {
+        const auto comma = seconds[i].rfind(',');
+        const double longest = comma == std::string::npos ? 0 : std::atof(&seconds[i][comma + 1]);
+        EXPECT_LT(longest, i == 0 ? 5000 : later_ms) << "second " << i + 1 << ": " << seconds[i];
+    }
+}
+
 TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
@@ -161,6 +196,86 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     EXPECT_EQ((*status)->code, 0) << client_tests::read_all(server.dir() / "client.txt");
 }
 
+// A pack whose three carried items (the players' swords, the armor stand's
+// torch, the dropped diamonds) are cubes whose six faces each name a texture
+// of 2048 × 2048, eighteen distinct ones, on a scene that comes into view
+// after the first seconds: the textures are decoded beside the frames,
+// which stay short, and the items appear in their textures' colours once
+// they are done.
+TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    std::vector<std::string> server_args = scene_server_args;
+    server_args.insert(server_args.end(), {"--inventory", "--entity-scene-after", "3"});
+    quenk_testing::ScriptServer server("game_server.py", server_args);
+    ASSERT_NE(server.port(), 0);
+    // Colours that nothing else of the scene has, nor the missing model.
+    const struct {
+        const char* name;
+        std::uint8_t r, g, b;
+    } items[] = {{"iron_sword", 0, 230, 0}, {"torch", 230, 0, 0}, {"diamond", 230, 230, 0}};
+    resources::testing::ZipWriter zip = scene_pack();
+    for (const auto& item : items) {
+        std::string faces, textures;
+        int k = 0;
+        for (const char* face : {"down", "up", "north", "south", "west", "east"}) {
+            faces += fmt::format(R"({}"{}":{{"texture":"#f{}"}})", k ? "," : "", face, k);
+            textures +=
+                fmt::format(R"({}"f{}":"minecraft:item/{}_{}")", k ? "," : "", k, item.name, k);
+            zip.add(fmt::format("assets/minecraft/textures/item/{}_{}.png", item.name, k),
+                    resources::testing::solid_png(2048, 2048, item.r, item.g, item.b), true);
+            ++k;
+        }
+        zip.add(fmt::format("assets/minecraft/items/{}.json", item.name),
+                fmt::format(R"({{"model":{{"type":"model","model":"minecraft:item/{}"}}}})",
+                            item.name));
+        zip.add(fmt::format("assets/minecraft/models/item/{}.json", item.name),
+                fmt::format(R"({{"textures":{{{}}},"elements":[{{"from":[4,4,4],)"
+                            R"("to":[12,12,12],"faces":{{{}}}}}]}})",
+                            textures, faces));
+    }
+    std::optional<platform::os::Process> client;
+    ASSERT_NO_FATAL_FAILURE(start_logged_client(server, zip, client));
+
+    const auto coloured = [&](const resources::RgbaImage& shot) {
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < shot.pixels.size(); i += 4) {
+            const int r = shot.pixels[i], g = shot.pixels[i + 1], b = shot.pixels[i + 2];
+            // Under the scene's light only their brightness changes.
+            n += (g > 80 && r < 30 && b < 30) || (r > 80 && g < 30 && b < 30) ||
+                 (r > 80 && g > 80 && b < 30 && std::abs(r - g) < 30);
+        }
+        return n;
+    };
+    std::optional<resources::RgbaImage> shot;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    do {
+        shot = screenshot(server.dir() / "shot.png",
+                          fmt::format("{}/large-item-textures.png", QUENK_PICTURE_DIR));
+        ASSERT_TRUE(shot);
+        if (coloured(*shot) > 50) break;
+        std::this_thread::sleep_for(500ms);
+    } while (std::chrono::steady_clock::now() < deadline);
+    EXPECT_GT(coloured(*shot), 50) << "no item textures where the items are";
+
+    // Two more seconds of the log after the textures showed.
+    const std::size_t shown = fps_log_lines(server).size();
+    while (fps_log_lines(server).size() < shown + 2 &&
+           std::chrono::steady_clock::now() < deadline + 30s)
+        std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
+    auto status = client->wait_for(20s);
+    ASSERT_TRUE(status && *status) << "the client did not close";
+    EXPECT_EQ((*status)->code, 0);
+
+    // Half a second is several times what the scene's frames take here;
+    // its textures decoded in the frame took more than a second in a debug
+    // build.
+    const std::vector<std::string> seconds = fps_log_lines(server);
+    ASSERT_GE(seconds.size(), shown + 2);
+    expect_frames_under(seconds, 500);
+}
+
 // Packs whose item definitions make the scene's stacks heavy: the held
 // swords and the dropped diamonds. Past the budget a stack draws as the
 // missing model (magenta and black, a colour nothing else of the scene
@@ -246,20 +361,12 @@ TEST_P(ClientHeavyStacks, DrawTheMissingModelPastTheStackBudget) {
     const HeavyStacks& p = GetParam();
     quenk_testing::ScriptServer server("game_server.py", scene_server_args);
     ASSERT_NE(server.port(), 0);
-    const fs::path pack = server.dir() / "pack.zip";
-    {
-        resources::testing::ZipWriter zip = scene_pack();
-        zip.add("assets/minecraft/textures/item/yellow.png",
-                resources::testing::solid_png(16, 16, 230, 230, 0));
-        for (const auto& [path, text] : p.files) zip.add(path, text, true);
-        std::ofstream(pack, std::ios::binary) << zip.finish();
-    }
-    const fs::path fps = server.dir() / "fps.csv";
-    auto client = start_client(server, pack, {"--fps-kayit", fps.string()});
-    ASSERT_TRUE(client) << client.error().display();
-    std::string out;
-    ASSERT_NO_FATAL_FAILURE(
-        client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out));
+    resources::testing::ZipWriter zip = scene_pack();
+    zip.add("assets/minecraft/textures/item/yellow.png",
+            resources::testing::solid_png(16, 16, 230, 230, 0));
+    for (const auto& [path, text] : p.files) zip.add(path, text, true);
+    std::optional<platform::os::Process> client;
+    ASSERT_NO_FATAL_FAILURE(start_logged_client(server, zip, client));
     const auto shot = screenshot(server.dir() / "shot.png",
                                  fmt::format("{}/heavy-stacks-{}.png", QUENK_PICTURE_DIR, p.name));
     ASSERT_TRUE(shot);
@@ -267,7 +374,7 @@ TEST_P(ClientHeavyStacks, DrawTheMissingModelPastTheStackBudget) {
     auto status = client->wait_for(20s);
     ASSERT_TRUE(status && *status) << "the client did not close";
     EXPECT_EQ((*status)->code, 0);
-    out = client_tests::read_all(server.dir() / "client.txt");
+    const std::string out = client_tests::read_all(server.dir() / "client.txt");
 
     int missing = 0, yellow = 0;
     for (std::size_t i = 0; i + 3 < shot->pixels.size(); i += 4) {
@@ -290,17 +397,9 @@ TEST_P(ClientHeavyStacks, DrawTheMissingModelPastTheStackBudget) {
     for (const std::string& path : p.refused)
         EXPECT_NE(out.find("Uyarı: " + path), std::string::npos) << path << "\n" << out;
 
-    // A line a second: seconds, frames, the longest frame in milliseconds.
-    // The first holds the join and the first bakes.
-    std::ifstream log(fps);
-    std::vector<std::string> seconds;
-    for (std::string line; std::getline(log, line);) seconds.push_back(line);
+    const std::vector<std::string> seconds = fps_log_lines(server);
     ASSERT_GE(seconds.size(), 3u);
-    for (std::size_t i = 0; i < seconds.size(); ++i) {
-        const auto comma = seconds[i].rfind(',');
-        const double longest = comma == std::string::npos ? 0 : std::atof(&seconds[i][comma + 1]);
-        EXPECT_LT(longest, i == 0 ? 5000 : 1000) << "second " << i + 1 << ": " << seconds[i];
-    }
+    expect_frames_under(seconds, 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Packs, ClientHeavyStacks, ::testing::ValuesIn(heavy_stacks()),

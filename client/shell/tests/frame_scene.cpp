@@ -111,7 +111,7 @@ tl::expected<std::unique_ptr<FrameScene>, std::string> FrameScene::make(
         !made)
         return tl::unexpected(made.error().display());
     if (!g.renderer || !g.entities || !g.gui_state || !g.game_gui || !g.world_text ||
-        !g.world_text->renderer || !g.viewmodel)
+        !g.world_text->renderer || !g.weapon_load)
         return tl::unexpected(std::string("a part of the frame could not be made"));
     scene->instance_ = std::move(*instance);
     scene->adapter_ = std::move(*adapter);
@@ -202,9 +202,9 @@ tl::expected<void, std::string> FrameScene::frames_until_uploaded() {
     for (int i = 0; i < 10'000; ++i) {
         if (auto done = frame(0); !done) return done;
         const render::SectionStore& world = game_->renderer->world();
-        if (world.queued == 0 && world.in_flight == 0) return {};
+        if (world.queued == 0 && world.in_flight == 0 && game_->viewmodel) return {};
     }
-    return tl::unexpected(std::string("the sections were never all on the GPU"));
+    return tl::unexpected(std::string("the sections or the weapon were never all on the GPU"));
 }
 
 tl::expected<void, std::string> FrameScene::frames_until_steady() {

@@ -44,7 +44,8 @@ public:
     // One frame that the window shell measures as taking `took`, with what
     // the shell does after frames that stay slow.
     tl::expected<void, std::string> frame_taking(Clock::duration took);
-    // Frames until every section is meshed and on the GPU.
+    // Frames until every section is meshed and on the GPU, and the weapon
+    // data loaded.
     tl::expected<void, std::string> frames_until_uploaded();
     // Four seconds of frames: the frame's lists grow to their size and make
     // the GPU objects that last, the HUD's hearts stop blinking after the

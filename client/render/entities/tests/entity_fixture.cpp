@@ -67,7 +67,8 @@ Mat4 FakeItems::special_display_transform(std::string_view, std::uint8_t) const 
     return Mat4::scaling(2, 2, 2);
 }
 
-std::shared_ptr<const resources::RgbaImage> FakeItems::texture_image(std::string_view) const {
+std::shared_ptr<const resources::RgbaImage> FakeItems::texture_image(std::string_view,
+                                                                     bool*) const {
     return nullptr;
 }
 

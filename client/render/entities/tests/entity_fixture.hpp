@@ -38,7 +38,8 @@ public:
                           ItemModelList& out) const override;
     std::shared_ptr<const BakedItemModel> block_model(std::string_view name) const override;
     Mat4 special_display_transform(std::string_view, std::uint8_t) const override;
-    std::shared_ptr<const resources::RgbaImage> texture_image(std::string_view) const override;
+    std::shared_ptr<const resources::RgbaImage> texture_image(std::string_view,
+                                                              bool*) const override;
 };
 
 }  // namespace client::render::test

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace client::render {
 namespace {
 
@@ -39,6 +41,28 @@ Mat4 projection() {
     m.m = {1.5f, 0, 0, 0, 0, 1.5f, 0, 0, 0, 0, 0, -1, 0, 0, 0.05f, 0};
     return m;
 }
+
+// A draw of an item model of one part.
+void append_item_draw(EntityDrawList& list, std::shared_ptr<const BakedItemModel> model,
+                      std::uint64_t hash) {
+    EntityDrawRecord& r = list.append();
+    r.source = EntityDrawRecord::ItemModel;
+    r.item_model_hash = hash;
+    r.item_model = std::move(model);
+    r.texture_kind = EntityDrawRecord::ItemTextures;
+    r.part_matrices.resize(1);
+}
+
+// Every item texture is one white pixel.
+struct TexturedItems : test::FakeItems {
+    std::shared_ptr<const resources::RgbaImage> texture_image(std::string_view,
+                                                              bool*) const override {
+        auto image = std::make_shared<resources::RgbaImage>();
+        image->width = image->height = 1;
+        image->pixels = {255, 255, 255, 255};
+        return image;
+    }
+};
 
 struct EntityGpu : gpu::testing::GpuFixture {
     gpu::Texture target = must_ok(
@@ -191,12 +215,7 @@ TEST_F(EntityGpu, EqualModelsBatchAndItemModelsKeepTheirNames) {
     for (const char* name : {"minecraft:a", "minecraft:b"}) {
         auto model = std::make_shared<BakedItemModel>();
         model->name = name;
-        EntityDrawRecord& r = list.append();
-        r.source = EntityDrawRecord::ItemModel;
-        r.item_model_hash = 42;
-        r.item_model = model;
-        r.texture_kind = EntityDrawRecord::ItemTextures;
-        r.part_matrices.resize(1);
+        append_item_draw(list, std::move(model), 42);
     }
     const std::size_t before = entities.model_count();
     EXPECT_EQ(entities.prepare(projection(), &items, list), 5u);
@@ -212,14 +231,7 @@ TEST_F(EntityGpu, AModelBeyondTheDeviceBuffersIsLeftOutAndSaidOnce) {
     EntityRenderer entities =
         must(EntityRenderer::create(limited, {gpu::TextureFormat::Rgba8Unorm, nullptr, nullptr,
                                               nullptr, nullptr, nullptr, nullptr}));
-    struct TexturedItems final : test::FakeItems {
-        std::shared_ptr<const resources::RgbaImage> texture_image(std::string_view) const override {
-            auto image = std::make_shared<resources::RgbaImage>();
-            image->width = image->height = 1;
-            image->pixels = {255, 255, 255, 255};
-            return image;
-        }
-    } items;
+    TexturedItems items;
     // 500 quads: 80 000 bytes of vertices, more than one buffer may hold.
     auto model = std::make_shared<BakedItemModel>();
     model->name = "minecraft:big";
@@ -231,12 +243,7 @@ TEST_F(EntityGpu, AModelBeyondTheDeviceBuffersIsLeftOutAndSaidOnce) {
     ::testing::internal::CaptureStderr();
     for (int frame = 0; frame < 3; ++frame) {
         EntityDrawList list;
-        EntityDrawRecord& r = list.append();
-        r.source = EntityDrawRecord::ItemModel;
-        r.item_model_hash = 7;
-        r.item_model = model;
-        r.texture_kind = EntityDrawRecord::ItemTextures;
-        r.part_matrices.resize(1);
+        append_item_draw(list, model, 7);
         EXPECT_EQ(entities.prepare(projection(), &items, list), 0u);
         EXPECT_EQ(entities.model_count(), 0u);
     }
@@ -246,6 +253,57 @@ TEST_F(EntityGpu, AModelBeyondTheDeviceBuffersIsLeftOutAndSaidOnce) {
          at = said.find("Varlık modelleri", at + 1))
         ++lines;
     EXPECT_EQ(lines, 1u) << said;
+}
+
+// An item model's textures are written into the item atlas as pieces of
+// the frame's item work: the model waits while the frame has no time left,
+// or while one of its textures is still being decoded, and is drawn once
+// both allow; a texture written once is not written again.
+TEST_F(EntityGpu, ItemTexturesAreWrittenWithinTheFramesItemTime) {
+    EntityRenderer entities =
+        must(EntityRenderer::create(device, {gpu::TextureFormat::Rgba8Unorm, nullptr, nullptr,
+                                             nullptr, nullptr, nullptr, nullptr}));
+    struct TimedItems final : TexturedItems {
+        mutable int pieces = 0;  // what the frame's item time holds
+        bool decoding = true;    // of the second texture
+        mutable std::map<std::string, int, std::less<>> asked;
+        std::shared_ptr<const resources::RgbaImage> texture_image(std::string_view id,
+                                                                  bool* still) const override {
+            ++asked[std::string(id)];
+            if (decoding && id == "minecraft:item/late") {
+                *still = true;
+                return nullptr;
+            }
+            return TexturedItems::texture_image(id, still);
+        }
+        bool within_item_time(platform::FunctionRef<void()> work) const override {
+            if (pieces == 0) return false;
+            --pieces;
+            work();
+            return true;
+        }
+    } items;
+    auto model = std::make_shared<BakedItemModel>();
+    model->name = "minecraft:two_textures";
+    model->quads.resize(2);
+    model->quads[0].texture = "minecraft:item/early";
+    model->quads[1].texture = "minecraft:item/late";
+    const auto frame = [&](int pieces) {
+        items.pieces = pieces;
+        EntityDrawList list;
+        append_item_draw(list, model, 9);
+        return entities.prepare(projection(), &items, list);
+    };
+    EXPECT_EQ(frame(0), 0u);
+    EXPECT_TRUE(items.asked.empty());
+    EXPECT_EQ(frame(2), 0u);  // the first written, the second still decoding
+    items.decoding = false;
+    EXPECT_EQ(frame(0), 0u);
+    EXPECT_EQ(frame(1), 1u);
+    EXPECT_EQ(entities.model_count(), 1u);
+    EXPECT_EQ(items.asked["minecraft:item/early"], 1);
+    EXPECT_EQ(items.asked["minecraft:item/late"], 2);
+    EXPECT_EQ(frame(0), 1u);  // baked: drawn without more item work
 }
 
 TEST_F(EntityGpu, BuffersGrowByPowersOfTwoWithinTheDeviceLimits) {
