@@ -25,8 +25,8 @@ Cubes& Cubes::face(std::string_view name, std::string texture) {
 Cubes& Cubes::faces(const std::vector<std::string_view>& names, std::string_view texture,
                     std::string_view others) {
     for (std::size_t k = 0; k < cube_faces.size(); ++k)
-        faces_[k] = std::find(names.begin(), names.end(), cube_faces[k]) != names.end() ? texture
-                                                                                        : others;
+        faces_[k] =
+            std::find(names.begin(), names.end(), cube_faces[k]) != names.end() ? texture : others;
     return *this;
 }
 
