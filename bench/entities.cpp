@@ -376,15 +376,15 @@ void BM_LargeItemTexturesArrive(benchmark::State& state) {
         client::items::testing::MemorySource out;
         const std::string image = resources::testing::solid_png(2048, 2048, 230, 0, 230);
         for (const char* item : {"iron_sword", "torch", "diamond"}) {
-            resources::testing::Cubes model;
-            model.side(8).at([](std::size_t) { return std::array{4.f, 4.f, 4.f}; });
-            std::vector<std::pair<std::string, std::string>> textures;
-            for (std::size_t k = 0; k < resources::testing::cube_faces.size(); ++k) {
-                model.face(resources::testing::cube_faces[k], fmt::format("#f{}", k));
-                textures.emplace_back(fmt::format("f{}", k), fmt::format("item/{}_{}", item, k));
+            for (std::size_t k = 0; k < resources::testing::cube_faces.size(); ++k)
                 out.files[fmt::format("assets/minecraft/textures/item/{}_{}.png", item, k)] = image;
-            }
-            out.model(fmt::format("item/{}", item), model.textures(std::move(textures)).json());
+            out.model(fmt::format("item/{}", item), resources::testing::Cubes()
+                                                        .side(8)
+                                                        .at([](std::size_t) {
+                                                            return std::array{4.f, 4.f, 4.f};
+                                                        })
+                                                        .own_textures(fmt::format("item/{}_", item))
+                                                        .json());
         }
         return out;
     }();

@@ -16,17 +16,20 @@ Cubes& Cubes::at(std::function<std::array<float, 3>(std::size_t)> corner) {
     return *this;
 }
 
-Cubes& Cubes::face(std::string_view name, std::string texture) {
-    const auto k = std::find(cube_faces.begin(), cube_faces.end(), name) - cube_faces.begin();
-    faces_.at(static_cast<std::size_t>(k)) = std::move(texture);
-    return *this;
-}
-
 Cubes& Cubes::faces(const std::vector<std::string_view>& names, std::string_view texture,
                     std::string_view others) {
     for (std::size_t k = 0; k < cube_faces.size(); ++k)
         faces_[k] =
             std::find(names.begin(), names.end(), cube_faces[k]) != names.end() ? texture : others;
+    return *this;
+}
+
+Cubes& Cubes::own_textures(std::string_view prefix) {
+    textures_.clear();
+    for (std::size_t k = 0; k < cube_faces.size(); ++k) {
+        faces_[k] = fmt::format("#f{}", k);
+        textures_.emplace_back(fmt::format("f{}", k), fmt::format("{}{}", prefix, k));
+    }
     return *this;
 }
 

@@ -28,12 +28,14 @@ public:
     Cubes& side(float pixels);
     // The lowest corner of cube `i`.
     Cubes& at(std::function<std::array<float, 3>(std::size_t)> corner);
-    // The face `name` names `texture`; an empty one leaves the face out,
-    // and with every face out the elements have no faces.
-    Cubes& face(std::string_view name, std::string texture);
-    // The faces `names` lists name `texture`, the others `others`.
+    // The faces `names` lists name `texture`, the others `others`; an empty
+    // texture leaves a face out, and with every face out the elements have
+    // no faces.
     Cubes& faces(const std::vector<std::string_view>& names, std::string_view texture,
                  std::string_view others);
+    // A texture of its own on each face: face k names `#f<k>`, the
+    // variable `f<k>` names `<prefix><k>`, and no other variable is left.
+    Cubes& own_textures(std::string_view prefix);
     Cubes& parent(std::string model);
     // The texture variables and what they name; with none the model has no
     // textures member.

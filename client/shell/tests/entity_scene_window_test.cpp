@@ -217,21 +217,20 @@ TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
     } items[] = {{"iron_sword", 0, 230, 0}, {"torch", 230, 0, 0}, {"diamond", 230, 230, 0}};
     resources::testing::ZipWriter zip = scene_pack();
     for (const auto& item : items) {
-        resources::testing::Cubes model;
-        model.side(8).at([](std::size_t) { return std::array{4.f, 4.f, 4.f}; });
-        std::vector<std::pair<std::string, std::string>> textures;
-        for (std::size_t k = 0; k < resources::testing::cube_faces.size(); ++k) {
-            model.face(resources::testing::cube_faces[k], fmt::format("#f{}", k));
-            textures.emplace_back(fmt::format("f{}", k),
-                                  fmt::format("minecraft:item/{}_{}", item.name, k));
+        for (std::size_t k = 0; k < resources::testing::cube_faces.size(); ++k)
             zip.add(fmt::format("assets/minecraft/textures/item/{}_{}.png", item.name, k),
                     resources::testing::solid_png(2048, 2048, item.r, item.g, item.b), true);
-        }
         zip.add(fmt::format("assets/minecraft/items/{}.json", item.name),
                 resources::testing::item_definition(
                     resources::testing::model_node(fmt::format("minecraft:item/{}", item.name))));
         zip.add(fmt::format("assets/minecraft/models/item/{}.json", item.name),
-                model.textures(std::move(textures)).json());
+                resources::testing::Cubes()
+                    .side(8)
+                    .at([](std::size_t) {
+                        return std::array{4.f, 4.f, 4.f};
+                    })
+                    .own_textures(fmt::format("minecraft:item/{}_", item.name))
+                    .json());
     }
     std::optional<platform::os::Process> client;
     ASSERT_NO_FATAL_FAILURE(start_logged_client(server, zip, client));
