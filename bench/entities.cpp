@@ -375,14 +375,13 @@ void BM_LargeItemTexturesArrive(benchmark::State& state) {
     static const client::items::testing::MemorySource files = [] {
         client::items::testing::MemorySource out;
         const std::string image = resources::testing::solid_png(2048, 2048, 230, 0, 230);
+        const auto middle = [](std::size_t) { return std::array{4.f, 4.f, 4.f}; };
         for (const char* item : {"iron_sword", "torch", "diamond"}) {
             for (std::size_t k = 0; k < resources::testing::cube_faces.size(); ++k)
                 out.files[fmt::format("assets/minecraft/textures/item/{}_{}.png", item, k)] = image;
             out.model(fmt::format("item/{}", item), resources::testing::Cubes()
                                                         .side(8)
-                                                        .at([](std::size_t) {
-                                                            return std::array{4.f, 4.f, 4.f};
-                                                        })
+                                                        .at(middle)
                                                         .own_textures(fmt::format("item/{}_", item))
                                                         .json());
         }

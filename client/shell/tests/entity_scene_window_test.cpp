@@ -216,6 +216,7 @@ TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
         std::uint8_t r, g, b;
     } items[] = {{"iron_sword", 0, 230, 0}, {"torch", 230, 0, 0}, {"diamond", 230, 230, 0}};
     resources::testing::ZipWriter zip = scene_pack();
+    const auto middle = [](std::size_t) { return std::array{4.f, 4.f, 4.f}; };
     for (const auto& item : items) {
         for (std::size_t k = 0; k < resources::testing::cube_faces.size(); ++k)
             zip.add(fmt::format("assets/minecraft/textures/item/{}_{}.png", item.name, k),
@@ -226,9 +227,7 @@ TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
         zip.add(fmt::format("assets/minecraft/models/item/{}.json", item.name),
                 resources::testing::Cubes()
                     .side(8)
-                    .at([](std::size_t) {
-                        return std::array{4.f, 4.f, 4.f};
-                    })
+                    .at(middle)
                     .own_textures(fmt::format("minecraft:item/{}_", item.name))
                     .json());
     }
