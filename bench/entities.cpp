@@ -22,6 +22,7 @@
 #include "client/render/entities/tests/entity_fixture.hpp"
 #include "client/render/particles/particles.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/model_writer.hpp"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -327,28 +328,17 @@ struct StackDefinitions {
         std::make_shared<client::items::ItemModelSet>();
 
     StackDefinitions() {
-        // 256 full cubes over each other, and one cube.
-        std::string heavy = R"({"textures":{"all":"block/stone"},"elements":[)";
-        for (int i = 0; i < 256; ++i)
-            heavy += fmt::format(R"({}{{"from":[0,0,0],"to":[16,16,16],"faces":{{)"
-                                 R"("north":{{"texture":"#all"}},"south":{{"texture":"#all"}},)"
-                                 R"("up":{{"texture":"#all"}},"down":{{"texture":"#all"}},)"
-                                 R"("east":{{"texture":"#all"}},"west":{{"texture":"#all"}}}}}})",
-                                 i ? "," : "");
-        files.model("item/heavy", heavy + "]}");
-        files.model("item/cube", R"({"textures":{"all":"block/stone"},"elements":[)"
-                                 R"({"from":[0,0,0],"to":[16,16,16],"faces":{)"
-                                 R"("north":{"texture":"#all"},"south":{"texture":"#all"}}}]})");
+        // 256 full cubes over each other, and one cube drawn by two faces.
+        files.model("item/heavy", resources::testing::Cubes(256).json());
+        files.model("item/cube",
+                    resources::testing::Cubes().faces({"north", "south"}, "#all", "").json());
         define("minecraft:thousand", "item/heavy", 1000);
         define("minecraft:thirty_two", "item/cube", 32);
         set->freeze();
     }
-    void define(const std::string& id, std::string_view model, int copies) {
-        std::string node = R"({"model":{"type":"composite","models":[)";
-        for (int i = 0; i < copies; ++i)
-            node += fmt::format(R"({}{{"type":"model","model":"{}"}})", i ? "," : "", model);
-        node += "]}}";
-        const auto parsed = client::items::parse_item_json(node);
+    void define(const std::string& id, std::string_view model, std::size_t copies) {
+        const auto parsed = client::items::parse_item_json(
+            resources::testing::item_definition(resources::testing::composite_of(model, copies)));
         if (parsed) set->items[id] = {set->intern_item_model_node(parsed->model), 1.0f, true};
     }
 };
@@ -385,19 +375,15 @@ void BM_LargeItemTexturesArrive(benchmark::State& state) {
     static const client::items::testing::MemorySource files = [] {
         client::items::testing::MemorySource out;
         const std::string image = resources::testing::solid_png(2048, 2048, 230, 0, 230);
+        const auto middle = [](std::size_t) { return std::array{4.f, 4.f, 4.f}; };
         for (const char* item : {"iron_sword", "torch", "diamond"}) {
-            std::string faces, textures;
-            int k = 0;
-            for (const char* face : {"down", "up", "north", "south", "west", "east"}) {
-                faces += fmt::format(R"({}"{}":{{"texture":"#f{}"}})", k ? "," : "", face, k);
-                textures += fmt::format(R"({}"f{}":"item/{}_{}")", k ? "," : "", k, item, k);
+            for (std::size_t k = 0; k < resources::testing::cube_faces.size(); ++k)
                 out.files[fmt::format("assets/minecraft/textures/item/{}_{}.png", item, k)] = image;
-                ++k;
-            }
-            out.model(fmt::format("item/{}", item),
-                      fmt::format(R"({{"textures":{{{}}},"elements":[{{"from":[4,4,4],)"
-                                  R"("to":[12,12,12],"faces":{{{}}}}}]}})",
-                                  textures, faces));
+            out.model(fmt::format("item/{}", item), resources::testing::Cubes()
+                                                        .side(8)
+                                                        .at(middle)
+                                                        .own_textures(fmt::format("item/{}_", item))
+                                                        .json());
         }
         return out;
     }();

@@ -18,6 +18,7 @@
 #include "client/items/model_budget.hpp"
 #include "client/items/tests/memory_source.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/model_writer.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -158,10 +159,7 @@ void BM_IconAt64(benchmark::State& state) {
         "block/block",
         R"({"gui_light":"side","display":{"gui":{"rotation":[30,225,0],"scale":[0.625,0.625,0.625]}}})");
     files.model("block/crate",
-                R"({"parent":"block/block","textures":{"all":"block/crate"},"elements":[)"
-                R"({"from":[0,0,0],"to":[16,16,16],"faces":{"down":{"texture":"#all"},)"
-                R"("up":{"texture":"#all"},"north":{"texture":"#all"},"south":{"texture":"#all"},)"
-                R"("west":{"texture":"#all"},"east":{"texture":"#all"}}}]})");
+                fixtures::Cubes().parent("block/block").textures({{"all", "block/crate"}}).json());
     const auto icon_model = load_gui_item_model("block/crate", files);
     IconMesh mesh;
     bake_gui_item_mesh(mesh, *icon_model, {});
@@ -193,22 +191,18 @@ BENCHMARK(BM_BakeGeneratedLayer)->Arg(16)->Arg(256)->Unit(benchmark::kMicrosecon
 // are: full cubes over each other, or smaller ones of `side` pixels on a
 // grid apart.
 std::string cube_model(std::int64_t elements, float side = 16) {
-    std::string out =
-        R"({"textures":{"all":"block/crate"},"display":{"gui":{"rotation":[30,225,0],)"
-        R"("scale":[0.625,0.625,0.625]}},"elements":[)";
-    const auto row = static_cast<std::int64_t>(std::max(1.0f, std::floor(8 / side)));
-    for (std::int64_t i = 0; i < elements; ++i) {
-        const auto at = [&](std::int64_t n) {
-            return side < 16 ? static_cast<float>(n % row) * 2 * side : 0.0f;
-        };
-        const float x = at(i), y = at(i / row), z = at(i / (row * row));
-        out += fmt::format(R"({}{{"from":[{},{},{}],"to":[{},{},{}],"faces":{{)", i ? "," : "", x,
-                           y, z, x + side, y + side, z + side);
-        for (const char* face : {"down", "up", "north", "south", "west", "east"})
-            out += fmt::format(R"({}"{}":{{"texture":"#all"}})", *face == 'd' ? "" : ",", face);
-        out += "}}";
-    }
-    return out + "]}";
+    const auto row = static_cast<std::size_t>(std::max(1.0f, std::floor(8 / side)));
+    const auto at = [side, row](std::size_t n) {
+        return side < 16 ? static_cast<float>(n % row) * 2 * side : 0.0f;
+    };
+    return fixtures::Cubes(static_cast<std::size_t>(elements))
+        .side(side)
+        .at([at, row](std::size_t i) {
+            return std::array{at(i), at(i / row), at(i / (row * row))};
+        })
+        .textures({{"all", "block/crate"}})
+        .display(R"({"gui":{"rotation":[30,225,0],"scale":[0.625,0.625,0.625]}})")
+        .json();
 }
 
 // The icon's load and bake of one model file, per element.

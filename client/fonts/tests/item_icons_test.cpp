@@ -10,6 +10,7 @@
 #include "client/items/tests/icon_fixture.hpp"
 #include "client/items/texts.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/model_writer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -174,16 +175,11 @@ TEST_F(IconFixture, AStackPastTheBudgetIsTheMissingModelWithOneWarning) {
     cache.work = &work;
     put_model("item/cube", R"({"textures":["item/stick","item/stick","item/stick","item/stick",
                                             "item/stick","item/stick"]})");
-    const auto copies = [&](std::string_view id, std::size_t n) {
-        std::string list;
-        for (std::size_t i = 0; i < n; ++i)
-            list += fmt::format(R"({}{{"type":"model","model":"item/cube"}})", i ? "," : "");
-        put_item(id, fmt::format(R"({{"type":"composite","models":[{}]}})", list));
-    };
-    copies("thirty_two", 32);
-    copies("thirty_three", 33);
-    copies("thousand", 1000);
-    copies("also_thousand", 1000);
+    for (const auto& [id, n] : {std::pair{"thirty_two", 32},
+                                {"thirty_three", 33},
+                                {"thousand", 1000},
+                                {"also_thousand", 1000}})
+        put_item(id, resources::testing::composite_of("item/cube", n));
 
     EXPECT_EQ(icon("thirty_two").state, 2u);
     EXPECT_EQ(area.pending.back().pixels[0], 90);
@@ -316,21 +312,18 @@ TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
               resources::testing::solid_png(16, 16, 90, 60, 30));
     files.put("assets/minecraft/textures/item/layer.png",
               resources::testing::solid_png(16, 16, 90, 60, 30));
-    // The south faces name `south`, the others `others`.
-    const auto cubes = [](int count, float side, std::string_view south = "#all",
+    // Full cubes over each other, smaller ones sixteen by sixteen apart;
+    // the south faces name `south`, the others `others`.
+    const auto cubes = [](std::size_t count, float side, std::string_view south = "#all",
                           std::string_view others = "#all") {
-        std::string out = R"({"textures":{"all":"block/stone"},"elements":[)";
-        for (int i = 0; i < count; ++i) {
-            const float x = side < 16 ? static_cast<float>(i % 16) : 0,
-                        y = side < 16 ? static_cast<float>(i / 16 % 16) : 0;
-            out += fmt::format(R"({}{{"from":[{},{},0],"to":[{},{},{}],"faces":{{)", i ? "," : "",
-                               x, y, x + side, y + side, side);
-            for (const std::string_view face : {"down", "up", "north", "south", "west", "east"})
-                out += fmt::format(R"({}"{}":{{"texture":"{}"}})", face == "down" ? "" : ",", face,
-                                   face == "south" ? south : others);
-            out += "}}";
-        }
-        return out + "]}";
+        resources::testing::Cubes model(count);
+        model.side(side).faces({"south"}, south, others);
+        if (side < 16)
+            model.at([](std::size_t i) {
+                return std::array<float, 3>{static_cast<float>(i % 16),
+                                            static_cast<float>(i / 16 % 16), 0};
+            });
+        return model.json();
     };
     const auto layers = [](int count) {
         std::string out = R"({"parent":"builtin/generated","textures":{)";
@@ -338,11 +331,8 @@ TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
             out += fmt::format(R"({}"layer{}":"item/layer")", i ? "," : "", i);
         return out + "}}";
     };
-    const auto copies = [](std::string_view model, int n) {
-        std::string list;
-        for (int i = 0; i < n; ++i)
-            list += fmt::format(R"({}{{"type":"model","model":"{}"}})", i ? "," : "", model);
-        return fmt::format(R"({{"model":{{"type":"composite","models":[{}]}}}})", list);
+    const auto copies = [](std::string_view model, std::size_t n) {
+        return resources::testing::item_definition(resources::testing::composite_of(model, n));
     };
     files.put("assets/minecraft/models/item/cubes32.json", cubes(32, 16));
     files.put("assets/minecraft/models/item/cubes33.json", cubes(33, 16));

@@ -16,6 +16,7 @@
 #include "client/items/weapon_data.hpp"
 #include "client/render/blocks/block_bake.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/model_writer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -61,14 +62,10 @@ struct JarAndPack final : resources::ResourceReader {
 
 // A model of `elements` cubes, each drawn by its north and south faces.
 std::string cubes(std::size_t elements, std::string_view parent = {}) {
-    std::string out = "{";
-    if (!parent.empty()) out += fmt::format(R"("parent":"{}",)", parent);
-    out += R"("textures":{"all":"block/stone"},"elements":[)";
-    for (std::size_t i = 0; i < elements; ++i)
-        out += fmt::format(R"({}{{"from":[0,0,0],"to":[16,16,16],"faces":{{)"
-                           R"("north":{{"texture":"#all"}},"south":{{"texture":"#all"}}}}}})",
-                           i ? "," : "");
-    return out + "]}";
+    return resources::testing::Cubes(elements)
+        .parent(std::string(parent))
+        .faces({"north", "south"}, "#all", "")
+        .json();
 }
 
 // Shared work whose warnings the test reads.
@@ -265,21 +262,18 @@ TEST(StackBudget, TheMissingTextureIsServedWithoutAFile) {
 }
 
 // Models of `count` cubes with all six faces, of `edge` pixels and `step`
-// pixels apart along x (0: each over the one before); the north faces name
-// `north`, the others `others`.
+// pixels apart, eight along x and the rows along z (0: each over the one
+// before); the north faces name `north`, the others `others`.
 std::string boxes(std::size_t count, float edge, float step, std::string_view north = "#all",
                   std::string_view others = "#all") {
-    std::string out = R"({"textures":{"all":"block/stone"},"elements":[)";
-    for (std::size_t i = 0; i < count; ++i) {
-        const float x = step * static_cast<float>(i % 8), z = step * static_cast<float>(i / 8);
-        out += fmt::format(R"({}{{"from":[{},0,{}],"to":[{},{},{}],"faces":{{)", i ? "," : "", x, z,
-                           x + edge, edge, z + edge);
-        for (const std::string_view face : {"down", "up", "north", "south", "west", "east"})
-            out += fmt::format(R"({}"{}":{{"texture":"{}"}})", face == "down" ? "" : ",", face,
-                               face == "north" ? north : others);
-        out += "}}";
-    }
-    return out + "]}";
+    return resources::testing::Cubes(count)
+        .side(edge)
+        .at([step](std::size_t i) {
+            return std::array<float, 3>{step * static_cast<float>(i % 8), 0,
+                                        step * static_cast<float>(i / 8)};
+        })
+        .faces({"north"}, north, others)
+        .json();
 }
 
 // Item definitions compiled into one set over the files.
@@ -295,21 +289,8 @@ struct Definitions {
     }
 };
 
-std::string model_node(std::string_view model) {
-    return fmt::format(R"({{"type":"model","model":"{}"}})", model);
-}
-
-// A composite listing each model its number of times, in order.
-std::string composite(std::initializer_list<std::pair<std::string_view, int>> runs) {
-    std::string out = R"({"type":"composite","models":[)";
-    bool first = true;
-    for (const auto& [model, times] : runs)
-        for (int i = 0; i < times; ++i) {
-            out += (first ? "" : ",") + model_node(model);
-            first = false;
-        }
-    return out + "]}";
-}
+using resources::testing::composite;
+using resources::testing::model_node;
 
 std::string over_budget(std::string_view item) {
     return texts::stack_over_budget(fmt::format("assets/minecraft/items/{}.json", item));

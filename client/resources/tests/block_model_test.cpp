@@ -2,6 +2,7 @@
 
 #include "client/resources/layers.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/model_writer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -229,11 +230,9 @@ TEST(BlockModelFile, ReadThroughTheLayersAndToldApartByLayer) {
     EXPECT_TRUE(layers->from_pack(models + "dirt.json"));
 }
 
+// A model of `elements` full cubes without faces or textures.
 std::string cubes(std::size_t elements) {
-    std::string text = R"({"elements":[)";
-    for (std::size_t i = 0; i < elements; ++i)
-        text += fmt::format(R"({}{{"from":[0,0,0],"to":[16,16,16]}})", i ? "," : "");
-    return text + "]}";
+    return testing::Cubes(elements).faces({}, "", "").textures({}).json();
 }
 
 // A pack's 1.4 KB file of a thousand cubes would cost every block drawing

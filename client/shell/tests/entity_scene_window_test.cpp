@@ -9,6 +9,7 @@
 #include "client/pack_shaders/tests/fixture_pack.hpp"
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/model_writer.hpp"
 #include "client/shell/tests/client_process.hpp"
 #include "platform/os/process.hpp"
 #include "testing/offline_client.hpp"
@@ -18,7 +19,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -215,24 +216,20 @@ TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
         std::uint8_t r, g, b;
     } items[] = {{"iron_sword", 0, 230, 0}, {"torch", 230, 0, 0}, {"diamond", 230, 230, 0}};
     resources::testing::ZipWriter zip = scene_pack();
+    const auto middle = [](std::size_t) { return std::array{4.f, 4.f, 4.f}; };
     for (const auto& item : items) {
-        std::string faces, textures;
-        int k = 0;
-        for (const char* face : {"down", "up", "north", "south", "west", "east"}) {
-            faces += fmt::format(R"({}"{}":{{"texture":"#f{}"}})", k ? "," : "", face, k);
-            textures +=
-                fmt::format(R"({}"f{}":"minecraft:item/{}_{}")", k ? "," : "", k, item.name, k);
+        for (std::size_t k = 0; k < resources::testing::cube_faces.size(); ++k)
             zip.add(fmt::format("assets/minecraft/textures/item/{}_{}.png", item.name, k),
                     resources::testing::solid_png(2048, 2048, item.r, item.g, item.b), true);
-            ++k;
-        }
         zip.add(fmt::format("assets/minecraft/items/{}.json", item.name),
-                fmt::format(R"({{"model":{{"type":"model","model":"minecraft:item/{}"}}}})",
-                            item.name));
+                resources::testing::item_definition(
+                    resources::testing::model_node(fmt::format("minecraft:item/{}", item.name))));
         zip.add(fmt::format("assets/minecraft/models/item/{}.json", item.name),
-                fmt::format(R"({{"textures":{{{}}},"elements":[{{"from":[4,4,4],)"
-                            R"("to":[12,12,12],"faces":{{{}}}}}]}})",
-                            textures, faces));
+                resources::testing::Cubes()
+                    .side(8)
+                    .at(middle)
+                    .own_textures(fmt::format("minecraft:item/{}_", item.name))
+                    .json());
     }
     std::optional<platform::os::Process> client;
     ASSERT_NO_FATAL_FAILURE(start_logged_client(server, zip, client));
@@ -292,41 +289,30 @@ void PrintTo(const HeavyStacks& p, std::ostream* os) {
 }
 
 // `count` cubes of `side` pixels, full ones over each other and smaller
-// ones (of two pixels at most) eight by eight in layers apart, stone on
-// every face but those `undefined` lists, which name a texture no model
+// ones (of two pixels at most) eight by eight in layers apart, of `texture`
+// on every face but those `undefined` lists, which name a texture no model
 // defines.
-std::string stacked_cubes(int count, int side = 16, std::vector<std::string_view> undefined = {}) {
-    std::string out = R"({"textures":{"all":"block/stone"},"elements":[)";
-    for (int i = 0; i < count; ++i) {
-        const int x = side < 16 ? i % 8 * 2 : 0, z = side < 16 ? i / 8 % 8 * 2 : 0,
-                  y = side < 16 ? i / 64 * 4 : 0;
-        out += fmt::format(R"({}{{"from":[{},{},{}],"to":[{},{},{}],"faces":{{)", i ? "," : "", x,
-                           y, z, x + side, y + side, z + side);
-        for (const std::string_view face : {"down", "up", "north", "south", "west", "east"}) {
-            const bool drawn =
-                std::find(undefined.begin(), undefined.end(), face) == undefined.end();
-            out += fmt::format(R"({}"{}":{{"texture":"{}"}})", face == "down" ? "" : ",", face,
-                               drawn ? "#all" : "#undefined");
-        }
-        out += "}}";
-    }
-    return out + "]}";
+std::string stacked_cubes(std::size_t count, std::string texture = "block/stone", float side = 16,
+                          const std::vector<std::string_view>& undefined = {}) {
+    resources::testing::Cubes model(count);
+    model.side(side).textures({{"all", texture}}).faces(undefined, "#undefined", "#all");
+    if (side < 16)
+        model.at([](std::size_t i) {
+            return std::array<float, 3>{static_cast<float>(i % 8 * 2),
+                                        static_cast<float>(i / 64 * 4),
+                                        static_cast<float>(i / 8 % 8 * 2)};
+        });
+    return model.json();
 }
 
-std::string copies_of(std::string_view model, int count) {
-    std::string models;
-    for (int i = 0; i < count; ++i)
-        models += fmt::format(R"({}{{"type":"model","model":"{}"}})", i ? "," : "", model);
-    return R"({"model":{"type":"composite","models":[)" + models + "]}}";
+std::string copies_of(std::string_view model, std::size_t count) {
+    return resources::testing::item_definition(resources::testing::composite_of(model, count));
 }
 
 std::vector<HeavyStacks> heavy_stacks() {
     const std::string heavy = "assets/minecraft/models/item/heavy.json";
     const std::string sword = "assets/minecraft/items/iron_sword.json";
     const std::string diamond = "assets/minecraft/items/diamond.json";
-    const auto yellow = [](std::string model) {
-        return model.replace(model.find("block/stone"), 11, "item/yellow");
-    };
     const std::string part = "assets/minecraft/models/item/part.json";
     return {
         {"thirty_copies_of_256_cubes",
@@ -339,14 +325,14 @@ std::vector<HeavyStacks> heavy_stacks() {
           {diamond, R"({"model":{"type":"model","model":"item/heavy"}})"}},
          {diamond}},
         {"thirty_two_cubes_at_the_budget",
-         {{"assets/minecraft/models/item/cube.json", yellow(stacked_cubes(1))},
+         {{"assets/minecraft/models/item/cube.json", stacked_cubes(1, "item/yellow")},
           {diamond, copies_of("item/cube", 32)}},
          {}},
         // Six models of 256 cubes of two pixels whose down, west and east
         // faces name a texture no model defines: those faces are drawn on no
         // road and cost nothing, so the 4,608 quads left fit the budget.
         {"six_models_of_faces_that_do_not_resolve",
-         {{part, yellow(stacked_cubes(256, 2, {"down", "west", "east"}))},
+         {{part, stacked_cubes(256, "item/yellow", 2, {"down", "west", "east"})},
           {sword, copies_of("item/part", 6)},
           {diamond, copies_of("item/part", 6)}},
          {}},

@@ -14,9 +14,9 @@
 
 #include "client/items/texts.hpp"
 #include "client/pack_shaders/tests/fixture_pack.hpp"
-#include "client/render/math.hpp"
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/model_writer.hpp"
 #include "client/shell/tests/client_process.hpp"
 #include "client/shell/tests/demo_rifle_pack.hpp"
 #include "platform/os/process.hpp"
@@ -35,7 +35,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -958,20 +957,6 @@ void PrintTo(const HeavySword& s, std::ostream* os) {
     *os << s.name;
 }
 
-// Cubes with all six faces of stone: `side` pixels on a side, at `at(i)`.
-std::string stone_cubes(int count, float side, const std::function<render::Float3(int)>& at) {
-    std::string model = R"({"textures":{"all":"block/stone"},"elements":[)";
-    for (int i = 0; i < count; ++i) {
-        const render::Float3 p = at(i);
-        model += fmt::format(R"({}{{"from":[{},{},{}],"to":[{},{},{}],"faces":{{)", i ? "," : "",
-                             p.x, p.y, p.z, p.x + side, p.y + side, p.z + side);
-        for (const char* face : {"down", "up", "north", "south", "west", "east"})
-            model += fmt::format(R"({}"{}":{{"texture":"#all"}})", *face == 'd' ? "" : ",", face);
-        model += "}}";
-    }
-    return model + "]}";
-}
-
 struct ClientHeavyItemModels : ::testing::TestWithParam<HeavySword> {};
 
 TEST_P(ClientHeavyItemModels, StayWithinTheirBudget) {
@@ -1064,24 +1049,23 @@ TEST_P(ClientHeavyItemModels, StayWithinTheirBudget) {
     }
 }
 
+std::array<float, 3> eight_by_eight(std::size_t i) {
+    return {static_cast<float>(i % 8 * 2), static_cast<float>(i / 8 % 8 * 2),
+            static_cast<float>(i / 64 * 4)};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Swords, ClientHeavyItemModels,
-    ::testing::Values(
-        HeavySword{"past_the_element_budget",
-                   stone_cubes(60000, 16, [](int) { return render::Float3{}; }), SwordShows::Jar},
-        // 256 full cubes over each other: 1,536 quads covering 16 times the
-        // area budget.
-        HeavySword{"past_the_budget", stone_cubes(256, 16, [](int) { return render::Float3{}; }),
-                   SwordShows::Missing},
-        // 256 cubes of two pixels, eight by eight in four layers apart:
-        // 1,536 quads covering a quarter of the area budget.
-        HeavySword{"at_the_budget", stone_cubes(256, 2,
-                                                [](int i) {
-                                                    return render::Float3{
-                                                        static_cast<float>(i % 8 * 2),
-                                                        static_cast<float>(i / 8 % 8 * 2),
-                                                        static_cast<float>(i / 64 * 4)};
-                                                })}),
+    ::testing::Values(HeavySword{"past_the_element_budget", resources::testing::Cubes(60000).json(),
+                                 SwordShows::Jar},
+                      // 256 full cubes over each other: 1,536 quads covering 16 times the
+                      // area budget.
+                      HeavySword{"past_the_budget", resources::testing::Cubes(256).json(),
+                                 SwordShows::Missing},
+                      // 256 cubes of two pixels, eight by eight in four layers apart:
+                      // 1,536 quads covering a quarter of the area budget.
+                      HeavySword{"at_the_budget",
+                                 resources::testing::Cubes(256).side(2).at(eight_by_eight).json()}),
     [](const auto& test) { return test.param.name; });
 
 // A close asked for while the client is still starting (as soon as its
@@ -1129,14 +1113,9 @@ void PrintTo(const BrokenPack& p, std::ostream* os) {
     *os << p.name;
 }
 
-std::string cubes(int elements) {
-    std::string out = R"({"textures":{"all":"block/stone"},"elements":[)";
-    for (int i = 0; i < elements; ++i)
-        out +=
-            fmt::format(R"({}{{"from":[0,0,0],"to":[16,16,16],"faces":{{"up":{{"texture":"#all"}},)"
-                        R"("north":{{"texture":"#all"}},"east":{{"texture":"#all"}}}}}})",
-                        i ? "," : "");
-    return out + "]}";
+// Full cubes over each other, drawn by their up, north and east faces.
+std::string cubes(std::size_t elements) {
+    return resources::testing::Cubes(elements).faces({"up", "north", "east"}, "#all", "").json();
 }
 
 std::vector<BrokenPack> broken_packs() {

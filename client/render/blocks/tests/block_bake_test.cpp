@@ -1,6 +1,7 @@
 #include "client/render/blocks/block_bake.hpp"
 
 #include "client/render/blocks/tests/layers_fixture.hpp"
+#include "client/resources/tests/model_writer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -328,16 +329,7 @@ TEST(BlockBake, BrokenFilesOfAPackCostOnlyTheirBlocks) {
 // dirt of 40 cubes) keeps its quads and gets a flat cube for sections over
 // their mesh budget; the jar's one-cube lamp gets none.
 TEST(BlockBake, StatesPastTheFaceBudgetAreDrawnFlat) {
-    const auto cubes = [](int n) {
-        std::string out = R"({"textures":{"all":"block/stone"},"elements":[)";
-        for (int i = 0; i < n; ++i)
-            out += std::string(i ? "," : "") +
-                   R"({"from":[0,0,0],"to":[16,16,16],"faces":{"up":{"texture":"#all"},)"
-                   R"("down":{"texture":"#all"},"north":{"texture":"#all"},)"
-                   R"("south":{"texture":"#all"},"west":{"texture":"#all"},)"
-                   R"("east":{"texture":"#all"}}})";
-        return out + "]}";
-    };
+    const auto cubes = [](std::size_t n) { return resources::testing::Cubes(n).json(); };
     std::string parts;
     for (int i = 0; i < 7; ++i)
         parts += std::string(i ? "," : "") + R"({"apply":{"model":"block/heavy"}})";

@@ -12,6 +12,7 @@
 #include "client/render/viewmodel/renderer.hpp"
 #include "client/resources/model_refusals.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/model_writer.hpp"
 #include "platform/gpu/tests/gpu_fixture.hpp"
 
 #include <fmt/core.h>
@@ -96,6 +97,12 @@ items::testing::MemorySource pack_of(const GenBlock& block,
             i);
     }
     return pack;
+}
+
+// The definition of an item listing `count` copies of weapons:gun_0.
+std::string copies_of_gun_0(std::size_t count) {
+    return resources::testing::item_definition(
+        resources::testing::composite_of("weapons:item/gun_0", count));
 }
 
 struct Box {
@@ -413,11 +420,7 @@ TEST_F(ViewModelGpu, PartLimitPassesAndResizes) {
     block.faces[1].translucent = true;
     auto pack = pack_of(block, {{0, 1}, {1}});
     // A composite of 65 copies of the first model.
-    std::string copies;
-    for (int i = 0; i < 65; ++i)
-        copies += std::string(i ? "," : "") + R"({"type":"model","model":"weapons:item/gun_0"})";
-    pack.files["assets/weapons/items/gun_9.json"] =
-        R"({"model":{"type":"composite","models":[)" + copies + "]}}";
+    pack.files["assets/weapons/items/gun_9.json"] = copies_of_gun_0(65);
     ViewModelRenderer r = renderer(pack);
 
     draw(r, 0, 0x019000, inputs(100, 0));
@@ -489,14 +492,6 @@ TEST_F(ViewModelGpu, WeaponDataWithoutMeshesHasNoGpuState) {
     EXPECT_FALSE(r.has_gpu_state());
     draw(r, 0, 0, inputs(1, 0));
     EXPECT_EQ(r.last_draws(), 0u);
-}
-
-// The definition of an item listing `count` copies of weapons:gun_0.
-std::string copies_of_gun_0(int count) {
-    std::string models;
-    for (int i = 0; i < count; ++i)
-        models += std::string(i ? "," : "") + R"({"type":"model","model":"weapons:item/gun_0"})";
-    return R"({"model":{"type":"composite","models":[)" + models + "]}}";
 }
 
 // The pixels of the missing model's magenta squares.
