@@ -7,7 +7,6 @@
 // and parsed at most once. Main thread only.
 
 #include "client/items/element_quads.hpp"
-#include "client/items/item_error.hpp"
 #include "client/items/item_evaluation.hpp"
 #include "client/items/item_model_set.hpp"
 #include "client/items/model_budget.hpp"
@@ -15,8 +14,6 @@
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 #include "platform/base/text_hash.hpp"
-
-#include <tl/expected.hpp>
 
 #include <array>
 #include <cstddef>
