@@ -260,7 +260,9 @@ struct IconStack {
     }
     IconMesh load_and_bake() {
         const auto model = load_gui_item_model("item/stack", files);
-        const StackCost one = icon_model_cost(*model);
+        // Its faces' cost needs no texture.
+        const StackCost one = *icon_model_cost(
+            *model, [](std::string_view, bool*) { return std::shared_ptr<const TextureImage>(); });
         cost = {};
         for (std::int64_t i = 0; i < copies; ++i) cost += one;
         IconMesh mesh;

@@ -3,9 +3,7 @@
 #include "client/fonts/item_nodes.hpp"
 #include "client/fonts/texts.hpp"
 #include "client/gui/asset.hpp"
-#include "client/items/missing_model.hpp"
 #include "client/items/texts.hpp"
-#include "platform/json/reader.hpp"
 
 #include <fmt/format.h>
 
@@ -16,8 +14,6 @@
 namespace client::fonts {
 
 namespace {
-
-namespace json = platform::json;
 
 // Length-prefixed, so that no text can pass for another part of a key.
 void put_text(std::string& out, std::string_view text) {
@@ -46,22 +42,21 @@ items::ItemWork& work_of(ItemIconCache& cache) {
     return cache.work != nullptr ? *cache.work : cache.own_work;
 }
 
-std::shared_ptr<const GuiItemModel> load_model(ItemIconCache& cache, const std::string& name) {
+LoadedIconModel& load_model(ItemIconCache& cache, const std::string& name) {
     if (const auto it = cache.models.find(name); it != cache.models.end()) return it->second;
     auto model = cache.item_models->load_model(name, *cache.reader, work_of(cache).refusals);
-    cache.models.emplace(name, model);
-    return model;
+    return cache.models.emplace(name, LoadedIconModel{std::move(model), std::nullopt})
+        .first->second;
 }
 
-// "width" or "height" of the animation object: absent unless a
-// non-negative integer; 0 or 2^32 and above stand for `other`.
-std::uint32_t frame_side(const json::Value& animation, std::string_view key, std::uint32_t d,
-                         std::uint32_t other) {
-    const json::Value* v = animation.find(key);
-    const json::Number* n = v ? v->if_number() : nullptr;
-    if (n == nullptr || n->kind() != json::Number::Kind::Unsigned) return d;
-    const std::uint64_t t = n->unsigned_value();
-    return t == 0 || t > 0xFFFFFFFFull ? other : static_cast<std::uint32_t>(t);
+// What the loaded model costs a stack; none while its textures decode.
+const std::optional<items::StackCost>& model_cost(ItemIconCache& cache, LoadedIconModel& loaded) {
+    if (!loaded.cost)
+        loaded.cost =
+            cache.item_models->cost(*loaded.model, [&](std::string_view name, bool* decoding) {
+                return load_item_texture(cache, name, decoding);
+            });
+    return loaded.cost;
 }
 
 }  // namespace
@@ -91,44 +86,8 @@ std::string stack_key(const ItemSlotView& slot) {
 
 std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::string_view name,
                                                    bool* decoding) {
-    if (name == items::missing_texture_id) return items::missing_texture();
-    const auto file = [&] {
-        items::TextureFile out;
-        out.path = gui::asset_path(name, "textures", ".png");
-        out.image_limit = gui::image_memory_limit;
-        if (cache.reader != nullptr)
-            if (auto read = cache.reader->read(out.path); read && *read)
-                out.bytes = std::move(**read);
-        if (!out.bytes) return out;
-        out.decode = [path = out.path, meta = read_text(cache, out.path + ".mcmeta")](
-                         std::span<const std::uint8_t> png) -> std::optional<RgbaImage> {
-            auto image = gui::load_asset_image(path, png);
-            if (!image) return std::nullopt;
-            if (meta) {
-                auto parsed = json::parse(*meta);
-                const json::Value* animation =
-                    parsed && parsed->is_object() ? parsed->find("animation") : nullptr;
-                if (animation != nullptr) {
-                    const std::uint32_t w = image->width, h = image->height, d = std::min(w, h);
-                    const json::Value none;
-                    const json::Value& a = animation->is_object() ? *animation : none;
-                    const std::uint32_t fw = std::min(frame_side(a, "width", d, h), w);
-                    const std::uint32_t fh = std::min(frame_side(a, "height", d, w), h);
-                    if (fw != w || fh != h) {
-                        RgbaImage frame{fw, fh,
-                                        std::vector<std::uint8_t>(std::size_t{fw} * fh * 4)};
-                        for (std::uint32_t y = 0; y < fh; ++y)
-                            std::copy_n(&image->pixels[std::size_t{y} * w * 4], std::size_t{fw} * 4,
-                                        &frame.pixels[std::size_t{y} * fw * 4]);
-                        *image = std::move(frame);
-                    }
-                }
-            }
-            return std::move(*image);
-        };
-        return out;
-    };
-    return cache.textures.find(work_of(cache), name, file, decoding);
+    if (cache.reader == nullptr) return nullptr;
+    return items::item_texture(work_of(cache), *cache.reader, name, decoding);
 }
 
 namespace {
@@ -235,15 +194,30 @@ ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
             while (!build.mesh && !build.over_budget &&
                    build.models.size() < build.references.size()) {
                 if (pause()) return;
-                auto model = load_model(cache, build.references[build.models.size()].model_id);
+                LoadedIconModel& loaded =
+                    load_model(cache, build.references[build.models.size()].model_id);
                 worked = true;
-                if (model) {
-                    build.cost += cache.item_models->cost(*model);
+                if (loaded.model) {
+                    const std::optional<items::StackCost>& cost = model_cost(cache, loaded);
+                    if (!cost) {
+                        // Its textures are on their way. Those of the models
+                        // after it start decoding too, while the frame has
+                        // time, so that the list waits for them together.
+                        for (std::size_t i = build.models.size() + 1;
+                             i < build.references.size() && !stretch.over(); ++i)
+                            if (LoadedIconModel& later =
+                                    load_model(cache, build.references[i].model_id);
+                                later.model)
+                                model_cost(cache, later);
+                        wait = true;
+                        return;
+                    }
+                    build.cost += *cost;
                     build.over_budget = !items::within_stack_budget(build.cost);
                 } else {
                     build.failed = true;
                 }
-                build.models.push_back(std::move(model));
+                build.models.push_back(loaded.model);
             }
             if (!build.mesh) {
                 build.mesh = cache.item_models->new_mesh();

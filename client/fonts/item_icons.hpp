@@ -54,18 +54,25 @@ struct EntryDrawing {
 // this many.
 inline constexpr std::size_t max_icon_cache_keys = 4096;
 
+// A model as the icons loaded it, with what it costs a stack once that is
+// known: it is taken once, though a stack may list the model many times.
+struct LoadedIconModel {
+    std::shared_ptr<const GuiItemModel> model;  // null: it cannot be read
+    std::optional<items::StackCost> cost;
+};
+
 struct ItemIconCache {
     std::vector<ItemIconEntry> entries;
-    TextMap<std::optional<IconNode>> definitions;         // an empty value: it cannot be read
-    TextMap<std::shared_ptr<const GuiItemModel>> models;  // null: it cannot be read
-    items::ItemTextureCache textures;
+    TextMap<std::optional<IconNode>> definitions;  // an empty value: it cannot be read
+    TextMap<LoadedIconModel> models;
     TextMap<std::pair<std::uint32_t, std::size_t>> stack_keys;  // (state, entry)
     TextMap<std::size_t> model_list_keys;
     TextMap<NameTable> name_tables;
     const ResourceReader* reader = nullptr;
     GuiItemModels* item_models = &pack_item_models();
-    // The frame's item time and the refusals, shared with the other item
-    // roads; without it the cache's own (the time is not limited).
+    // The frame's item time, the refusals and the item textures, shared
+    // with the other item roads; without it the cache's own (the time is
+    // not limited).
     items::ItemWork* work = nullptr;
     items::ItemWork own_work;
     // At most one icon is made and one drawn over several frames at a time:
@@ -86,8 +93,9 @@ std::string stack_key(const ItemSlotView& slot);
 // several frames.
 ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
                              gui::GuiAtlas& icon_area);
-// Null when the texture cannot be read, and while it is being decoded, with
-// `decoding` set then (when given).
+// The work's item texture read through the cache's reader
+// (items::item_texture): null when it cannot be read, and while it is
+// being decoded, with `decoding` set then (when given).
 std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::string_view name,
                                                    bool* decoding = nullptr);
 
@@ -96,7 +104,9 @@ std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::st
 void set_icon_scale(ItemIconCache& cache, gui::GuiAtlas& icon_area, std::uint32_t scale);
 // Packs icons from the area's first row again and drops its queued images.
 void restart_icon_area(gui::GuiAtlas& icon_area);
-// An empty cache over a new reader, keeping the icon scale and the work.
+// An empty cache over a new reader, keeping the icon scale and the work
+// with its item textures: the reader reads the layers the work's other
+// roads read.
 void replace_icon_reader(ItemIconCache& cache, const ResourceReader* reader,
                          gui::GuiAtlas& icon_area);
 

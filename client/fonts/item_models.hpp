@@ -101,8 +101,12 @@ public:
     virtual std::shared_ptr<const GuiItemModel> load_model(std::string_view name,
                                                            const ResourceReader& reader,
                                                            items::ModelRefusals& refusals) = 0;
-    // What the model's faces cost a stack, before anything is baked.
-    virtual items::StackCost cost(const GuiItemModel& model) = 0;
+    // What the model costs a stack, before anything is baked: the figure
+    // the held items' bake gives it; none while the textures that figure
+    // follows (a generated model's layers) are still being decoded, whose
+    // decodes `textures` starts.
+    virtual std::optional<items::StackCost> cost(const GuiItemModel& model,
+                                                 items::TextureLookup textures) = 0;
     // The model a stack is drawn as when its models are refused.
     virtual std::shared_ptr<const GuiItemModel> missing_model() = 0;
     virtual std::unique_ptr<IconMesh> new_mesh() = 0;

@@ -21,10 +21,8 @@ struct CompiledNode final : IconModelNode {
 
 struct LoadedModel final : GuiItemModel {
     items::IconModel model;
-    items::StackCost cost;  // taken once, though a stack may list the model many times
 
-    explicit LoadedModel(items::IconModel m)
-        : model(std::move(m)), cost(items::icon_model_cost(model)) {}
+    explicit LoadedModel(items::IconModel m) : model(std::move(m)) {}
 };
 
 struct BakedMesh final : IconMesh {
@@ -157,8 +155,9 @@ std::shared_ptr<const GuiItemModel> PackItemModels::load_model(std::string_view 
     return std::make_shared<const LoadedModel>(std::move(*model));
 }
 
-items::StackCost PackItemModels::cost(const GuiItemModel& model) {
-    return static_cast<const LoadedModel&>(model).cost;
+std::optional<items::StackCost> PackItemModels::cost(const GuiItemModel& model,
+                                                     items::TextureLookup textures) {
+    return items::icon_model_cost(static_cast<const LoadedModel&>(model).model, textures);
 }
 
 std::shared_ptr<const GuiItemModel> PackItemModels::missing_model() {

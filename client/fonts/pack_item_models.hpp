@@ -17,7 +17,8 @@ public:
     std::shared_ptr<const GuiItemModel> load_model(std::string_view name,
                                                    const ResourceReader& reader,
                                                    items::ModelRefusals& refusals) override;
-    items::StackCost cost(const GuiItemModel& model) override;
+    std::optional<items::StackCost> cost(const GuiItemModel& model,
+                                         items::TextureLookup textures) override;
     std::shared_ptr<const GuiItemModel> missing_model() override;
     std::unique_ptr<IconMesh> new_mesh() override;
     void bake(IconMesh& mesh, const GuiItemModel& model, std::span<const Rgb> tints) override;

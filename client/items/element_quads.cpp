@@ -57,6 +57,19 @@ std::array<ModelVertex, 4> face_quad(Float3 from, Float3 to, std::uint8_t face,
     return out;
 }
 
+render::StackCost quad_cost(const std::array<ModelVertex, 4>& quad) {
+    std::array<render::Float3, 4> pixels;
+    for (std::size_t k = 0; k < 4; ++k)
+        pixels[k] = {quad[k].x * 16, quad[k].y * 16, quad[k].z * 16};
+    return {1, render::quad_area(pixels)};
+}
+
+render::StackCost quads_cost(std::span<const ModelQuad> quads) {
+    render::StackCost cost;
+    for (const ModelQuad& quad : quads) cost += quad_cost(quad.vertices);
+    return cost;
+}
+
 std::optional<render::ElementRotation> element_turn(const RawElement& element) {
     if (!element.rotation) return std::nullopt;
     const RawRotation& r = *element.rotation;

@@ -10,10 +10,12 @@
 
 #include "client/items/model_resolution.hpp"
 #include "client/render/element_rotation.hpp"
+#include "client/render/stack_cost.hpp"
 
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,12 @@ std::array<ModelVertex, 4> face_quad(
     Float3 from, Float3 to, std::uint8_t face, const std::array<float, 4>& uv,
     std::int32_t rotation, std::int32_t tint_index,
     const std::optional<render::ElementRotation>& turn = std::nullopt);
+
+// What a quad costs a stack: one, and the area it covers in square model
+// pixels (its corners are in blocks). Every road that costs the quads of a
+// bake sums these, in the bake's order.
+render::StackCost quad_cost(const std::array<ModelVertex, 4>& quad);
+render::StackCost quads_cost(std::span<const ModelQuad> quads);
 
 // The element's rotation when it applies (an axis "x", "y" or "z" and an
 // angle; the origin defaults to the corner).

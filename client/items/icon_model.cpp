@@ -2,6 +2,7 @@
 
 #include "client/gui/asset.hpp"
 #include "client/items/element_quads.hpp"
+#include "client/items/generated_layers.hpp"
 #include "client/items/icon_tree.hpp"
 #include "client/items/missing_model.hpp"
 #include "client/items/model_resolution.hpp"
@@ -80,6 +81,13 @@ IconElement icon_element(const IconFileElement& read) {
     return element;
 }
 
+GeneratedLayers icon_layers(const IconModel& model) {
+    return generated_layers([&](std::string_view variable) -> const std::string* {
+        const auto found = model.textures.find(std::string(variable));
+        return found == model.textures.end() ? nullptr : resolve_icon_texture(model, found->second);
+    });
+}
+
 IconDisplay read_gui_display(const json::Value& gui) {
     const resources::ModelTransform read =
         resources::read_icon_transform(gui).value_or(resources::ModelTransform{});
@@ -132,12 +140,15 @@ std::vector<IconFace> read_face_map(const json::Object& faces, render::Float3 fr
     return out;
 }
 
-std::vector<IconElement> generated_layer_elements(
-    const std::unordered_map<std::string, std::string>& textures) {
+std::vector<IconElement> generated_layer_elements(const IconModel& model) {
+    const auto& names = gui::generated_layer_names;
+    const auto last = names.begin() + static_cast<std::ptrdiff_t>(icon_layers(model).count);
+    const auto drawn = [&](std::string_view variable) {
+        return std::find(names.begin(), last, variable) != last;
+    };
     std::vector<IconElement> out;
     std::uint32_t layer = 0;
-    const auto has = [&](std::string_view name) { return textures.contains(std::string(name)); };
-    while (auto element = gui::generated_layer_element(has, layer))
+    while (auto element = gui::generated_layer_element(drawn, layer))
         out.push_back(std::move(*element));
     return out;
 }
@@ -150,7 +161,7 @@ const std::string* resolve_icon_texture(const IconModel& model, const std::strin
         if (found == model.textures.end()) return nullptr;
         t = &found->second;
     }
-    return t;
+    return t->empty() ? nullptr : t;
 }
 
 void for_each_drawn_icon_face(const IconModel& model,
@@ -167,11 +178,26 @@ void for_each_drawn_icon_face(const IconModel& model,
         }
 }
 
-StackCost icon_model_cost(const IconModel& model) {
+std::optional<StackCost> icon_model_cost(const IconModel& model, TextureLookup textures) {
     StackCost cost;
-    for_each_drawn_icon_face(model, [&](const DrawnIconFace& face) {
-        cost += {1, quad_area(face.corners)};
-    });
+    if (!model.generated) {
+        for_each_drawn_icon_face(model, [&](const DrawnIconFace& face) {
+            cost += {1, quad_area(face.corners)};
+        });
+        return cost;
+    }
+    const GeneratedLayers layers = icon_layers(model);
+    std::array<std::shared_ptr<const TextureImage>, gui::generated_layer_names.size()> images;
+    std::array<const TextureImage*, gui::generated_layer_names.size()> drawn{};
+    bool decoding = false;
+    for (std::size_t layer = 0; layer < layers.count; ++layer) {
+        images[layer] = textures(layers.textures[layer], &decoding);
+        drawn[layer] = images[layer].get();
+    }
+    if (decoding) return std::nullopt;
+    for_each_generated_face(
+        std::span(drawn.data(), layers.count),
+        [&](std::size_t, const std::array<ModelVertex, 4>& quad) { cost += quad_cost(quad); });
     return cost;
 }
 
@@ -226,7 +252,7 @@ std::optional<IconModel> load_gui_item_model(std::string_view id,
         if (it->gui_light)
             model.gui_light = *it->gui_light == "front" ? GuiLight::Front : GuiLight::Side;
     }
-    if (model.generated) model.elements = generated_layer_elements(model.textures);
+    if (model.generated) model.elements = generated_layer_elements(model);
     return model;
 }
 

@@ -2,8 +2,8 @@
 // The models of GUI icons, read from JSON values directly and leniently (a
 // value of the wrong kind is dropped or takes its default): the parent
 // chain merged into textures, elements, the GUI display transform and the
-// GUI light, with flat layer elements for a chain that ends in the built-in
-// generated model.
+// GUI light, with flat layer cards for a chain that ends in the built-in
+// generated model, its layers those the held items draw.
 //
 // Elements are the GUI's model elements (gui/model_geometry.hpp); here a
 // face's rotation counts quarter turns (0 to 3), and a tint index beyond
@@ -11,6 +11,7 @@
 // tint colours either way).
 
 #include "client/gui/model_geometry.hpp"
+#include "client/items/item_textures.hpp"
 #include "client/items/model_budget.hpp"
 #include "client/resources/layers.hpp"
 #include "platform/base/function_ref.hpp"
@@ -65,13 +66,13 @@ std::optional<render::Float3> read_vec3_member(const platform::json::Value& valu
 std::vector<IconElement> read_element_list(const platform::json::Array& elements);
 std::vector<IconFace> read_face_map(const platform::json::Object& faces, render::Float3 from,
                                     render::Float3 to);
-// One flat layer element per texture of gui::generated_layer_names, up to
-// the first that the model does not name.
-std::vector<IconElement> generated_layer_elements(
-    const std::unordered_map<std::string, std::string>& textures);
+// One flat layer card per layer of the generated model that is drawn
+// (generated_layers.hpp): up to the first whose texture does not resolve.
+std::vector<IconElement> generated_layer_elements(const IconModel& model);
 
 // The texture id a face names, its '#' references followed through the
-// model's textures; null when they lead nowhere (the face is not drawn).
+// model's textures; null when they lead nowhere or to an empty id (the face
+// is not drawn).
 const std::string* resolve_icon_texture(const IconModel& model, const std::string& written);
 
 // One face of an icon model that is drawn, with its texture id and its
@@ -88,12 +89,15 @@ struct DrawnIconFace {
 void for_each_drawn_icon_face(const IconModel& model,
                               platform::FunctionRef<void(const DrawnIconFace&)> visit);
 
-// What the model's faces cost a stack before they are baked: a quad for
-// each face that is drawn, covering the area of its rectangle (after its
-// element's rotation, before the display transform) in square model
-// pixels, the figure the held items' bake gives the same faces. A face the
-// display transform turns away from the viewer counts too: the outcome of
-// a stack is the same on every road.
-StackCost icon_model_cost(const IconModel& model);
+// What the model costs a stack before it is baked, the figure the held
+// items' bake gives it: the outcome of a stack is the same on every road.
+// For elements, a quad for each face that is drawn, covering the area of
+// its rectangle (after its element's rotation, before the display
+// transform) in square model pixels; a face the display transform turns
+// away from the viewer counts too. For a generated model, the faces the
+// held bake gives its layers from their textures' pixels, though the icon
+// draws them as flat cards: none while a layer's texture is still being
+// decoded, whose decode `textures` starts.
+std::optional<StackCost> icon_model_cost(const IconModel& model, TextureLookup textures);
 
 }  // namespace client::items

@@ -1,8 +1,12 @@
 #include "client/items/item_textures.hpp"
 
+#include "client/gui/asset.hpp"
+#include "client/items/ids.hpp"
 #include "client/items/missing_model.hpp"
 #include "client/items/model_budget.hpp"
+#include "client/items/model_resolution.hpp"
 #include "client/items/texts.hpp"
+#include "platform/json/reader.hpp"
 #include "platform/rt/thread.hpp"
 
 #include <algorithm>
@@ -14,9 +18,46 @@ namespace client::items {
 
 namespace {
 
+namespace json = platform::json;
 using platform::rt::Receiver;
 using platform::rt::Sender;
 using JobSource = platform::rt::SharedReceiver<TextureDecodeJob>;
+
+// "width" or "height" of the animation object: absent unless a
+// non-negative integer; 0 or 2^32 and above stand for `other`.
+std::uint32_t frame_side(const json::Value& animation, std::string_view key, std::uint32_t d,
+                         std::uint32_t other) {
+    const json::Value* v = animation.find(key);
+    const json::Number* n = v ? v->if_number() : nullptr;
+    if (n == nullptr || n->kind() != json::Number::Kind::Unsigned) return d;
+    const std::uint64_t t = n->unsigned_value();
+    return t == 0 || t > 0xFFFFFFFFull ? other : static_cast<std::uint32_t>(t);
+}
+
+// The image an item texture's file gives: with an ".mcmeta" whose
+// "animation" is there, the strip's first frame, cut from its top left.
+std::optional<TextureImage> decode_item_texture(std::string_view name,
+                                                std::span<const std::uint8_t> png,
+                                                const std::optional<std::string>& meta) {
+    auto image = decode_texture_png(name, png);
+    if (!image) return std::nullopt;
+    if (!meta) return std::move(*image);
+    auto parsed = json::parse(*meta);
+    const json::Value* animation =
+        parsed && parsed->is_object() ? parsed->find("animation") : nullptr;
+    if (animation == nullptr) return std::move(*image);
+    const std::uint32_t w = image->width, h = image->height, d = std::min(w, h);
+    const json::Value none;
+    const json::Value& a = animation->is_object() ? *animation : none;
+    const std::uint32_t fw = std::min(frame_side(a, "width", d, h), w);
+    const std::uint32_t fh = std::min(frame_side(a, "height", d, w), h);
+    if (fw == w && fh == h) return std::move(*image);
+    TextureImage frame{fw, fh, std::vector<std::uint8_t>(std::size_t{fw} * fh * 4)};
+    for (std::uint32_t y = 0; y < fh; ++y)
+        std::copy_n(&image->pixels[std::size_t{y} * w * 4], std::size_t{fw} * 4,
+                    &frame.pixels[std::size_t{y} * fw * 4]);
+    return frame;
+}
 
 void decode_worker(JobSource& jobs, const std::atomic<bool>& stop) {
     for (;;) {
@@ -27,6 +68,17 @@ void decode_worker(JobSource& jobs, const std::atomic<bool>& stop) {
 }
 
 }  // namespace
+
+tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,
+                                                         std::span<const std::uint8_t> bytes) {
+    auto image = resources::decode_png_rgba8_described(bytes, gui::image_memory_limit);
+    if (!image)
+        return tl::unexpected(
+            resources::resource_error_parse(texts::texture_subject(name), image.error()));
+    if (image->pixels.size() != std::uint64_t{image->width} * image->height * 4)
+        return tl::unexpected(texts::pixel_count_mismatch(texts::texture_subject(name)));
+    return std::move(*image);
+}
 
 void run_texture_decode(TextureDecodeJob job) {
     DecodedTexture answer{std::move(job.name), job.charged, nullptr};
@@ -127,35 +179,46 @@ ItemTextureCache::ItemTextureCache(ItemTextureCache&&) noexcept = default;
 ItemTextureCache& ItemTextureCache::operator=(ItemTextureCache&&) noexcept = default;
 ItemTextureCache::~ItemTextureCache() = default;
 
-std::shared_ptr<const resources::RgbaImage> ItemTextureCache::find(
-    ItemWork& work, std::string_view name, platform::FunctionRef<TextureFile()> file,
-    bool* decoding) {
-    // Finished decodes give back what they do not keep as soon as the road
+std::shared_ptr<const TextureImage> item_texture(ItemWork& work,
+                                                 const resources::ResourceReader& layers,
+                                                 std::string_view name, bool* decoding) {
+    const platform::SplitText key = normalised_key(name);
+    if (platform::TextEqual{}(key, missing_texture_id)) return missing_texture();
+    ItemTextureCache& cache = work.texture_cache;
+    // Finished decodes give back what they do not keep as soon as a road
     // asks for any texture.
-    take_answers(work);
-    auto found = entries_.find(name);
-    if (found == entries_.end()) {
-        TextureFile f = file();
-        found = entries_.emplace(std::string(name), Entry{}).first;
-        if (f.bytes) {
-            // A size past the road's own limit is the decoder's to refuse.
-            const auto size = resources::png_size(*f.bytes);
+    cache.take_answers(work);
+    auto found = cache.entries_.find(key);
+    if (found == cache.entries_.end()) {
+        std::string id = std::string(key.prefix).append(key.rest);
+        found = cache.entries_.emplace(id, ItemTextureCache::Entry{}).first;
+        const std::string path = texture_file_path(id);
+        if (auto bytes = layers.read(path); bytes && *bytes) {
+            // A size past the image limit is the decoder's to refuse.
+            const auto size = resources::png_size(**bytes);
             const std::uint64_t charged =
-                size && size->rgba_bytes() <= f.image_limit ? size->rgba_bytes() : 0;
+                size && size->rgba_bytes() <= gui::image_memory_limit ? size->rgba_bytes() : 0;
             if (!work.textures.take(charged)) {
                 if (work.textures.first_refusal())
-                    work.refusals.report(f.path, texts::textures_over_budget(name));
+                    work.refusals.report(path, texts::textures_over_budget(name));
                 found->second.image = missing_texture();
             } else {
+                std::optional<std::string> meta;
+                if (auto text = layers.read(path + ".mcmeta"); text && *text)
+                    meta.emplace((*text)->begin(), (*text)->end());
                 found->second.decoding = true;
-                work.decodes.decode({std::string(name), charged, std::move(*f.bytes),
-                                     std::move(f.decode), answers_to_});
+                work.decodes.decode(
+                    {id, charged, std::move(**bytes),
+                     [id, meta = std::move(meta)](std::span<const std::uint8_t> png) {
+                         return decode_item_texture(id, png, meta);
+                     },
+                     cache.answers_to_});
             }
         }
     }
     if (found->second.decoding) {
         // A decode done on this thread has answered already.
-        take_answers(work);
+        cache.take_answers(work);
         if (found->second.decoding) {
             if (decoding != nullptr) *decoding = true;
             return nullptr;

@@ -1,13 +1,18 @@
 #pragma once
-// Item textures decoded off the main thread. A few worker threads shared by
-// the item roads decode the texture files a road hands them and answer on
-// that road's own channel; each road keeps its images by name for the run,
-// failures too, and takes only finished ones. The item textures' budget is
-// charged on the main thread when a decode starts, by the size the file's
-// header gives, so decodes running side by side cannot pass it together;
-// what a decode does not keep is given back when its answer is taken.
+// Item textures decoded off the main thread, once for the run and shared by
+// every item road (the icons, the held items, entities and the ground),
+// which read the same resource layers: one name is one file, one decoded
+// image and one charge to the item textures' budget. A few worker threads
+// decode the files and answer on the cache's channel; the cache keeps the
+// images by name for the run, failures too, and hands out only finished
+// ones. The budget is charged on the main thread when a decode starts, by
+// the size the file's header gives, so decodes running side by side cannot
+// pass it together; what a decode does not keep is given back when its
+// answer is taken.
 
+#include "client/items/item_error.hpp"
 #include "client/resources/inflate.hpp"
+#include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 #include "platform/base/function_ref.hpp"
 #include "platform/base/text_hash.hpp"
@@ -24,12 +29,22 @@
 #include <string_view>
 #include <utility>
 
+#include <tl/expected.hpp>
+
 namespace client::items {
 
 struct ItemWork;
 
-// How a road decodes one of its texture files. It runs on a worker, so it
-// holds whatever else it reads (no reader of the layers).
+using TextureImage = resources::RgbaImage;
+
+// One texture file's bytes as RGBA8, or an error "Doku ({name})" with the
+// decoder's message. Images past gui::image_memory_limit are refused from
+// their header. No state: any thread.
+tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,
+                                                         std::span<const std::uint8_t> bytes);
+
+// How a texture file is decoded. It runs on a worker, so it holds whatever
+// else it reads (no reader of the layers).
 using TextureDecoder =
     std::function<std::optional<resources::RgbaImage>(std::span<const std::uint8_t>)>;
 
@@ -88,16 +103,24 @@ private:
     std::unique_ptr<Pool> pool_;
 };
 
-// What a road hands over for a texture it has not asked for before.
-struct TextureFile {
-    std::string path;                       // named by the budget's warning
-    std::optional<resources::Bytes> bytes;  // none: no layer has it
-    std::uint64_t image_limit = 0;          // the road's own limit for one image
-    TextureDecoder decode;
-};
+// The image of the item texture `name` ("item/stick" and
+// "minecraft:item/stick" are one), the same for every road of the work;
+// null when it cannot be read, and while it is still being decoded, with
+// `decoding` set then (when given). The missing texture's id is answered
+// with missing_texture() and no file. A name not seen before is read from
+// `layers` (the layers every road of the work reads) with its ".mcmeta"
+// and its decode starts, within the work's texture budget: a texture whose
+// header asks for more than is left is the missing texture, and the run's
+// first such refusal is reported. A texture whose ".mcmeta" has an
+// "animation" object shows the first frame of the size it names (square by
+// default); any other texture is used whole.
+std::shared_ptr<const TextureImage> item_texture(ItemWork& work,
+                                                 const resources::ResourceReader& layers,
+                                                 std::string_view name, bool* decoding = nullptr);
 
-// The item textures one road keeps, by name, each decoded once on the
-// shared workers. Main thread only.
+// The item textures of one client's roads, by name, each decoded once on
+// the shared workers. Main thread only; held in the shared work and asked
+// through item_texture().
 class ItemTextureCache {
 public:
     ItemTextureCache();
@@ -105,17 +128,11 @@ public:
     ItemTextureCache& operator=(ItemTextureCache&&) noexcept;
     ~ItemTextureCache();
 
-    // The texture's image; null when it cannot be read, and while it is
-    // still being decoded, with `decoding` set then (when given). A name not
-    // seen before asks `file` for its file and starts its decode, within the
-    // work's texture budget: a texture whose header asks for more than is
-    // left is the missing texture, and the run's first such refusal is
-    // reported.
-    std::shared_ptr<const resources::RgbaImage> find(ItemWork& work, std::string_view name,
-                                                     platform::FunctionRef<TextureFile()> file,
-                                                     bool* decoding = nullptr);
-
 private:
+    friend std::shared_ptr<const TextureImage> item_texture(ItemWork&,
+                                                            const resources::ResourceReader&,
+                                                            std::string_view, bool*);
+
     struct Entry {
         std::shared_ptr<const resources::RgbaImage> image;
         bool decoding = false;
@@ -125,9 +142,13 @@ private:
             answers);
     void take_answers(ItemWork& work);
 
-    platform::TextMap<Entry> entries_;
+    platform::TextMap<Entry> entries_;  // by the id with its namespace
     platform::rt::Sender<DecodedTexture> answers_to_;
     platform::rt::Receiver<DecodedTexture> answers_;
 };
+
+// How a road reaches an item texture's image, as item_texture() answers.
+using TextureLookup = platform::FunctionRef<std::shared_ptr<const TextureImage>(
+    std::string_view name, bool* decoding)>;
 
 }  // namespace client::items

@@ -2,6 +2,7 @@
 
 #include "client/gui/asset.hpp"
 #include "client/gui/model_geometry.hpp"
+#include "client/items/generated_layers.hpp"
 #include "client/items/ids.hpp"
 #include "client/items/missing_model.hpp"
 #include "client/items/texts.hpp"
@@ -15,28 +16,6 @@ namespace {
 constexpr std::string_view generated_model = "minecraft:builtin/generated";
 
 }  // namespace
-
-tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,
-                                                         std::span<const std::uint8_t> bytes) {
-    auto image = resources::decode_png_rgba8_described(bytes, texture_memory_limit);
-    if (!image)
-        return tl::unexpected(
-            resources::resource_error_parse(texts::texture_subject(name), image.error()));
-    if (image->pixels.size() != std::uint64_t{image->width} * image->height * 4)
-        return tl::unexpected(texts::pixel_count_mismatch(texts::texture_subject(name)));
-    return std::move(*image);
-}
-
-StackCost quads_cost(std::span<const ModelQuad> quads) {
-    StackCost cost;
-    for (const ModelQuad& quad : quads) {
-        std::array<render::Float3, 4> pixels;
-        for (std::size_t k = 0; k < 4; ++k)
-            pixels[k] = {quad.vertices[k].x * 16, quad.vertices[k].y * 16, quad.vertices[k].z * 16};
-        cost += {1, quad_area(pixels)};
-    }
-    return cost;
-}
 
 void StackRefusals::report(ModelRefusals& refusals, const ItemModelEntry& entry,
                            std::string_view model_id) {
@@ -96,34 +75,7 @@ std::vector<std::string> ModelTables::take_messages() {
 
 std::shared_ptr<const TextureImage> ModelTables::load_texture_image(std::string_view name,
                                                                     bool* decoding) {
-    if (name == missing_texture_id) return missing_texture();
-    const auto file = [&] {
-        ++texture_reads_;
-        TextureFile out;
-        out.path = texture_file_path(name);
-        out.image_limit = texture_memory_limit;
-        if (auto bytes = layers_->read(out.path); bytes && *bytes) out.bytes = std::move(**bytes);
-        out.decode = [name = std::string(name)](
-                         std::span<const std::uint8_t> bytes) -> std::optional<TextureImage> {
-            auto image = decode_texture_png(name, bytes);
-            if (!image) return std::nullopt;
-            // An animation strip shows its first square frame.
-            if (image->height > image->width && image->width != 0 &&
-                image->height % image->width == 0) {
-                image->height = image->width;
-                const std::size_t frame = std::size_t{image->width} * image->width * 4;
-                if (image->pixels.size() >= frame) {
-                    image->pixels.resize(frame);
-                    image->pixels.shrink_to_fit();
-                } else {
-                    image->pixels.clear();
-                }
-            }
-            return std::move(*image);
-        };
-        return out;
-    };
-    return textures_.find(work(), name, file, decoding);
+    return item_texture(work(), *layers_, name, decoding);
 }
 
 bool ModelTables::textures_ready(std::span<const ModelQuad> quads) {
@@ -139,53 +91,21 @@ bool ModelTables::textures_ready(std::span<const ModelQuad> quads) {
 }
 
 std::vector<ModelQuad> ModelTables::generated_quads(const ResolvedModel& resolved) {
-    std::vector<ModelQuad> quads;
-    // A layer may give a face per pixel edge of its texture. Past the stack
-    // budget's quads the model can draw in no stack, so one face more than
-    // the budget is kept: its cost says so without holding every face.
-    const auto full = [&] { return quads.size() > max_stack_quads; };
-    for (std::size_t layer = 0; layer < gui::generated_layer_names.size() && !full(); ++layer) {
-        const auto found = resolved.textures.find(gui::generated_layer_names[layer]);
-        if (found == resolved.textures.end() || found->second.empty()) break;
-        const std::string& texture = found->second;
-        const auto tint = static_cast<std::int32_t>(layer);
-        const auto add = [&](Float3 from, Float3 to, std::uint8_t face, std::array<float, 4> uv) {
-            if (!full()) quads.push_back({texture, face_quad(from, to, face, uv, 0, tint)});
-        };
-        add({0, 0, 7.5f}, {16, 16, 8.5f}, 3, {0, 0, 16, 16});
-        add({0, 0, 7.5f}, {16, 16, 8.5f}, 2, {16, 0, 0, 16});
-
-        const auto image = load_texture_image(texture);
-        if (!image) continue;
-        const std::uint32_t w = image->width == 0 ? 1 : image->width;
-        const std::uint32_t h = image->height == 0 ? 1 : image->height;
-        if (w > generated_edge_limit || h > generated_edge_limit) continue;
-        const float sx = 16.0f / static_cast<float>(w), sy = 16.0f / static_cast<float>(h);
-        const auto opaque = [&](std::int64_t x, std::int64_t y) {
-            if (x < 0 || y < 0 || x >= w || y >= h) return false;
-            const std::size_t alpha =
-                (static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 4 + 3;
-            return alpha < image->pixels.size() && image->pixels[alpha] != 0;
-        };
-        for (std::int64_t y = 0; y < h && !full(); ++y)
-            for (std::int64_t x = 0; x < w; ++x) {
-                if (!opaque(x, y)) continue;
-                const float x0 = static_cast<float>(x) * sx, x1 = static_cast<float>(x + 1) * sx;
-                const float top = 16 - static_cast<float>(y) * sy;
-                const float bottom = 16 - static_cast<float>(y + 1) * sy;
-                const float u0 = (static_cast<float>(x) + 0.1f) * sx;
-                const float u1 = (static_cast<float>(x) + 0.9f) * sx;
-                const float v0 = (static_cast<float>(y) + 0.1f) * sy;
-                const float v1 = (static_cast<float>(y) + 0.9f) * sy;
-                if (!opaque(x, y - 1)) add({x0, top, 7.5f}, {x1, top, 8.5f}, 1, {u0, v0, u1, v1});
-                if (!opaque(x, y + 1))
-                    add({x0, bottom, 7.5f}, {x1, bottom, 8.5f}, 0, {u0, v0, u1, v1});
-                if (!opaque(x - 1, y))
-                    add({x0, top, 7.5f}, {x0, bottom, 8.5f}, 5, {u0, v1, u1, v0});
-                if (!opaque(x + 1, y))
-                    add({x1, top, 7.5f}, {x1, bottom, 8.5f}, 4, {u0, v1, u1, v0});
-            }
+    const GeneratedLayers layers = generated_layers([&](std::string_view variable) {
+        const auto found = resolved.textures.find(variable);
+        return found == resolved.textures.end() ? nullptr : &found->second;
+    });
+    std::array<std::shared_ptr<const TextureImage>, gui::generated_layer_names.size()> images;
+    std::array<const TextureImage*, gui::generated_layer_names.size()> drawn{};
+    for (std::size_t layer = 0; layer < layers.count; ++layer) {
+        images[layer] = load_texture_image(layers.textures[layer]);
+        drawn[layer] = images[layer].get();
     }
+    std::vector<ModelQuad> quads;
+    for_each_generated_face(std::span(drawn.data(), layers.count),
+                            [&](std::size_t layer, const std::array<ModelVertex, 4>& quad) {
+                                quads.push_back({std::string(layers.textures[layer]), quad});
+                            });
     return quads;
 }
 

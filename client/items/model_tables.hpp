@@ -1,13 +1,12 @@
 #pragma once
 // The renderer's model caches: model files with their parent chains read
-// from the resource layers, models baked into shared quads with their
-// display sets (generated item layers included), and texture images by
-// name, decoded on the shared work's workers. Every result, failures too, is
-// kept for the life of the tables, so each file is read and parsed at most
-// once. Main thread only.
+// from the resource layers and models baked into shared quads with their
+// display sets (generated item layers included), each texture taken from
+// the item textures the roads share (item_textures.hpp). Every result,
+// failures too, is kept for the life of the tables, so each file is read
+// and parsed at most once. Main thread only.
 
 #include "client/items/element_quads.hpp"
-#include "client/items/item_error.hpp"
 #include "client/items/item_evaluation.hpp"
 #include "client/items/item_model_set.hpp"
 #include "client/items/model_budget.hpp"
@@ -15,8 +14,6 @@
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 #include "platform/base/text_hash.hpp"
-
-#include <tl/expected.hpp>
 
 #include <array>
 #include <cstddef>
@@ -32,22 +29,6 @@
 
 namespace client::items {
 
-using TextureImage = resources::RgbaImage;
-
-// One texture file's bytes as RGBA8, or an error "Doku ({name})" with the
-// decoder's message. Images beyond 64 MiB of pixels are refused from their
-// header. No state: any thread.
-tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,
-                                                         std::span<const std::uint8_t> bytes);
-
-inline constexpr std::uint64_t texture_memory_limit = 64ull << 20;
-
-// A generated layer takes its pixel-edge faces only from a texture of at
-// most this many pixels on each side; a larger one keeps its two flat faces.
-// An edge face per exposed pixel edge would otherwise reach millions of
-// faces for one large pack texture.
-inline constexpr std::uint32_t generated_edge_limit = 256;
-
 struct BakedModel {
     DisplaySet right;
     DisplaySet mirrored;  // for the left-hand contexts
@@ -56,13 +37,9 @@ struct BakedModel {
     std::optional<std::string> particle;
     // What drawing the quads costs, counted once at bake: the figure the
     // held, entity and first-person roads judge its stacks by, and the one
-    // the icons' own walk over the same faces gives.
+    // the icons give the same model (icon_model_cost).
     StackCost cost;
 };
-
-// What the quads cost: one each, and the area they cover in square model
-// pixels (their corners are in blocks).
-StackCost quads_cost(std::span<const ModelQuad> quads);
 
 // The item definitions whose stacks were refused for their cost, each
 // reported once through the shared refusals. Asking again for one already
@@ -103,7 +80,7 @@ public:
     const std::shared_ptr<const BakedModel>& bake_model_number(std::uint32_t number,
                                                                bool* waiting = nullptr);
     // Null when the texture cannot be read, and while it is being decoded,
-    // with `decoding` set then (when given).
+    // with `decoding` set then (when given): the shared work's item texture.
     std::shared_ptr<const TextureImage> load_texture_image(std::string_view name,
                                                            bool* decoding = nullptr);
 
@@ -134,8 +111,6 @@ public:
     // draw nothing and everything else goes on.
     std::vector<std::string> take_messages();
 
-    // Texture reads so far (hits of the cache not counted), for tests.
-    std::size_t texture_reads() const { return texture_reads_; }
     std::size_t model_reads() const { return model_reads_; }
 
 private:
@@ -159,7 +134,6 @@ private:
     // Baked, with textures still being decoded.
     platform::TextMap<std::shared_ptr<const BakedModel>> decoding_;
     platform::TextMap<std::pair<DisplaySet, DisplaySet>> item_display_;
-    ItemTextureCache textures_;
     std::vector<std::shared_ptr<const BakedModel>> baked_numbers_;
     std::vector<bool> numbers_known_;
     std::shared_ptr<const BakedModel> empty_id_bake_;
@@ -167,7 +141,6 @@ private:
     bool empty_id_known_ = false;
     std::vector<std::string> messages_;
     StackRefusals stack_refusals_;
-    std::size_t texture_reads_ = 0;
     std::size_t model_reads_ = 0;
 };
 

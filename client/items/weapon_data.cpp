@@ -1,5 +1,6 @@
 #include "client/items/weapon_data.hpp"
 
+#include "client/gui/asset.hpp"
 #include "client/items/item_set_loader.hpp"
 #include "client/items/model_tables.hpp"
 #include "client/items/texts.hpp"
@@ -225,7 +226,7 @@ private:
         const auto size = resources::png_size(b);
         if (!size || size->width < min_weapon_texture_width) return std::nullopt;
         // The decoder refuses more than its limit before it allocates.
-        return std::min<std::uint64_t>(size->rgba_bytes(), texture_memory_limit);
+        return std::min<std::uint64_t>(size->rgba_bytes(), gui::image_memory_limit);
     }
 
     bool load_textures() {

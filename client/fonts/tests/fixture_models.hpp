@@ -71,9 +71,9 @@ struct FakeModels final : GuiItemModels {
             for (const auto& t : *list->if_array()) model->textures.push_back(*t.if_string());
         return model;
     }
-    items::StackCost cost(const GuiItemModel& model) override {
+    std::optional<items::StackCost> cost(const GuiItemModel& model, items::TextureLookup) override {
         const std::size_t quads = static_cast<const FakeModel&>(model).textures.size();
-        return {quads, 256.0 * static_cast<double>(quads)};
+        return items::StackCost{quads, 256.0 * static_cast<double>(quads)};
     }
     std::shared_ptr<const GuiItemModel> missing_model() override {
         auto model = std::make_shared<FakeModel>();

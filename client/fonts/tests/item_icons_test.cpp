@@ -5,7 +5,10 @@
 #include "client/fonts/tests/fixture_files.hpp"
 #include "client/fonts/tests/fixture_models.hpp"
 #include "client/items/icon_raster.hpp"
+#include "client/items/item_resolution.hpp"
+#include "client/items/item_set_loader.hpp"
 #include "client/items/missing_model.hpp"
+#include "client/items/model_tables.hpp"
 #include "client/items/tests/held_decodes.hpp"
 #include "client/items/tests/icon_fixture.hpp"
 #include "client/items/texts.hpp"
@@ -204,7 +207,11 @@ TEST_F(IconFixture, AStackPastTheBudgetIsTheMissingModelWithOneWarning) {
                                                warning("also_thousand")}));
 }
 
+// A texture whose ".mcmeta" has an "animation" shows its first frame, of
+// the size it names (square by default); any other is used whole. The
+// held items cut it by the same rule, from their own decode.
 TEST_F(IconFixture, ItemTexturesCutToTheirFirstFrame) {
+    items::ModelTables tables(files, nullptr);
     const std::string strip = resources::testing::solid_png(16, 64);
     struct Case {
         std::string meta;
@@ -226,10 +233,12 @@ TEST_F(IconFixture, ItemTexturesCutToTheirFirstFrame) {
         files.put(fmt::format("assets/minecraft/textures/{}.png", name), strip);
         if (!cases[i].meta.empty())
             files.put(fmt::format("assets/minecraft/textures/{}.png.mcmeta", name), cases[i].meta);
-        const auto image = load_item_texture(cache, name);
-        ASSERT_TRUE(image) << cases[i].meta;
-        EXPECT_EQ(image->width, cases[i].w) << cases[i].meta;
-        EXPECT_EQ(image->height, cases[i].h) << cases[i].meta;
+        for (const auto& image :
+             {load_item_texture(cache, name), tables.load_texture_image(name)}) {
+            ASSERT_TRUE(image) << cases[i].meta;
+            EXPECT_EQ(image->width, cases[i].w) << cases[i].meta;
+            EXPECT_EQ(image->height, cases[i].h) << cases[i].meta;
+        }
     }
     EXPECT_EQ(load_item_texture(cache, "item/none"), nullptr);
     EXPECT_EQ(load_item_texture(cache, "item/none"), nullptr);
@@ -260,6 +269,34 @@ TEST_F(IconFixture, ItemTexturesPastTheSharedBudgetAreTheMissingTexture) {
     EXPECT_EQ(load_item_texture(cache, "item/c"), items::missing_texture());
     EXPECT_EQ(lines, std::vector<std::string>{items::texts::textures_over_budget("item/b")});
 }
+
+// The 16 × 16 icon of the missing model, as a refused stack's slot shows it.
+std::vector<std::uint8_t> missing_icon_pixels() {
+    items::IconMesh mesh;
+    items::bake_gui_item_mesh(mesh, items::missing_icon_model(), {});
+    const resources::RgbaImage* texture[] = {items::missing_texture().get()};
+    return items::build_item_icon_image(mesh.quads, texture, 16).pixels;
+}
+
+// An icon cache over `files` in item work it may share with the other item
+// roads, whose warnings the test reads.
+struct IconRoad {
+    std::vector<std::string> lines;
+    items::ItemWork work{
+        {}, items::ModelRefusals([this](std::string_view l) { lines.emplace_back(l); })};
+    ItemIconCache cache;
+    gui::GuiAtlas area = gui::gui_atlas_icon_area();
+
+    explicit IconRoad(const ResourceReader& files) {
+        cache.reader = &files;
+        cache.work = &work;
+    }
+    ItemIconResult icon(std::string id) {
+        ItemSlotView slot;
+        slot.item_id = std::move(id);
+        return gui_item_icon(cache, slot, area);
+    }
+};
 
 // With the packs' item models (a cache's own unless it is given others),
 // the fixture items come out as the item models library draws them; the
@@ -354,25 +391,13 @@ TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
         {"layers12000", copies("item/layers12000", 1), true},
         {"part_six", copies("item/part", 6), true},  // 1,536 quads drawn of 9,216
     };
-    std::vector<std::string> lines;
-    items::ItemWork work{{},
-                         items::ModelRefusals([&](std::string_view l) { lines.emplace_back(l); })};
-    ItemIconCache cache;
-    cache.reader = &files;
-    cache.work = &work;
-    gui::GuiAtlas area = gui::gui_atlas_icon_area();
-
-    items::IconMesh missing_mesh;
-    items::bake_gui_item_mesh(missing_mesh, items::missing_icon_model(), {});
-    const resources::RgbaImage* missing_texture[] = {items::missing_texture().get()};
-    const std::vector<std::uint8_t> missing =
-        items::build_item_icon_image(missing_mesh.quads, missing_texture, 16).pixels;
+    IconRoad road(files);
+    const std::vector<std::string>& lines = road.lines;
+    const std::vector<std::uint8_t> missing = missing_icon_pixels();
     for (const auto& c : cases) {
         files.put(fmt::format("assets/minecraft/items/{}.json", c.item), c.definition);
-        ItemSlotView slot;
-        slot.item_id = "minecraft:" + c.item;
-        ASSERT_EQ(gui_item_icon(cache, slot, area).state, 2u) << c.item;
-        const std::vector<std::uint8_t>& pixels = area.pending.back().pixels;
+        ASSERT_EQ(road.icon("minecraft:" + c.item).state, 2u) << c.item;
+        const std::vector<std::uint8_t>& pixels = road.area.pending.back().pixels;
         EXPECT_EQ(pixels == missing, !c.drawn) << c.item;
         if (c.drawn && c.item != "tiny_five" && c.item != "part_six") {  // the pack's brown, shaded
             EXPECT_TRUE(pixels[0] > pixels[1] && pixels[1] > pixels[2]) << c.item;
@@ -384,29 +409,33 @@ TEST(PackItemIcons, StacksPastTheBudgetAreTheMissingModel) {
     EXPECT_EQ(files.reads["assets/minecraft/models/item/heavy.json"], 1);
 
     files.put("assets/minecraft/items/blank_six.json", copies("item/blank", 6));
-    ItemSlotView blank;
-    blank.item_id = "minecraft:blank_six";
-    EXPECT_EQ(gui_item_icon(cache, blank, area).state, 0u);
+    EXPECT_EQ(road.icon("minecraft:blank_six").state, 0u);
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("blank") != l.npos; }),
               0);
 }
 
 // An icon's textures are decoded on the workers, all of them started by
-// the frame that first asks: the slot waits meanwhile, and the icon is
-// drawn once the last is done.
+// the frame that first asks, those of every model of a composite: the slot
+// waits meanwhile, and the icon is drawn once the last is done.
 TEST(PackItemIcons, AnIconWaitsWhileItsTexturesDecode) {
     constexpr int layers = 5;
     FakeLayers files;
-    std::string model = R"({"parent":"builtin/generated","textures":{)";
+    // Three layers in the first model, two in the second.
+    std::array<std::string, 2> models;
     for (int i = 0; i < layers; ++i) {
         files.put(fmt::format("assets/minecraft/textures/item/big{}.png", i),
                   resources::testing::solid_png(512, 512, 90, 60, 30));
-        model += fmt::format(R"({}"layer{}":"item/big{}")", i ? "," : "", i, i);
+        std::string& model = models[i < 3 ? 0 : 1];
+        model += fmt::format(R"({}"layer{}":"item/big{}")", model.empty() ? "" : ",",
+                             i < 3 ? i : i - 3, i);
     }
-    files.put("assets/minecraft/models/item/big.json", model + "}}");
+    for (std::size_t m = 0; m < models.size(); ++m)
+        files.put(fmt::format("assets/minecraft/models/item/big{}.json", m == 0 ? "" : "_more"),
+                  fmt::format(R"({{"parent":"builtin/generated","textures":{{{}}}}})", models[m]));
     files.put("assets/minecraft/items/big.json",
-              R"({"model":{"type":"model","model":"item/big"}})");
+              R"({"model":{"type":"composite","models":[{"type":"model","model":"item/big"},)"
+              R"({"type":"model","model":"item/big_more"}]}})");
     items::ItemWork work;
     items::testing::HeldDecodes decodes(work);
     ItemIconCache cache;
@@ -432,6 +461,112 @@ TEST(PackItemIcons, AnIconWaitsWhileItsTexturesDecode) {
     ASSERT_FALSE(area.pending.empty());
     const std::vector<std::uint8_t>& pixels = area.pending.back().pixels;
     EXPECT_TRUE(pixels[0] > pixels[1] && pixels[1] > pixels[2]);
+}
+
+// A generated model costs a stack the faces its held bake gives it, an
+// edge face per exposed pixel edge of its layers, in the slot too, though
+// the slot draws it as flat cards: a stack that is the missing model in the
+// hand is the missing model in the slot, and the two roads warn once.
+TEST(PackItemIcons, AGeneratedStackHasOneOutcomeInTheHandAndTheSlot) {
+    items::testing::MemorySource files;
+    const auto checkerboard = [](std::uint32_t size) {
+        std::string rgba(std::size_t{size} * size * 4, '\0');
+        for (std::uint32_t y = 0; y < size; ++y)
+            for (std::uint32_t x = y & 1; x < size; x += 2)
+                rgba[(std::size_t{y} * size + x) * 4 + 3] = '\xff';
+        return resources::testing::write_png(size, size, rgba);
+    };
+    for (const std::uint32_t size : {32u, 256u}) {
+        files.files[fmt::format("assets/minecraft/textures/item/board{}.png", size)] =
+            checkerboard(size);
+        files.model(
+            fmt::format("item/board{}", size),
+            fmt::format(
+                R"({{"parent":"builtin/generated","textures":{{"layer0":"item/board{}"}}}})",
+                size));
+    }
+    const auto boards = [](std::string_view model, int n) {
+        std::string list;
+        for (int i = 0; i < n; ++i)
+            list += fmt::format(R"({}{{"type":"model","model":"{}"}})", i ? "," : "", model);
+        return fmt::format(R"({{"model":{{"type":"composite","models":[{}]}}}})", list);
+    };
+    const struct {
+        const char* item;
+        std::string definition;
+        bool drawn;
+    } cases[] = {
+        {"board32", boards("item/board32", 1), true},     // 2,050 faces
+        {"board256", boards("item/board256", 1), false},  // 131,074
+        {"boards3", boards("item/board32", 3), true},     // 6,150
+        {"boards4", boards("item/board32", 4), false},    // 8,200
+    };
+    for (const auto& c : cases)
+        files.files[fmt::format("assets/minecraft/items/{}.json", c.item)] = c.definition;
+    items::ItemCompileOptions options;
+    options.workers.processors = 1;
+    const auto definitions = items::compile_item_definitions(files, options);
+    ASSERT_TRUE(definitions);
+
+    IconRoad road(files);
+    items::ModelTables tables(files, definitions->set, &road.work);
+    const std::vector<std::uint8_t> missing = missing_icon_pixels();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        client_net::ItemView stack;
+        stack.item = fmt::format("minecraft:{}", c.item);
+        items::ItemModelList held;
+        items::item_model_for_stack(tables, stack, items::DisplayContext::ThirdPersonRightHand,
+                                    held);
+        ASSERT_FALSE(held.models.empty());
+        EXPECT_EQ(held.models[0].model == items::missing_baked_model().get(), !c.drawn);
+
+        ASSERT_EQ(road.icon(stack.item).state, 2u);
+        EXPECT_EQ(road.area.pending.back().pixels == missing, !c.drawn);
+        const std::string warning =
+            items::texts::stack_over_budget(fmt::format("assets/minecraft/items/{}.json", c.item));
+        EXPECT_EQ(std::count(road.lines.begin(), road.lines.end(), warning), c.drawn ? 0 : 1);
+    }
+    EXPECT_EQ(road.lines.size(), 2u);
+}
+
+// The icons and the held items take their textures from one cache in the
+// work they share: a texture that both draw, under either form of its id,
+// is read and decoded once and charged to the budget once, and both roads
+// hold the same image.
+TEST(PackItemIcons, TheRoadsShareOneDecodeOfATexture) {
+    items::testing::MemorySource files;
+    for (const char* name : {"shared", "other"})
+        files.files[fmt::format("assets/minecraft/textures/item/{}.png", name)] =
+            resources::testing::solid_png(16, 16, 90, 60, 30);
+    files.model("item/shared",
+                R"({"parent":"builtin/generated","textures":{"layer0":"item/shared"}})");
+    files.files["assets/minecraft/items/shared.json"] =
+        R"({"model":{"type":"model","model":"item/shared"}})";
+    IconRoad road(files);
+    // Room for one of the two textures.
+    road.work.textures = items::ItemTextureBudget(16 * 16 * 4);
+    items::testing::HeldDecodes decodes(road.work);
+    items::ModelTables tables(files, nullptr, &road.work);
+
+    bool decoding = false;
+    EXPECT_EQ(tables.load_texture_image("minecraft:item/shared", &decoding), nullptr);
+    EXPECT_TRUE(decoding);
+    road.work.time.start_frame();
+    EXPECT_EQ(road.icon("minecraft:shared").state, icon_waiting);
+    EXPECT_EQ(decodes.run(), 1u);
+    road.work.time.start_frame();
+    EXPECT_EQ(road.icon("minecraft:shared").state, 2u);
+    const auto held = tables.load_texture_image("minecraft:item/shared");
+    ASSERT_NE(held, nullptr);
+    EXPECT_NE(held, items::missing_texture());
+    EXPECT_EQ(load_item_texture(road.cache, "item/shared"), held);
+    EXPECT_EQ(files.reads["assets/minecraft/textures/item/shared.png"], 1);
+    EXPECT_TRUE(road.lines.empty());
+    // The one charge filled the budget.
+    EXPECT_EQ(load_item_texture(road.cache, "item/other"), items::missing_texture());
+    EXPECT_EQ(road.lines,
+              std::vector<std::string>{items::texts::textures_over_budget("item/other")});
 }
 
 }  // namespace

@@ -258,7 +258,7 @@ TEST(StackBudget, TheMissingTextureIsServedWithoutAFile) {
     EXPECT_EQ(pixel(15, 15), magenta);
     EXPECT_EQ(pixel(8, 0), black);
     EXPECT_EQ(pixel(0, 8), black);
-    EXPECT_EQ(tables.texture_reads(), 0u);
+    EXPECT_TRUE(files.reads.empty());
 }
 
 // Models of `count` cubes with all six faces, of `edge` pixels and `step`
@@ -432,7 +432,11 @@ TEST(StackBudget, FacesThatAreNotDrawnCostNothingOnEveryRoad) {
         EXPECT_EQ(baked->cost, row.cost);
         const auto icon = load_gui_item_model(row.model, d.files, &out.work.refusals);
         ASSERT_TRUE(icon);
-        EXPECT_EQ(icon_model_cost(*icon), row.cost);
+        EXPECT_EQ(icon_model_cost(*icon,
+                                  [&](std::string_view name, bool* decoding) {
+                                      return item_texture(out.work, d.files, name, decoding);
+                                  }),
+                  row.cost);
 
         ItemView stack;
         stack.item = row.item;
@@ -629,6 +633,7 @@ TEST(ItemTextureBudget, DecodesRunningAtOnceShareIt) {
     // Each header claims 64 MiB, the most one image may take: four fill the budget.
     for (int i = 0; i < 6; ++i) texture(fmt::format("big{}", i), rt::png_header_only(4096, 4096));
     texture("strip", rt::solid_png(16, 64));
+    files.files["assets/minecraft/textures/item/strip.png.mcmeta"] = R"({"animation":{}})";
     texture("square_a", rt::solid_png(16, 16));
     texture("square_b", rt::solid_png(16, 16));
     Printed out;

@@ -339,7 +339,12 @@ constexpr Rgb tints[] = {{255, 255, 255}, {200, 100, 50}};
 // after the element's rotation; a generated model has five layers at most,
 // however many a pack names.
 TEST(IconModelCost, FacesThatResolveByTheirArea) {
-    EXPECT_EQ(icon_model_cost(cube_model()), (StackCost{5, 5 * 256.0}));  // west leads nowhere
+    // No texture reads: a generated layer keeps its two flat faces.
+    const auto no_textures = [](std::string_view, bool*) {
+        return std::shared_ptr<const TextureImage>();
+    };
+    // West leads nowhere.
+    EXPECT_EQ(icon_model_cost(cube_model(), no_textures), (StackCost{5, 5 * 256.0}));
 
     testing::MemorySource files;
     // The card's edge (up) has no area across its thin side.
@@ -355,9 +360,11 @@ TEST(IconModelCost, FacesThatResolveByTheirArea) {
     for (int i = 0; i < 12000; ++i)
         layers += fmt::format(R"({}"layer{}":"item/l")", i ? "," : "", i);
     files.model("item/layers", layers + "}}");
-    EXPECT_EQ(icon_model_cost(*load_gui_item_model("item/small", files)), (StackCost{1, 8}));
+    EXPECT_EQ(icon_model_cost(*load_gui_item_model("item/small", files), no_textures),
+              (StackCost{1, 8}));
     // Rescaled by the square root of two across the turn.
-    const StackCost turned = icon_model_cost(*load_gui_item_model("item/turned", files));
+    const StackCost turned =
+        icon_model_cost(*load_gui_item_model("item/turned", files), no_textures).value();
     EXPECT_EQ(turned.quads, 1u);
     EXPECT_NEAR(turned.area, 256 * std::sqrt(2.0), 1e-3);
 
@@ -365,7 +372,7 @@ TEST(IconModelCost, FacesThatResolveByTheirArea) {
     ASSERT_TRUE(generated);
     EXPECT_EQ(generated->elements.size(), 5u);
     EXPECT_EQ(generated->elements.back().faces.at(0).texture, "#layer4");
-    EXPECT_EQ(icon_model_cost(*generated), (StackCost{2 * 5, 2 * 256.0 * 5}));
+    EXPECT_EQ(icon_model_cost(*generated, no_textures), (StackCost{2 * 5, 2 * 256.0 * 5}));
 }
 
 TEST(IconMesh, FacesShadesAndTextures) {

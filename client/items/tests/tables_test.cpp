@@ -2,6 +2,7 @@
 // stacks resolved to baked models with their tints and display transforms;
 // the item set loader.
 #include "client/items/entity_item_source.hpp"
+#include "client/items/icon_mesh.hpp"
 #include "client/items/item_resolution.hpp"
 #include "client/items/item_set_loader.hpp"
 #include "client/items/model_tables.hpp"
@@ -9,6 +10,8 @@
 #include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 
 #include <string>
 
@@ -116,6 +119,7 @@ TEST(ModelTables, GeneratedLayers) {
     files.files["assets/minecraft/textures/item/limit.png"] = fixtures::solid_png(256, 256);
     files.files["assets/minecraft/textures/item/wide.png"] = pixels(2, 1, {{0, 0}, {1, 0}});
     files.files["assets/minecraft/textures/item/strip.png"] = fixtures::solid_png(16, 64);
+    files.files["assets/minecraft/textures/item/strip.png.mcmeta"] = R"({"animation":{}})";
     files.files["assets/minecraft/textures/item/tall.png"] = fixtures::solid_png(16, 40);
     ModelTables tables(files, nullptr);
 
@@ -155,19 +159,54 @@ TEST(ModelTables, GeneratedLayers) {
     ASSERT_EQ(wide->quads.size(), 2u + 6u);
     EXPECT_FLOAT_EQ(wide->quads[2].vertices[2].x, 0.5f);
 
-    // Animation strips keep their first square frame.
+    // An animation strip, as its ".mcmeta" says, keeps its first square frame.
     EXPECT_EQ(tables.load_texture_image("item/strip")->height, 16u);
     EXPECT_EQ(tables.load_texture_image("item/strip")->pixels.size(), 16u * 16u * 4u);
     EXPECT_EQ(tables.load_texture_image("item/tall")->height, 40u);
     EXPECT_EQ(tables.bake_model("item/strip")->particle, "minecraft:item/p");
 
-    // Texture names are cached as passed.
-    const std::size_t reads = tables.texture_reads();
-    tables.load_texture_image("item/full");
-    EXPECT_EQ(tables.texture_reads(), reads + 1);  // "minecraft:item/full" was the baked name
-    tables.load_texture_image("item/full");
-    EXPECT_EQ(tables.texture_reads(), reads + 1);
+    // A texture is read once, whether its id names its namespace or not.
+    tables.load_texture_image("item/full");  // "minecraft:item/full" was the baked name
+    EXPECT_EQ(files.reads["assets/minecraft/textures/item/full.png"], 1);
     EXPECT_FALSE(tables.load_texture_image("item/nothing"));
+    EXPECT_FALSE(tables.load_texture_image("minecraft:item/nothing"));
+    EXPECT_EQ(files.reads["assets/minecraft/textures/item/nothing.png"], 1);
+}
+
+// A generated model draws its layers up to the first whose texture does
+// not resolve, in the hand and in the slot alike: a later layer shows on
+// neither.
+TEST(ModelTables, GeneratedLayersStopAtTheFirstThatDoesNotResolveOnEveryRoad) {
+    MemorySource files;
+    files.files["assets/minecraft/textures/item/a.png"] = fixtures::solid_png(1, 1);
+    files.files["assets/minecraft/textures/item/b.png"] = fixtures::solid_png(1, 1);
+    const struct {
+        const char* model;
+        const char* layer1;
+    } cases[] = {
+        {"item/undefined", R"("layer1":"#nothing",)"},
+        {"item/empty", R"("layer1":"",)"},
+        {"item/unnamed", ""},
+    };
+    for (const auto& c : cases)
+        files.model(c.model, fmt::format(R"({{{},"textures":{{"layer0":"item/a",{})"
+                                         R"("layer2":"item/b"}}}})",
+                                         generated_parent, c.layer1));
+    ModelTables tables(files, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        const auto held = tables.bake_model(c.model);
+        ASSERT_TRUE(held);
+        EXPECT_EQ(held->quads.size(), 2u + 4u);  // one opaque pixel's four edges
+        for (const ModelQuad& quad : held->quads) EXPECT_EQ(quad.texture, "minecraft:item/a");
+
+        const auto icon = load_gui_item_model(c.model, files);
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(icon->elements.size(), 1u);
+        IconMesh mesh;
+        bake_gui_item_mesh(mesh, *icon, {});
+        EXPECT_EQ(mesh.texture_names, std::vector<std::string>{"item/a"});
+    }
 }
 
 TEST(ModelTables, ParticleAndElements) {
