@@ -11,6 +11,9 @@
 // stack budget, a refused composite of 1,000 heavy models among them; and
 // the item side's frames while a stack's eighteen large textures are
 // decoded (goal: none over a few milliseconds with the decode workers).
+//
+// One large item texture written smaller for the entity road's item atlas,
+// the piece of a frame's item time it takes once per texture.
 
 #include "bench/allocation_counter.hpp"
 #include "bench/item_frames.hpp"
@@ -411,6 +414,20 @@ BENCHMARK(BM_LargeItemTexturesArrive)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
+
+// Arg: the side of a square texture, fitted to the atlas's bound.
+void BM_FitLargeItemTexture(benchmark::State& state) {
+    const auto side = static_cast<std::uint32_t>(state.range(0));
+    resources::RgbaImage in{side, side, std::vector<std::uint8_t>(std::size_t{side} * side * 4)};
+    for (std::size_t i = 0; i < in.pixels.size(); ++i)
+        in.pixels[i] = static_cast<std::uint8_t>(i * 7);
+    resources::RgbaImage out;
+    for (auto _ : state) {
+        fit_item_texture(in, item_texture_side, out);
+        benchmark::DoNotOptimize(out.pixels.data());
+    }
+}
+BENCHMARK(BM_FitLargeItemTexture)->Arg(512)->Arg(2048)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace client::render

@@ -32,6 +32,46 @@ constexpr std::array<float, 4> light1{-0.16169041f, 0.80845207f, 0.56591642f, 0}
 
 }  // namespace
 
+void fit_item_texture(const resources::RgbaImage& in, std::uint32_t side,
+                      resources::RgbaImage& out) {
+    const std::uint32_t w = in.width, h = in.height;
+    const auto shorter = [&](std::uint32_t a, std::uint32_t b) {
+        return std::max<std::uint32_t>(
+            1, static_cast<std::uint32_t>((std::uint64_t{a} * side + b / 2) / b));
+    };
+    out.width = w >= h ? side : shorter(w, h);
+    out.height = w >= h ? shorter(h, w) : side;
+    out.pixels.resize(std::size_t{out.width} * out.height * 4);
+    // Each side is shrunk, so every texel covers at least one of `in`.
+    for (std::uint32_t y = 0; y < out.height; ++y) {
+        const std::size_t y0 = std::uint64_t{y} * h / out.height;
+        const std::size_t y1 = (std::uint64_t{y} + 1) * h / out.height;
+        for (std::uint32_t x = 0; x < out.width; ++x) {
+            const std::size_t x0 = std::uint64_t{x} * w / out.width;
+            const std::size_t x1 = (std::uint64_t{x} + 1) * w / out.width;
+            std::uint64_t r = 0, g = 0, b = 0, a = 0;
+            for (std::size_t sy = y0; sy < y1; ++sy) {
+                const std::uint8_t* p = &in.pixels[(sy * w + x0) * 4];
+                for (std::size_t sx = x0; sx < x1; ++sx, p += 4) {
+                    r += std::uint64_t{p[0]} * p[3];
+                    g += std::uint64_t{p[1]} * p[3];
+                    b += std::uint64_t{p[2]} * p[3];
+                    a += p[3];
+                }
+            }
+            const std::uint64_t n = (y1 - y0) * (x1 - x0);
+            std::uint8_t* o = &out.pixels[(std::size_t{y} * out.width + x) * 4];
+            const auto mean = [](std::uint64_t sum, std::uint64_t of) {
+                return static_cast<std::uint8_t>(of == 0 ? 0 : (sum + of / 2) / of);
+            };
+            o[0] = mean(r, a);
+            o[1] = mean(g, a);
+            o[2] = mean(b, a);
+            o[3] = mean(a, n);
+        }
+    }
+}
+
 bool ModelKey::operator==(const ModelKey& o) const {
     if (tag != o.tag) return false;
     switch (tag) {
@@ -234,6 +274,12 @@ gpu::Result<void> EntityRenderer::build(const EntityRendererInputs& in) {
     r.instance_capacity_ = initial_instances * sizeof(EntityGpuInstance);
     make.buffer(r.instances_, "varlık örnekleri", r.instance_capacity_, vertex_usage);
     if (make.failed()) return make.result();
+    // A fresh atlas has room for it: only the write may fail.
+    const auto missing = r.write_item_texture(resources::missing_texture_image());
+    if (!missing || !((*missing)[2] > 0))
+        return tl::unexpected(
+            gpu::Error{gpu::ErrorKind::Validation, r.last_error_.value_or("eşya dokuları")});
+    r.missing_item_texture_ = *missing;
     if (!r.rebuild_group())
         return tl::unexpected(gpu::Error{gpu::ErrorKind::Validation, *r.last_error_});
     return {};
@@ -278,6 +324,26 @@ bool EntityRenderer::grow(gpu::Buffer& buffer, std::uint64_t& capacity, std::uin
     return true;
 }
 
+std::optional<std::array<float, 4>> EntityRenderer::write_item_texture(
+    const resources::RgbaImage& image) {
+    // The place is kept only once the pixels are written.
+    platform::ShelfPacker packer = item_packer_;
+    const auto at = packer.place(image.width, image.height);
+    if (!at) return std::nullopt;
+    const auto written = device_.queue().write_texture(
+        items_, 0, {at->x, at->y, 0}, std::as_bytes(std::span(image.pixels)),
+        {0, image.width * 4, image.height}, {image.width, image.height, 1});
+    if (!written) {
+        fail(written.error());
+        return std::array<float, 4>{};
+    }
+    item_packer_ = std::move(packer);
+    constexpr auto side = static_cast<float>(item_atlas_size);
+    return std::array<float, 4>{static_cast<float>(at->x) / side, static_cast<float>(at->y) / side,
+                                static_cast<float>(image.width) / side,
+                                static_cast<float>(image.height) / side};
+}
+
 bool EntityRenderer::place_item_texture(const std::string& id, const ItemModelSource& items) {
     bool decoding = false;
     const auto image = items.texture_image(id, &decoding);
@@ -287,25 +353,26 @@ bool EntityRenderer::place_item_texture(const std::string& id, const ItemModelSo
         item_textures_.emplace(id, std::array<float, 4>{0, 0, 0, 0});
         return true;
     }
-    const std::uint32_t w = std::min(image->width, item_atlas_size);
-    const std::uint32_t h = std::min(image->height, item_atlas_size);
-    // The place is kept only once the pixels are written.
-    platform::ShelfPacker packer = item_packer_;
-    const auto at = packer.place(w, h);
-    if (!at) return true;  // tried again by later models
-    const std::uint32_t x0 = at->x, y0 = at->y;
-    const auto written = device_.queue().write_texture(items_, 0, {x0, y0, 0},
-                                                       std::as_bytes(std::span(image->pixels)),
-                                                       {0, image->width * 4, h}, {w, h, 1});
-    if (!written) {
-        fail(written.error());
-        return true;
+    const resources::RgbaImage* kept = image.get();
+    if (image->width > item_texture_side || image->height > item_texture_side) {
+        fit_item_texture(*image, item_texture_side, fitted_);
+        kept = &fitted_;
     }
-    item_packer_ = std::move(packer);
-    item_textures_.emplace(id, std::array<float, 4>{static_cast<float>(x0) / item_atlas_size,
-                                                    static_cast<float>(y0) / item_atlas_size,
-                                                    static_cast<float>(w) / item_atlas_size,
-                                                    static_cast<float>(h) / item_atlas_size});
+    const auto place = write_item_texture(*kept);
+    if (place && !((*place)[2] > 0)) return true;  // tried again by later models
+    if (place) {
+        item_textures_.emplace(id, *place);
+    } else {
+        // The atlas frees nothing, so no room now is no room for the run.
+        // Said once: a full atlas turns many away.
+        item_textures_.emplace(id, missing_item_texture_);
+        if (!atlas_warned_) {
+            atlas_warned_ = true;
+            std::fprintf(
+                stderr, "%s\n",
+                fmt::format(fmt::runtime(item_atlas_full_text), id, item_atlas_size).c_str());
+        }
+    }
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "client/render/entities/entity_draw.hpp"
 #include "client/render/entities/item_source.hpp"
 #include "client/render/render_error.hpp"
+#include "client/resources/png.hpp"
 #include "platform/base/shelf_packer.hpp"
 #include "platform/base/text_hash.hpp"
 #include "platform/gpu/gpu.hpp"
@@ -19,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,6 +75,18 @@ struct EntityRendererInputs {
     const platform::gpu::Sampler* block_sampler = nullptr;
 };
 
+// An item in a hand or on the floor covers a few hundred pixels at most: a
+// texture keeps at most this many texels a side in the item atlas, so one
+// large texture cannot fill it, and over sixty such fit.
+inline constexpr std::uint32_t item_texture_side = 256;
+
+// `in` (wider or taller than `side`) scaled down so that its longer side is
+// `side`, keeping its aspect: each texel the average of the texels it
+// covers, colours weighted by their alpha so that clear texels do not
+// darken an edge. `out`'s storage is reused.
+void fit_item_texture(const resources::RgbaImage& in, std::uint32_t side,
+                      resources::RgbaImage& out);
+
 class EntityRenderer {
 public:
     [[nodiscard]] static tl::expected<EntityRenderer, RenderError> create(
@@ -110,9 +124,13 @@ private:
     };
     EntityRenderer() = default;
     bool bake_model(const EntityDrawRecord& record, const ItemModelSource* items);
-    // Writes the texture into the item atlas, or notes that it has no place
-    // there; false while it is still being decoded.
+    // Writes the texture into the item atlas, or notes where its faces are
+    // drawn from without a place of its own there; false while it is still
+    // being decoded.
     bool place_item_texture(const std::string& id, const ItemModelSource& items);
+    // Writes the image at a place of its own in the item atlas: its
+    // rectangle there; none without room, an empty one when the write failed.
+    std::optional<std::array<float, 4>> write_item_texture(const resources::RgbaImage& image);
     bool grow(platform::gpu::Buffer& buffer, std::uint64_t& capacity, std::uint64_t bytes,
               const char* label, platform::gpu::BufferUsage usage, std::uint64_t limit);
     [[nodiscard]] platform::gpu::Result<void> build(const EntityRendererInputs& in);
@@ -148,7 +166,12 @@ private:
     std::shared_ptr<const BakedBlockModels> block_models_;
     platform::ShelfPacker item_packer_;
     platform::TextMap<std::array<float, 4>>
-        item_textures_;  // offset u, v, scale u, v; absent rectangles did not fit
+        item_textures_;  // offset u, v, scale u, v; empty for an image that cannot be had
+    // Placed first, so that it always has a place: what a texture without
+    // room of its own is drawn with.
+    std::array<float, 4> missing_item_texture_{};
+    resources::RgbaImage fitted_;  // a large texture at its bounded size
+    bool atlas_warned_ = false;
 
     // Per frame, storage kept.
     std::vector<EntityGpuInstance> frame_instances_;

@@ -1,8 +1,9 @@
 // The entity, player and tracer renderers on the real driver (Mesa's
 // software rasteriser under the validation layer): a frame of block
 // entities, an armor stand, a player and a tracer over a cleared target,
-// the second frame baking nothing anew, and every buffer that grows with
-// what the server sends held to the device's limits.
+// the second frame baking nothing anew, every buffer that grows with what
+// the server sends held to the device's limits, and item textures of any
+// size or number drawn on their faces.
 
 #include "client-net/messages.hpp"
 #include "client/render/entities/entity_drawing.hpp"
@@ -12,6 +13,7 @@
 #include "client/render/entities/tracer_renderer.hpp"
 #include "platform/gpu/tests/gpu_fixture.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -304,6 +306,183 @@ TEST_F(EntityGpu, ItemTexturesAreWrittenWithinTheFramesItemTime) {
     EXPECT_EQ(items.asked["minecraft:item/early"], 1);
     EXPECT_EQ(items.asked["minecraft:item/late"], 2);
     EXPECT_EQ(frame(0), 1u);  // baked: drawn without more item work
+}
+
+// Item textures served by id; an id without one cannot be had.
+struct ImageItems final : test::FakeItems {
+    std::map<std::string, std::shared_ptr<const resources::RgbaImage>, std::less<>> images;
+    std::shared_ptr<const resources::RgbaImage> texture_image(std::string_view id,
+                                                              bool*) const override {
+        const auto found = images.find(id);
+        return found == images.end() ? nullptr : found->second;
+    }
+};
+
+using Rgb = std::array<std::uint8_t, 3>;
+
+// A w × h image whose left half is `left` and right half `right`.
+std::shared_ptr<const resources::RgbaImage> halves(std::uint32_t w, std::uint32_t h, Rgb left,
+                                                   Rgb right) {
+    auto image = std::make_shared<resources::RgbaImage>();
+    image->width = w;
+    image->height = h;
+    image->pixels.resize(std::size_t{w} * h * 4);
+    for (std::size_t i = 0; i < std::size_t{w} * h; ++i) {
+        const Rgb& c = i % w < w / 2 ? left : right;
+        std::copy(c.begin(), c.end(), &image->pixels[i * 4]);
+        image->pixels[i * 4 + 3] = 255;
+    }
+    return image;
+}
+
+// A quad of the whole texture facing the camera at z = -1, where a world
+// unit is 72 pixels of the target.
+BakedItemQuad facing_quad(std::string texture, float x0, float y0, float x1, float y1) {
+    BakedItemQuad q;
+    q.texture = std::move(texture);
+    q.positions = {Float3{x0, y0, -1}, Float3{x1, y0, -1}, Float3{x1, y1, -1}, Float3{x0, y1, -1}};
+    q.uvs = {{{0, 1}, {1, 1}, {1, 0}, {0, 0}}};
+    q.normal = {0, 0, 1};
+    return q;
+}
+
+// The pixels of the target within the world rectangle at z = -1, shrunk by
+// a pixel on each side, for which `is` holds, and all of them.
+template <class Is>
+std::pair<std::size_t, std::size_t> count_within(const std::vector<std::uint8_t>& px, float x0,
+                                                 float y0, float x1, float y1, Is is) {
+    constexpr float half = size / 2.0f;
+    const auto column = [&](float x) { return (1.5f * x + 1) * half; };
+    const auto row = [&](float y) { return (1 - 1.5f * y) * half; };
+    std::size_t n = 0, all = 0;
+    const auto last_row = static_cast<std::uint32_t>(row(y0)),
+               last = static_cast<std::uint32_t>(column(x1));
+    for (auto y = static_cast<std::uint32_t>(row(y1)) + 2; y < last_row; ++y)
+        for (auto x = static_cast<std::uint32_t>(column(x0)) + 2; x < last; ++x) {
+            const std::uint8_t* p = &px[(y * size + x) * 4];
+            n += is(p[0], p[1], p[2]);
+            ++all;
+        }
+    return {n, all};
+}
+
+// Pure colours under the models' light, which only dims them.
+bool green(int r, int g, int b) {
+    return g > 100 && r < 30 && b < 30;
+}
+bool blue(int r, int g, int b) {
+    return b > 100 && r < 30 && g < 30;
+}
+bool red(int r, int g, int b) {
+    return r > 100 && g < 30 && b < 30;
+}
+bool yellow(int r, int g, int b) {
+    return r > 100 && g > 100 && b < 30;
+}
+// The missing texture's magenta, beside its black.
+bool magenta(int r, int g, int b) {
+    return r > 100 && b > 100 && g < 30;
+}
+bool sky(int r, int g, int b) {
+    return r == 120 && g == 167 && b == 255;
+}
+
+// A texture of 2048 × 2048 would fill the item atlas alone; it is written
+// smaller, still mapped whole on its face, and the small textures written
+// after it find room.
+TEST_F(EntityGpu, ALargeItemTextureLeavesRoomForTheOthers) {
+    EntityRenderer entities =
+        must(EntityRenderer::create(device, {gpu::TextureFormat::Rgba8Unorm, nullptr, nullptr,
+                                             nullptr, nullptr, nullptr, nullptr}));
+    ImageItems items;
+    items.images["minecraft:item/large"] = halves(2048, 2048, {0, 200, 0}, {0, 0, 200});
+    items.images["minecraft:item/red"] = halves(16, 16, {200, 0, 0}, {200, 0, 0});
+    items.images["minecraft:item/yellow"] = halves(16, 16, {200, 200, 0}, {200, 200, 0});
+    auto model = std::make_shared<BakedItemModel>();
+    model->name = "minecraft:three_faces";
+    model->quads = {facing_quad("minecraft:item/large", -0.6f, -0.3f, -0.05f, 0.3f),
+                    facing_quad("minecraft:item/red", 0.05f, -0.3f, 0.3f, 0.3f),
+                    facing_quad("minecraft:item/yellow", 0.35f, -0.3f, 0.6f, 0.3f)};
+    EntityDrawList list;
+    append_item_draw(list, model, 5);
+    ASSERT_EQ(entities.prepare(projection(), &items, list), 1u);
+    const auto px = frame([&](gpu::RenderPass& pass) { entities.draw(pass, 0); });
+
+    const struct {
+        const char* what;
+        float x0, x1;
+        bool (*is)(int, int, int);
+    } faces[] = {{"the large texture's left half", -0.6f, -0.325f, green},
+                 {"the large texture's right half", -0.325f, -0.05f, blue},
+                 {"the red texture", 0.05f, 0.3f, red},
+                 {"the yellow texture", 0.35f, 0.6f, yellow}};
+    for (const auto& face : faces) {
+        const auto [n, all] = count_within(px, face.x0, -0.3f, face.x1, 0.3f, face.is);
+        EXPECT_GT(n, all * 9 / 10) << face.what;
+    }
+}
+
+// Past the room the atlas has, even at the bounded size, a face draws the
+// missing texture instead of nothing, said once for the run.
+TEST_F(EntityGpu, ItemTexturesPastTheAtlasDrawTheMissingTextureSaidOnce) {
+    EntityRenderer entities =
+        must(EntityRenderer::create(device, {gpu::TextureFormat::Rgba8Unorm, nullptr, nullptr,
+                                             nullptr, nullptr, nullptr, nullptr}));
+    ImageItems items;
+    const auto image = halves(300, 300, {0, 200, 0}, {0, 200, 0});
+    // Nine by eight cells, each a face of a texture of its own.
+    constexpr std::size_t columns = 9, rows = 8;
+    const auto cell = [&](std::size_t i) {
+        const float x0 = -0.6f + static_cast<float>(i % columns) * (1.2f / columns) + 0.02f;
+        const float y1 = 0.6f - static_cast<float>(i / columns) * (1.2f / rows) - 0.02f;
+        return std::array{x0, y1 - 0.11f, x0 + 1.2f / columns - 0.04f, y1};
+    };
+    const auto model_of = [&](std::string name, std::size_t first, std::size_t end) {
+        auto model = std::make_shared<BakedItemModel>();
+        model->name = std::move(name);
+        for (std::size_t i = first; i < end; ++i) {
+            const std::string texture = fmt::format("minecraft:item/t{}", i);
+            items.images[texture] = image;
+            const auto [x0, y0, x1, y1] = cell(i);
+            model->quads.push_back(facing_quad(texture, x0, y0, x1, y1));
+        }
+        return model;
+    };
+    // The last two cells come with a later model.
+    const auto first = model_of("minecraft:many", 0, columns * rows - 2);
+    const auto later = model_of("minecraft:later", columns * rows - 2, columns * rows);
+    ::testing::internal::CaptureStderr();
+    EntityDrawList list;
+    append_item_draw(list, first, 1);
+    ASSERT_EQ(entities.prepare(projection(), &items, list), 1u);
+    list.clear();
+    append_item_draw(list, first, 1);
+    append_item_draw(list, later, 2);
+    ASSERT_EQ(entities.prepare(projection(), &items, list), 2u);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const auto px = frame([&](gpu::RenderPass& pass) { entities.draw(pass, 0); });
+
+    std::size_t own = 0;
+    for (std::size_t i = 0; i < columns * rows; ++i) {
+        const auto [x0, y0, x1, y1] = cell(i);
+        const auto [drawn, all] =
+            count_within(px, x0, y0, x1, y1, [](int r, int g, int b) { return !sky(r, g, b); });
+        EXPECT_EQ(drawn, all) << "cell " << i;
+        const bool is_own = count_within(px, x0, y0, x1, y1, green).first == all;
+        own += is_own;
+        if (!is_own) {
+            EXPECT_GT(count_within(px, x0, y0, x1, y1, magenta).first, 0u) << "cell " << i;
+        }
+    }
+    // The bounded size keeps dozens of such textures; the rest are missing.
+    EXPECT_GE(own, 56u);
+    EXPECT_LT(own, columns * rows);
+    std::size_t warnings = 0;
+    for (std::size_t at = said.find("Uyarı"); at != std::string::npos;
+         at = said.find("Uyarı", at + 1))
+        ++warnings;
+    EXPECT_EQ(warnings, 1u) << said;
+    EXPECT_NE(said.find("minecraft:item/t"), std::string::npos) << said;
 }
 
 TEST_F(EntityGpu, BuffersGrowByPowersOfTwoWithinTheDeviceLimits) {

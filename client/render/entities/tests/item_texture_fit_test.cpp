@@ -1,0 +1,66 @@
+// A large item texture at its bounded size in the entity road's item atlas:
+// the sizes it takes, and texels that average what they cover.
+
+#include "client/render/entities/entity_renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace client::render {
+namespace {
+
+using Texel = std::array<std::uint8_t, 4>;
+
+resources::RgbaImage image_of(std::uint32_t w, std::uint32_t h,
+                              std::initializer_list<Texel> texels) {
+    resources::RgbaImage out{w, h, {}};
+    for (const Texel& t : texels) out.pixels.insert(out.pixels.end(), t.begin(), t.end());
+    out.pixels.resize(std::size_t{w} * h * 4, 255);
+    return out;
+}
+
+TEST(ItemTextureFit, TheLongerSideBecomesTheBoundAndTheAspectStays) {
+    const struct {
+        std::uint32_t w, h, fitted_w, fitted_h;
+    } cases[] = {{2048, 2048, 256, 256}, {4096, 64, 256, 4},   {300, 20, 256, 17},
+                 {1, 5000, 1, 256},      {257, 256, 256, 255}, {64, 8192, 2, 256}};
+    resources::RgbaImage out;
+    for (const auto& c : cases) {
+        fit_item_texture(image_of(c.w, c.h, {}), 256, out);
+        EXPECT_EQ(out.width, c.fitted_w) << c.w << " × " << c.h;
+        EXPECT_EQ(out.height, c.fitted_h) << c.w << " × " << c.h;
+        EXPECT_EQ(out.pixels.size(), std::size_t{c.fitted_w} * c.fitted_h * 4);
+        // Every texel of a white image stays white.
+        EXPECT_EQ(std::count(out.pixels.begin(), out.pixels.end(), 255),
+                  static_cast<std::ptrdiff_t>(out.pixels.size()));
+    }
+}
+
+TEST(ItemTextureFit, ATexelIsTheMeanOfWhatItCoversWeightedByAlpha) {
+    constexpr Texel red{255, 0, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255},
+        clear{0, 0, 0, 0}, dim{10, 20, 30, 40};
+    // Four blocks of two by two: red and blue; white half clear; all clear;
+    // one colour.
+    const resources::RgbaImage in = image_of(4, 4,
+                                             {red, blue, white, clear,  //
+                                              red, blue, clear, white,  //
+                                              clear, clear, dim, dim,   //
+                                              clear, clear, dim, dim});
+    resources::RgbaImage out;
+    fit_item_texture(in, 2, out);
+    ASSERT_EQ(out.pixels.size(), 16u);
+    const std::vector<std::uint8_t> expected{128, 0, 128, 255, 255, 255, 255, 128,
+                                             0,   0, 0,   0,   10,  20,  30,  40};
+    EXPECT_EQ(out.pixels, expected);
+
+    // Past a whole ratio each source texel still counts once: three across
+    // become one and the mean of two.
+    fit_item_texture(image_of(3, 1, {red, blue, red}), 2, out);
+    EXPECT_EQ(out.pixels, (std::vector<std::uint8_t>{255, 0, 0, 255, 128, 0, 128, 255}));
+}
+
+}  // namespace
+}  // namespace client::render
