@@ -72,6 +72,21 @@ void fit_item_texture(const resources::RgbaImage& in, std::uint32_t side,
     }
 }
 
+void pad_item_texture(const resources::RgbaImage& in, resources::RgbaImage& out) {
+    const std::uint32_t w = in.width, h = in.height;
+    out.width = w + 2;
+    out.height = h + 2;
+    out.pixels.resize(std::size_t{out.width} * out.height * 4);
+    for (std::uint32_t y = 0; y < out.height; ++y) {
+        const std::uint32_t from = std::clamp<std::uint32_t>(y, 1, h) - 1;
+        const std::uint8_t* row = &in.pixels[std::size_t{from} * w * 4];
+        std::uint8_t* o = &out.pixels[std::size_t{y} * out.width * 4];
+        std::copy_n(row, 4, o);
+        std::copy_n(row, std::size_t{w} * 4, o + 4);
+        std::copy_n(row + std::size_t{w - 1} * 4, 4, o + std::size_t{w + 1} * 4);
+    }
+}
+
 bool ModelKey::operator==(const ModelKey& o) const {
     if (tag != o.tag) return false;
     switch (tag) {
@@ -326,22 +341,24 @@ bool EntityRenderer::grow(gpu::Buffer& buffer, std::uint64_t& capacity, std::uin
 
 std::optional<std::array<float, 4>> EntityRenderer::write_item_texture(
     const resources::RgbaImage& image) {
+    pad_item_texture(image, padded_);
     // The place is kept only once the pixels are written.
     platform::ShelfPacker packer = item_packer_;
-    const auto at = packer.place(image.width, image.height);
+    const auto at = packer.place(padded_.width, padded_.height);
     if (!at) return std::nullopt;
     const auto written = device_.queue().write_texture(
-        items_, 0, {at->x, at->y, 0}, std::as_bytes(std::span(image.pixels)),
-        {0, image.width * 4, image.height}, {image.width, image.height, 1});
+        items_, 0, {at->x, at->y, 0}, std::as_bytes(std::span(padded_.pixels)),
+        {0, padded_.width * 4, padded_.height}, {padded_.width, padded_.height, 1});
     if (!written) {
         fail(written.error());
         return std::array<float, 4>{};
     }
     item_packer_ = std::move(packer);
+    // The faces sample inside the border.
     constexpr auto side = static_cast<float>(item_atlas_size);
-    return std::array<float, 4>{static_cast<float>(at->x) / side, static_cast<float>(at->y) / side,
-                                static_cast<float>(image.width) / side,
-                                static_cast<float>(image.height) / side};
+    return std::array<float, 4>{
+        static_cast<float>(at->x + 1) / side, static_cast<float>(at->y + 1) / side,
+        static_cast<float>(image.width) / side, static_cast<float>(image.height) / side};
 }
 
 bool EntityRenderer::place_item_texture(const std::string& id, const ItemModelSource& items) {

@@ -77,8 +77,9 @@ struct EntityRendererInputs {
 
 // An item in a hand or on the floor covers a few hundred pixels at most: a
 // texture keeps at most this many texels a side in the item atlas, so one
-// large texture cannot fill it, and over sixty such fit.
-inline constexpr std::uint32_t item_texture_side = 256;
+// large texture cannot fill it, and over sixty such fit (with the border of
+// one texel each keeps, 256 a side).
+inline constexpr std::uint32_t item_texture_side = 254;
 
 // `in` (wider or taller than `side`) scaled down so that its longer side is
 // `side`, keeping its aspect: each texel the average of the texels it
@@ -86,6 +87,12 @@ inline constexpr std::uint32_t item_texture_side = 256;
 // darken an edge. `out`'s storage is reused.
 void fit_item_texture(const resources::RgbaImage& in, std::uint32_t side,
                       resources::RgbaImage& out);
+
+// `in` with a border of one texel a side that repeats its edge. Textures lie
+// side by side in the item atlas, and a face sampled right at its edge must
+// not take its neighbour's texels (the missing texture's magenta beside a
+// model's). `out`'s storage is reused.
+void pad_item_texture(const resources::RgbaImage& in, resources::RgbaImage& out);
 
 class EntityRenderer {
 public:
@@ -171,6 +178,7 @@ private:
     // room of its own is drawn with.
     std::array<float, 4> missing_item_texture_{};
     resources::RgbaImage fitted_;  // a large texture at its bounded size
+    resources::RgbaImage padded_;  // a texture with its border, as written
     bool atlas_warned_ = false;
 
     // Per frame, storage kept.

@@ -422,6 +422,33 @@ TEST_F(EntityGpu, ALargeItemTextureLeavesRoomForTheOthers) {
     }
 }
 
+// Textures lie side by side in the item atlas: a face sampled right at the
+// edge of its texture (a full face's last column) takes its own edge, never
+// the first column of the texture beside it.
+TEST_F(EntityGpu, AFaceAtItsTexturesEdgeTakesNoneOfItsNeighbours) {
+    EntityRenderer entities =
+        must(EntityRenderer::create(device, {gpu::TextureFormat::Rgba8Unorm, nullptr, nullptr,
+                                             nullptr, nullptr, nullptr, nullptr}));
+    ImageItems items;
+    items.images["minecraft:item/red"] = halves(16, 16, {200, 0, 0}, {200, 0, 0});
+    items.images["minecraft:item/yellow"] = halves(16, 16, {200, 200, 0}, {200, 200, 0});
+    auto model = std::make_shared<BakedItemModel>();
+    model->name = "minecraft:edges";
+    BakedItemQuad red_edge = facing_quad("minecraft:item/red", -0.6f, -0.3f, -0.05f, 0.3f);
+    for (auto& uv : red_edge.uvs) uv[0] = 1;  // the right edge of red, all over
+    BakedItemQuad yellow_edge = facing_quad("minecraft:item/yellow", 0.05f, -0.3f, 0.6f, 0.3f);
+    for (auto& uv : yellow_edge.uvs) uv[0] = 1;
+    model->quads = {red_edge, yellow_edge};
+    EntityDrawList list;
+    append_item_draw(list, model, 5);
+    ASSERT_EQ(entities.prepare(projection(), &items, list), 1u);
+    const auto px = frame([&](gpu::RenderPass& pass) { entities.draw(pass, 0); });
+    const auto [reds, red_all] = count_within(px, -0.6f, -0.3f, -0.05f, 0.3f, red);
+    EXPECT_EQ(reds, red_all);
+    const auto [yellows, yellow_all] = count_within(px, 0.05f, -0.3f, 0.6f, 0.3f, yellow);
+    EXPECT_EQ(yellows, yellow_all);
+}
+
 // Past the room the atlas has, even at the bounded size, a face draws the
 // missing texture instead of nothing, said once for the run.
 TEST_F(EntityGpu, ItemTexturesPastTheAtlasDrawTheMissingTextureSaidOnce) {

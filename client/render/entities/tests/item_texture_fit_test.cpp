@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace client::render {
@@ -60,6 +61,25 @@ TEST(ItemTextureFit, ATexelIsTheMeanOfWhatItCoversWeightedByAlpha) {
     // become one and the mean of two.
     fit_item_texture(image_of(3, 1, {red, blue, red}), 2, out);
     EXPECT_EQ(out.pixels, (std::vector<std::uint8_t>{255, 0, 0, 255, 128, 0, 128, 255}));
+}
+
+// The border repeats the edge texels, the corners included.
+TEST(ItemTexturePad, TheBorderRepeatsTheEdges) {
+    const Texel a{1, 0, 0, 255}, b{2, 0, 0, 255}, c{3, 0, 0, 255}, d{4, 0, 0, 255};
+    resources::RgbaImage out;
+    pad_item_texture(image_of(2, 2, {a, b, c, d}), out);
+    ASSERT_EQ(out.width, 4u);
+    ASSERT_EQ(out.height, 4u);
+    const std::vector<Texel> rows[] = {{a, a, b, b}, {a, a, b, b}, {c, c, d, d}, {c, c, d, d}};
+    for (std::uint32_t y = 0; y < 4; ++y)
+        for (std::uint32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(0, std::memcmp(&out.pixels[(y * 4 + x) * 4], rows[y][x].data(), 4))
+                << x << ", " << y;
+    pad_item_texture(image_of(1, 3, {a, b, c}), out);
+    EXPECT_EQ(out.width, 3u);
+    EXPECT_EQ(out.height, 5u);
+    EXPECT_EQ(out.pixels.size(), std::size_t{3} * 5 * 4);
+    EXPECT_EQ(out.pixels[(4 * 3 + 2) * 4], 3);  // the far corner is the last texel
 }
 
 }  // namespace
