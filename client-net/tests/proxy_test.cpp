@@ -38,13 +38,14 @@ struct DummyServer {
 };
 
 // Another program on this machine that opens `count` connections to the
-// proxy, each sending a byte, then connects once to `ready` to say they are
-// all queued, and notes for each whether it was closed (or reset) within
-// 10 s, in the order opened.
+// proxy, each sending a byte, then says they are all queued by connecting
+// to a listener of ours, and notes for each whether it was closed (or
+// reset) within 10 s, in the order opened.
 class ForeignProgram {
 public:
-    ForeignProgram(std::uint16_t port, int count, std::uint16_t ready = 0)
-        : dir_(std::filesystem::temp_directory_path() /
+    ForeignProgram(std::uint16_t port, int count)
+        : ready_(listen_loopback(ready_port_)),
+          dir_(std::filesystem::temp_directory_path() /
                ("client-net-foreign-" + std::to_string(::getpid()) + "-" + std::to_string(port))) {
         std::filesystem::create_directories(dir_);
         platform::os::Command cmd;
@@ -57,7 +58,7 @@ public:
                     "for s in socks:\n"
                     "    try: s.sendall(b'F')\n"
                     "    except OSError: pass\n"
-                    "if ready: socket.create_connection(('127.0.0.1',ready)).close()\n"
+                    "socket.create_connection(('127.0.0.1',ready)).close()\n"
                     "end=time.monotonic()+10\n"
                     "def verdict(s):\n"
                     "    s.settimeout(max(0.01,end-time.monotonic()))\n"
@@ -65,7 +66,7 @@ public:
                     "    except ConnectionResetError: return 'closed'\n"
                     "    except socket.timeout: return 'open'\n"
                     "print(' '.join(verdict(s) for s in socks))\n",
-                    std::to_string(port), std::to_string(count), std::to_string(ready)};
+                    std::to_string(port), std::to_string(count), std::to_string(ready_port_)};
         cmd.output_file = dir_ / "verdicts.txt";
         auto child = platform::os::Process::spawn(cmd);
         if (child) child_.emplace(std::move(*child));
@@ -75,10 +76,18 @@ public:
             (void)child_->kill();
             (void)child_->wait();
         }
+        ::close(ready_);
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
     bool started() const { return child_.has_value(); }
+    // True once all its connections are queued, within 20 s.
+    bool queued() {
+        const int said = child_ ? accept_within(ready_, 20'000) : -1;
+        if (said < 0) return false;
+        ::close(said);
+        return true;
+    }
     // What it noted, once it has ended (within 30 s), or "" if it did not.
     std::string verdicts() {
         if (!child_) return "";
@@ -92,6 +101,8 @@ public:
     }
 
 private:
+    std::uint16_t ready_port_ = 0;
+    int ready_ = -1;
     std::filesystem::path dir_;
     std::optional<platform::os::Process> child_;
 };
@@ -138,59 +149,42 @@ TEST(ServerProxy, AnotherProcessIsTurnedAwayAndTheCoreStillGetsIn) {
     ::close(core);
 }
 
-TEST(ServerProxy, ForeignConnectionsQueuedAheadOfTheCoreAreRefusedWithoutHoldingItsJoin) {
-    DummyServer server;
-    auto started = start_server_proxy(server.endpoint(), std::nullopt);
-    ASSERT_TRUE(started);
-    ASSERT_GE(server.accept(), 0);
-    std::uint16_t ready_port = 0;
-    const int ready = listen_loopback(ready_port);
-    ForeignProgram foreign(started->local.port(), 10, ready_port);
-    ASSERT_TRUE(foreign.started());
-    const int said_ready = accept_within(ready, 20'000);
-    ::close(ready);
-    ASSERT_GE(said_ready, 0) << "the other program did not queue its connections";
-    ::close(said_ready);
+// Ten connections of another program queued ahead: each used to keep the
+// proxy looking again for a second, which the core's join and a stop waited
+// out.
+TEST(ServerProxy, ForeignConnectionsQueuedAheadAreRefusedWithoutHoldingTheJoinOrAStop) {
+    for (bool core_joins : {true, false}) {
+        SCOPED_TRACE(core_joins ? "the core joins" : "the proxy is stopped");
+        DummyServer server;
+        auto started = start_server_proxy(server.endpoint(), std::nullopt);
+        ASSERT_TRUE(started);
+        ASSERT_GE(server.accept(), 0);
+        ForeignProgram foreign(started->local.port(), 10);
+        ASSERT_TRUE(foreign.queued()) << "the other program did not queue its connections";
 
-    // The core's connection waits behind the ten; each used to cost it a
-    // second of looking again.
-    const auto asked = std::chrono::steady_clock::now();
-    const int core = connect_loopback(started->local.port());
-    ASSERT_GE(core, 0);
-    ASSERT_TRUE(send_all(core, Bytes{1, 2, 3}));
-    const auto joined = first_bytes_at(server.conn);
-    ASSERT_TRUE(joined) << "the core's bytes never reached the server";
-    EXPECT_LT(*joined - asked, 3s);
-    // Only the core's bytes went up: no foreign one was let in.
-    EXPECT_EQ(read_all(server.conn, 300), (Bytes{1, 2, 3}));
-    const Bytes hello = frame(0, ByteWriter().str("x").bytes);
-    ASSERT_TRUE(send_all(server.conn, hello));
-    EXPECT_EQ(read_all(core, 1000), hello);
-    EXPECT_EQ(foreign.verdicts(), closed_times(10));
-    ::close(core);
-}
-
-TEST(ServerProxy, StoppingWhileForeignConnectionsAreQueuedEndsItAtOnce) {
-    DummyServer server;
-    auto started = start_server_proxy(server.endpoint(), std::nullopt);
-    ASSERT_TRUE(started);
-    ASSERT_GE(server.accept(), 0);
-    std::uint16_t ready_port = 0;
-    const int ready = listen_loopback(ready_port);
-    ForeignProgram foreign(started->local.port(), 10, ready_port);
-    ASSERT_TRUE(foreign.started());
-    const int said_ready = accept_within(ready, 20'000);
-    ::close(ready);
-    ASSERT_GE(said_ready, 0) << "the other program did not queue its connections";
-    ::close(said_ready);
-
-    const auto asked = std::chrono::steady_clock::now();
-    started->thread.stop();
-    ASSERT_TRUE(started->thread.join_for(10s));
-    // A refused connection used to keep it looking for up to a second.
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
-    EXPECT_TRUE(read_all(server.conn, 1000).empty());
-    EXPECT_EQ(foreign.verdicts(), closed_times(10));
+        const auto asked = std::chrono::steady_clock::now();
+        int core = -1;
+        if (core_joins) {
+            core = connect_loopback(started->local.port());
+            ASSERT_GE(core, 0);
+            ASSERT_TRUE(send_all(core, Bytes{1, 2, 3}));
+            const auto joined = first_bytes_at(server.conn);
+            ASSERT_TRUE(joined) << "the core's bytes never reached the server";
+            EXPECT_LT(*joined - asked, 3s);
+            // Only the core's bytes went up: no foreign one was let in.
+            EXPECT_EQ(read_all(server.conn, 300), (Bytes{1, 2, 3}));
+            const Bytes hello = frame(0, ByteWriter().str("x").bytes);
+            ASSERT_TRUE(send_all(server.conn, hello));
+            EXPECT_EQ(read_all(core, 1000), hello);
+        } else {
+            started->thread.stop();
+            ASSERT_TRUE(started->thread.join_for(10s));
+            EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
+            EXPECT_TRUE(read_all(server.conn, 1000).empty());
+        }
+        EXPECT_EQ(foreign.verdicts(), closed_times(10));
+        if (core >= 0) ::close(core);
+    }
 }
 
 // One byte, with room beside it for one descriptor.
