@@ -270,7 +270,7 @@ TEST(MeshWorkers, DroppingThePoolWaitsNoLongerThanItsLimit) {
     ::testing::internal::CaptureStderr();
     held.reset();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "Uyarı: 1 ağ örme iş parçacığı 0.05 saniyede durmadı; kapanışta bırakıldı.\n");
+              "Uyarı: quenk-ag-0 iş parçacığı zamanında durmadı; kapanışta bırakıldı.\n");
     gate->store(true);
 }
 
