@@ -101,12 +101,7 @@ struct TextureDecodeWorkers::Pool {
     ~Pool() {
         stop->store(true, std::memory_order_relaxed);
         jobs.reset();
-        const auto deadline = std::chrono::steady_clock::now() + join_limit;
-        for (platform::rt::Thread& t : threads) {
-            const auto left = std::max(deadline - std::chrono::steady_clock::now(),
-                                       std::chrono::steady_clock::duration::zero());
-            if (!t.join_for(left)) t.keep_until_exit();
-        }
+        platform::rt::join_all_or_leave(threads, join_limit);
     }
 };
 

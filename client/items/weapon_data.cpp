@@ -361,7 +361,7 @@ WeaponDataLoad::~WeaponDataLoad() {
     if (!thread_.joinable()) return;
     state_->stop.store(true, std::memory_order_relaxed);
     // What it reads is its own.
-    if (!thread_.join_for(join_limit_)) thread_.keep_until_exit();
+    thread_.join_or_leave(join_limit_);
 }
 
 std::optional<tl::expected<WeaponData, ItemError>> WeaponDataLoad::take() {

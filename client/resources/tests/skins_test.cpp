@@ -123,7 +123,7 @@ TEST(Skins, DefaultSkinOfAUuid) {
                                            {0xFFFFFFFFull, 0, 17},           // h = -1
                                            {5ull << 32, 5, 0},               // the halves cancel
                                            {0, 0x8000000000000000ull, 16}})  // h = -2^31
-        EXPECT_EQ(default_skin_index(std::pair{c.most, c.least}), c.layer)
+        EXPECT_EQ(default_skin_index(calyra_buf::Uuid::from_halves(c.most, c.least)), c.layer)
             << c.most << " " << c.least;
     EXPECT_EQ(default_skin_index(std::nullopt), 6u);
     EXPECT_EQ(default_skins[6].texture_id, "entity/player/slim/steve");
@@ -148,7 +148,7 @@ TEST(Skins, DownloadedSkinLayers) {
     p.slim = 0;
     EXPECT_EQ(player_skin_layer(map, p, false), (SkinChoice{23, false}));
     p.skin_key = "unknown";
-    p.uuid_most = 0xFFFFFFFF;
+    p.uuid = calyra_buf::Uuid::from_halves(0xFFFFFFFF, 0);
     EXPECT_EQ(player_skin_layer(map, p, true), (SkinChoice{17, false}));
 }
 
