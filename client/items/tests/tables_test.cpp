@@ -5,6 +5,7 @@
 #include "client/items/icon_mesh.hpp"
 #include "client/items/item_resolution.hpp"
 #include "client/items/item_set_loader.hpp"
+#include "client/items/missing_model.hpp"
 #include "client/items/model_tables.hpp"
 #include "client/items/tests/memory_source.hpp"
 #include "client/resources/tests/fixtures.hpp"
@@ -124,7 +125,8 @@ TEST(ModelTables, GeneratedLayers) {
     ModelTables tables(files, nullptr);
 
     EXPECT_EQ(tables.bake_model("item/gap")->quads.size(), 2u + 4u);  // layer 2 is not reached
-    EXPECT_EQ(tables.bake_model("item/six")->quads.size(), 5u * 2u);  // no texture: two faces each
+    // No texture file: each layer is the missing texture, a full square.
+    EXPECT_EQ(tables.bake_model("item/six")->quads.size(), 5u * (2u + 64u));
     const auto full = tables.bake_model("item/full");
     EXPECT_EQ(full->quads.size(), 2u + 64u);
     EXPECT_EQ(count_face(*full, 127u << 8), 16u);  // up faces along the top row
@@ -132,7 +134,7 @@ TEST(ModelTables, GeneratedLayers) {
 
     // One opaque pixel at (3, 5): south, north, then its up, down, east, west faces.
     const auto one = tables.bake_model("item/one");
-    ASSERT_EQ(one->quads.size(), 2u + 4u + 2u);  // layer 1 has no texture: its two faces only
+    ASSERT_EQ(one->quads.size(), 2u + 4u + 2u + 64u);  // layer 1 has no texture: the missing one
     const std::array<std::uint32_t, 6> order{127u << 16, 0x81u << 16, 127u << 8,
                                              0x81u << 8, 127u,        0x81u};
     for (std::size_t i = 0; i < 6; ++i)
@@ -168,8 +170,8 @@ TEST(ModelTables, GeneratedLayers) {
     // A texture is read once, whether its id names its namespace or not.
     tables.load_texture_image("item/full");  // "minecraft:item/full" was the baked name
     EXPECT_EQ(files.reads["assets/minecraft/textures/item/full.png"], 1);
-    EXPECT_FALSE(tables.load_texture_image("item/nothing"));
-    EXPECT_FALSE(tables.load_texture_image("minecraft:item/nothing"));
+    EXPECT_EQ(tables.load_texture_image("item/nothing"), missing_texture());
+    EXPECT_EQ(tables.load_texture_image("minecraft:item/nothing"), missing_texture());
     EXPECT_EQ(files.reads["assets/minecraft/textures/item/nothing.png"], 1);
 }
 
@@ -427,7 +429,7 @@ TEST(EntityItemSource, StacksBlockModelsAndTextures) {
     const auto image = source.texture_image("minecraft:item/stick", nullptr);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 16u);
-    EXPECT_FALSE(source.texture_image("minecraft:item/none", nullptr));
+    EXPECT_EQ(source.texture_image("minecraft:item/none", nullptr), missing_texture());
 
     EXPECT_FALSE(source.block_model("minecraft:item/broken") &&
                  !source.block_model("minecraft:item/broken")->quads.empty());
