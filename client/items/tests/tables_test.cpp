@@ -8,6 +8,8 @@
 #include "client/items/missing_model.hpp"
 #include "client/items/model_tables.hpp"
 #include "client/items/tests/memory_source.hpp"
+#include "client/items/texts.hpp"
+#include "client/items/weapon_data.hpp"
 #include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -522,6 +524,44 @@ TEST(ItemSetLoader, DefinitionsAndMessages) {
         EXPECT_EQ(told.front(), load.messages.front());
         EXPECT_NE(told[20].find("damaged.json"), std::string::npos) << told[20];
     }
+}
+
+// A texture that does not decode is said once, by whichever road meets it
+// first and in its words: the weapon data's load at the start, else the
+// item roads. The item roads draw it as the missing texture either way.
+TEST(ItemTextures, AnUndecodableTextureIsSaidOnceByTheRoadThatMetIt) {
+    MemorySource files;
+    files.model("item/torch",
+                R"({"textures":{"t":"item/huge"},"elements":[{"from":[0,0,0],"to":[16,16,16],)"
+                R"("faces":{"south":{"texture":"#t"}}}]})");
+    files.files["assets/minecraft/items/torch.json"] =
+        R"({"model":{"type":"model","model":"item/torch"}})";
+    const std::string huge = fixtures::png_header_only(5000, 5000);
+    files.files["assets/minecraft/textures/item/huge.png"] = huge;
+    const std::string refused =
+        decode_texture_png("minecraft:item/huge",
+                           {reinterpret_cast<const std::uint8_t*>(huge.data()), huge.size()})
+            .error()
+            .display();
+
+    std::vector<std::string> lines;
+    const auto print = [&](std::string_view line) { lines.emplace_back(line); };
+    {
+        ItemWork work{{}, ModelRefusals(print)};
+        WeaponLoadOptions options;
+        options.print = print;
+        options.refusals = &work.refusals;
+        ASSERT_TRUE(load_weapon_data(files, options));
+        ModelTables tables(files, nullptr, &work);
+        EXPECT_EQ(tables.load_texture_image("item/huge"), missing_texture());
+        EXPECT_EQ(lines, std::vector<std::string>{texts::weapon_texture_left_out(refused)});
+    }
+    lines.clear();
+    ItemWork work{{}, ModelRefusals(print)};
+    ModelTables tables(files, nullptr, &work);
+    EXPECT_EQ(tables.load_texture_image("item/huge"), missing_texture());
+    EXPECT_EQ(tables.load_texture_image("minecraft:item/huge"), missing_texture());
+    EXPECT_EQ(lines, std::vector<std::string>{texts::texture_not_decoded("minecraft:item/huge")});
 }
 
 }  // namespace
