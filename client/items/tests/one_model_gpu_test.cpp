@@ -172,7 +172,45 @@ T must(tl::expected<T, E> r) {
     return std::move(*r);
 }
 
-struct OneModel : gpu::testing::GpuFixture {
+// The frame and the entity renderer's pictures of it.
+struct ItemPictures : gpu::testing::GpuFixture {
+    gpu::Texture target() {
+        return must_ok(device.create_texture(
+            {"hedef",
+             {frame_size, frame_size, 1},
+             1,
+             gpu::TextureFormat::Rgba8Unorm,
+             gpu::TextureUsage::RenderAttachment | gpu::TextureUsage::CopySrc}));
+    }
+
+    // What the prepared renderer draws over the sky.
+    std::vector<std::uint8_t> entity_picture(render::EntityRenderer& renderer) {
+        const gpu::Texture texture = target();
+        const gpu::TextureView view = must_ok(texture.create_view());
+        const gpu::Texture depth =
+            must_ok(device.create_texture({"derinlik",
+                                           {frame_size, frame_size, 1},
+                                           1,
+                                           gpu::TextureFormat::Depth32Float,
+                                           gpu::TextureUsage::RenderAttachment}));
+        const gpu::TextureView depth_view = must_ok(depth.create_view());
+        gpu::CommandEncoder encoder = must_ok(device.create_command_encoder("kare"));
+        {
+            gpu::RenderPass pass = encoder.begin_render_pass(
+                {"dünya",
+                 {{&view, gpu::LoadOp::Clear, {120 / 255.0, 167 / 255.0, 1, 1}}},
+                 gpu::RenderPassDepthAttachment{&depth_view, gpu::LoadOp::Clear, 0.0f,
+                                                gpu::StoreOp::Discard}});
+            renderer.draw(pass, 0);
+            renderer.draw(pass, 1);
+            pass.end();
+        }
+        must_ok(device.queue().submit({must_ok(encoder.finish())}));
+        return read_pixels(texture);
+    }
+};
+
+struct OneModel : ItemPictures {
     LayersFixture jar{model_jar()};
     resources::ResourceLayers layers = jar.layers();
     std::shared_ptr<const render::BakedBlockModels> baked =
@@ -190,15 +228,6 @@ struct OneModel : gpu::testing::GpuFixture {
         c.position = {0.5, 0.5, 1 + distance};
         c.yaw = 180;
         return c;
-    }
-
-    gpu::Texture target() {
-        return must_ok(device.create_texture(
-            {"hedef",
-             {frame_size, frame_size, 1},
-             1,
-             gpu::TextureFormat::Rgba8Unorm,
-             gpu::TextureUsage::RenderAttachment | gpu::TextureUsage::CopySrc}));
     }
 
     std::vector<std::uint8_t> placed_block() {
@@ -247,28 +276,7 @@ struct OneModel : gpu::testing::GpuFixture {
             render::display_transform_for_context(*model, 2));  // thirdperson_righthand
         EXPECT_EQ(renderer.prepare(render::frame_view_projection(c), &items, list), 1u);
 
-        const gpu::Texture texture = target();
-        const gpu::TextureView view = must_ok(texture.create_view());
-        const gpu::Texture depth =
-            must_ok(device.create_texture({"derinlik",
-                                           {frame_size, frame_size, 1},
-                                           1,
-                                           gpu::TextureFormat::Depth32Float,
-                                           gpu::TextureUsage::RenderAttachment}));
-        const gpu::TextureView depth_view = must_ok(depth.create_view());
-        gpu::CommandEncoder encoder = must_ok(device.create_command_encoder("kare"));
-        {
-            gpu::RenderPass pass = encoder.begin_render_pass(
-                {"dünya",
-                 {{&view, gpu::LoadOp::Clear, {120 / 255.0, 167 / 255.0, 1, 1}}},
-                 gpu::RenderPassDepthAttachment{&depth_view, gpu::LoadOp::Clear, 0.0f,
-                                                gpu::StoreOp::Discard}});
-            renderer.draw(pass, 0);
-            renderer.draw(pass, 1);
-            pass.end();
-        }
-        must_ok(device.queue().submit({must_ok(encoder.finish())}));
-        return read_pixels(texture);
+        return entity_picture(renderer);
     }
 
     std::vector<std::uint8_t> icon() {
@@ -362,7 +370,7 @@ struct StackCase {
     std::function<void(const ClassMap&, const std::string&)> look;
 };
 
-struct OneStack : gpu::testing::GpuFixture {
+struct OneStack : ItemPictures {
     std::vector<std::string> warnings;
     ItemWork work{{}, ModelRefusals([&](std::string_view l) { warnings.emplace_back(l); })};
 
@@ -396,33 +404,7 @@ struct OneStack : gpu::testing::GpuFixture {
         while (renderer.prepare(render::frame_view_projection(c), &items, list) != layers.size() &&
                render::Clock::now() < deadline) {
         }
-        gpu::Texture texture = must_ok(device.create_texture(
-            {"hedef",
-             {frame_size, frame_size, 1},
-             1,
-             gpu::TextureFormat::Rgba8Unorm,
-             gpu::TextureUsage::RenderAttachment | gpu::TextureUsage::CopySrc}));
-        const gpu::TextureView view = must_ok(texture.create_view());
-        const gpu::Texture depth =
-            must_ok(device.create_texture({"derinlik",
-                                           {frame_size, frame_size, 1},
-                                           1,
-                                           gpu::TextureFormat::Depth32Float,
-                                           gpu::TextureUsage::RenderAttachment}));
-        const gpu::TextureView depth_view = must_ok(depth.create_view());
-        gpu::CommandEncoder encoder = must_ok(device.create_command_encoder("kare"));
-        {
-            gpu::RenderPass pass = encoder.begin_render_pass(
-                {"dünya",
-                 {{&view, gpu::LoadOp::Clear, {120 / 255.0, 167 / 255.0, 1, 1}}},
-                 gpu::RenderPassDepthAttachment{&depth_view, gpu::LoadOp::Clear, 0.0f,
-                                                gpu::StoreOp::Discard}});
-            renderer.draw(pass, 0);
-            renderer.draw(pass, 1);
-            pass.end();
-        }
-        must_ok(device.queue().submit({must_ok(encoder.finish())}));
-        return read_pixels(texture);
+        return entity_picture(renderer);
     }
 };
 
