@@ -55,9 +55,9 @@ GeneratedLayers generated_layers(
 
 // The faces of layers drawn with `images` (one a layer, bottom first, null
 // for a texture that cannot be read), in order: each layer's two flat
-// faces (generated_layer_card) and then, for an image of at most generated_edge_limit pixels on
-// each side, a face per exposed edge of an opaque pixel, tinted by the
-// layer's index. Past the stack budget's quads the model can draw in no
+// faces (generated_layer_card) and then, for an image of at most
+// generated_edge_limit pixels on each side, a face per exposed edge of an
+// opaque pixel, tinted by the layer's index. Past the stack budget's quads the model can draw in no
 // stack, so they stop one face past it: what they cost says so without
 // every face.
 void for_each_generated_face(
