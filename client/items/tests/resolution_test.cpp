@@ -1,11 +1,15 @@
 // Parent chains, display transforms and their matrices, and element quads.
 #include "client/items/element_quads.hpp"
+#include "client/items/icon_model.hpp"
 #include "client/items/item_model_set.hpp"
 #include "client/items/model_resolution.hpp"
+#include "client/items/tests/memory_source.hpp"
+#include "client/render/blocks/model_resolver.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -290,6 +294,44 @@ TEST(ElementQuads, ElementRotation) {
                       R"(,"rotation":{"axis":"y","angle":90,"rescale":true,"origin":[0,0,0]})"));
     expect_near({right.at(0).vertices[3].x, right[0].vertices[3].y, right[0].vertices[3].z},
                 {0, 1, -1}, "quarter");
+}
+
+// A chain of '#' references is followed as far on every road that reads
+// model files: the held items, the icons and the block bake each resolve
+// a face through 32 lookups and give up on 33.
+TEST(ModelResolution, TextureChainsEndAtOneLengthOnEveryRoad) {
+    for (const std::size_t lookups : {std::size_t{32}, std::size_t{33}}) {
+        std::map<std::string, std::string> chain;
+        for (std::size_t i = 0; i + 1 < lookups; ++i)
+            chain["t" + std::to_string(i)] = "#t" + std::to_string(i + 1);
+        chain["t" + std::to_string(lookups - 1)] = "block/end";
+        const bool reaches = lookups <= resources::max_texture_references;
+
+        std::string textures;
+        for (const auto& [name, value] : chain)
+            textures += (textures.empty() ? "" : ",") + ("\"" + name + "\":\"" + value + "\"");
+        const std::string model = R"({"textures":{)" + textures +
+                                  R"(},"elements":[{"from":[0,0,0],"to":[16,16,16],)"
+                                  R"("faces":{"south":{"texture":"#t0"}}}]})";
+        const ModelTable table = table_of({{"item/chain", model}});
+        const auto held =
+            model_element_quads(table, resolve_model_chain(table, "minecraft:item/chain"));
+        EXPECT_EQ(held.size(), reaches ? 1u : 0u) << lookups;
+
+        testing::MemorySource files;
+        files.model("item/chain", model);
+        const auto icon = load_gui_item_model("minecraft:item/chain", files);
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(resolve_icon_texture(*icon, "#t0").has_value(), reaches) << lookups;
+
+        std::vector<resources::RawTexture> raw;
+        raw.reserve(chain.size());
+        render::TextureMap block;
+        for (const auto& [name, value] : chain)
+            block[name] = &raw.emplace_back(resources::RawTexture{value});
+        EXPECT_EQ(render::resolve_texture_variable(block, "#t0").name != "quenk:missing", reaches)
+            << lookups;
+    }
 }
 
 }  // namespace
