@@ -188,7 +188,10 @@ std::shared_ptr<const TextureImage> item_texture(ItemWork& work,
         std::string id = std::string(key.prefix).append(key.rest);
         found = cache.entries_.emplace(id, ItemTextureCache::Entry{}).first;
         const std::string path = texture_file_path(id);
+        // A texture no layer has is drawn as the missing texture on every road.
+        found->second.image = missing_texture();
         if (auto bytes = layers.read(path); bytes && *bytes) {
+            found->second.image = nullptr;
             // A size past the image limit is the decoder's to refuse.
             const auto size = resources::png_size(**bytes);
             const std::uint64_t charged =
@@ -226,6 +229,13 @@ void ItemTextureCache::take_answers(ItemWork& work) {
     while (std::optional<DecodedTexture> answer = answers_.try_take()) {
         const std::uint64_t kept = answer->image ? std::uint64_t{answer->image->pixels.size()} : 0;
         work.textures.give_back(answer->charged - std::min(answer->charged, kept));
+        if (!answer->image) {
+            // Every road draws it as the missing texture; the first to meet
+            // it says so, once.
+            const std::string path = texture_file_path(answer->name);
+            work.refusals.report(path, texts::texture_not_decoded(answer->name));
+            answer->image = missing_texture();
+        }
         if (const auto entry = entries_.find(answer->name); entry != entries_.end())
             entry->second = {std::move(answer->image), false};
     }

@@ -105,8 +105,10 @@ private:
 
 // The image of the item texture `name` ("item/stick" and
 // "minecraft:item/stick" are one), the same for every road of the work;
-// null when it cannot be read, and while it is still being decoded, with
-// `decoding` set then (when given). The missing texture's id is answered
+// null while it is still being decoded, with `decoding` set then (when
+// given). A texture no layer has, or whose file does not decode, is the
+// missing texture on every road; the first decode that fails is reported
+// once, by the road that asked. The missing texture's id is answered
 // with missing_texture() and no file. A name not seen before is read from
 // `layers` (the layers every road of the work reads) with its ".mcmeta"
 // and its decode starts, within the work's texture budget: a texture whose

@@ -104,6 +104,18 @@ private:
     void fail(const ItemError& error) {
         const std::string message = error.display();
         print(texts::weapon_file_left_out(message));
+        keep(message);
+    }
+
+    // A texture that did not decode: the item roads draw it as the missing
+    // texture, and whichever road met it first says so.
+    void fail_texture(std::string_view id, const ItemError& error) {
+        const std::string message = error.display();
+        refusals().report(texture_file_path(id), texts::weapon_texture_left_out(message));
+        keep(message);
+    }
+
+    void keep(const std::string& message) {
         if (data_.messages.size() < max_kept_messages)
             data_.messages.push_back(message);
         else
@@ -250,7 +262,7 @@ private:
             for (std::size_t i = 0; i < batch.size(); ++i) {
                 auto image = std::move((*decoded)[i]);
                 if (!image) {
-                    fail(image.error());
+                    fail_texture(batch[i].id, image.error());
                     continue;
                 }
                 slots_[batch[i].id] = {true, static_cast<std::uint32_t>(data_.textures.size())};

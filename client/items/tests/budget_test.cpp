@@ -622,8 +622,8 @@ namespace {
 // decode starts by the size its file's header gives: decodes running at
 // once cannot pass it together, and a texture past it is not decoded but
 // draws as the missing texture, with one warning for the run. What a decode
-// does not keep (a file that does not decode, an animation strip's other
-// frames) is given back once it is done.
+// does not keep (a file that does not decode, which is the missing texture
+// too, an animation strip's other frames) is given back once it is done.
 TEST(ItemTextureBudget, DecodesRunningAtOnceShareIt) {
     namespace rt = resources::testing;
     MemorySource files;
@@ -658,10 +658,15 @@ TEST(ItemTextureBudget, DecodesRunningAtOnceShareIt) {
     // Asked again while they run: nothing is read or decoded twice.
     EXPECT_EQ(asked({"big0", "big4"}), "dm");
     EXPECT_EQ(decodes.run(), 4u);
-    // Headers alone do not decode: remembered as failed, their charges back.
-    EXPECT_EQ(asked({"big0", "big3", "big4", "big5"}), "--md");
+    // Headers alone do not decode: the missing texture, each said once, and
+    // their charges back.
+    EXPECT_EQ(asked({"big0", "big3", "big4", "big5"}), "mmmd");
     EXPECT_EQ(decodes.run(), 1u);
-    EXPECT_EQ(asked({"big5"}), "-");
+    EXPECT_EQ(asked({"big5", "big0"}), "mm");
+    std::vector<std::string> said{texts::textures_over_budget("minecraft:item/big4")};
+    for (const int i : {0, 1, 2, 3, 5})
+        said.push_back(texts::texture_not_decoded(fmt::format("minecraft:item/big{}", i)));
+    EXPECT_EQ(out.lines, said);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(files.reads[fmt::format("assets/minecraft/textures/item/big{}.png", i)], 1) << i;
 
