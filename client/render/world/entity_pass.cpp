@@ -154,7 +154,17 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
     particle_items_.clear();
     build_particle_instances(particles_, in.now, in.origin, particle_items_);
     atlas_writes_.clear();
+    const std::size_t placed_before = atlas_.entries.size();
     place_particle_textures(atlas_, particles_.sprites, atlas_writes_);
+    // Once placed a sprite's image is read only by its write, which takes
+    // it over: the pixels are freed when it is done.
+    std::size_t write = 0;
+    for (std::size_t i = placed_before; i < atlas_.entries.size() && write < atlas_writes_.size();
+         ++i)
+        if (atlas_.entries[i].placed &&
+            particles_.sprites[i].image.get() == atlas_writes_[write].image)
+            particle_uploads_.push_back(
+                particle_upload(atlas_writes_[write++], std::move(particles_.sprites[i].image)));
     particle_gpu_.clear();
     std::tie(opaque_particles_, translucent_particles_) =
         particle_gpu_instances(atlas_, particle_items_, particle_gpu_);
@@ -213,7 +223,7 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
     objects.yaw = in.yaw;
     objects.pitch = in.pitch;
     draw_render_world_objects(world_, objects, scratch_, list_);
-    objects_ = entities_.prepare(in.view_projection, in.items, list_) +
+    objects_ = entities_.prepare(in.view_projection, in.items, list_, in.uploads) +
                static_cast<std::uint32_t>(players_.wide.size() + players_.slim.size()) +
                opaque_particles_ + translucent_particles_;
     // No look of the network side carries a tracer yet: the list stays empty.
