@@ -4,7 +4,9 @@
 // entity road's item atlas (of 256² as the loader keeps them, and of 1024²,
 // fitted there). Arg 0 does it all in one frame, as before the frames had
 // an allowance; arg 1 within the frames' allowance of uploads. Counters:
-// the longest frame, the frames until done and the main thread's time.
+// the longest frame and the longest after the first (the weapon's first
+// compiles its pipeline, one piece that cannot be split), the frames until
+// done and the main thread's time in all.
 
 #include "client/items/model_budget.hpp"
 #include "client/items/tests/memory_source.hpp"
@@ -63,15 +65,17 @@ Gpu& shared_gpu() {
 }
 
 struct Frames {
-    double longest = 0, frames = 0, main_thread = 0;
-    void add(SteadyClock::duration took) {
+    double longest = 0, longest_later = 0, frames = 0, main_thread = 0;
+    void add(SteadyClock::duration took, bool later = false) {
         longest = std::max(longest, ms(took));
+        if (later) longest_later = std::max(longest_later, ms(took));
         main_thread += ms(took);
         ++frames;
     }
     void report(benchmark::State& state) const {
         const auto iterations = static_cast<double>(state.iterations());
         state.counters["longest_frame_ms"] = longest;
+        state.counters["longest_later_frame_ms"] = longest_later;
         state.counters["frames"] = frames / iterations;
         state.counters["main_thread_ms"] = main_thread / iterations;
     }
@@ -137,7 +141,7 @@ void BM_WeaponSetUpFrames(benchmark::State& state) {
             uploads.start_frame();
             const auto done = r.set_up(*g.device, &uploads);
             if (!done) return state.SkipWithError(done.error().display().c_str());
-            frames.add(SteadyClock::now() - at);
+            frames.add(SteadyClock::now() - at, at != begun);
             g.finish_frame();
             if (*done) break;
         }
@@ -209,7 +213,7 @@ void BM_ItemTexturesIntoTheEntityAtlas(benchmark::State& state) {
             r.part_matrices.resize(1);
             const std::uint32_t drawn =
                 renderer->prepare(Mat4{}, &items, list, spread ? &uploads : nullptr);
-            frames.add(SteadyClock::now() - at);
+            frames.add(SteadyClock::now() - at, n > 0);
             g.finish_frame();
             if (drawn != 0) break;
         }
