@@ -8,6 +8,7 @@
 // compiles its pipeline, one piece that cannot be split), the frames until
 // done and the main thread's time in all.
 
+#include "bench/bench_device.hpp"
 #include "client/items/model_budget.hpp"
 #include "client/items/tests/memory_source.hpp"
 #include "client/items/tests/weapon_fixture.hpp"
@@ -37,27 +38,7 @@ double ms(SteadyClock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-struct Gpu {
-    std::optional<gpu::Device> device;
-    Gpu() {
-        auto instance = gpu::Instance::create({});
-        if (!instance) return;
-        auto adapter = instance->request_adapter({});
-        if (!adapter) return;
-        auto d = adapter->request_device({"bench", gpu::Limits{}});
-        if (d) device = std::move(*d);
-    }
-    // What a frame's submit does with the staged writes, outside the
-    // measured time.
-    void finish_frame() {
-        auto encoder = device->create_command_encoder("kare");
-        if (!encoder) return;
-        auto commands = encoder->finish();
-        if (!commands) return;
-        (void)device->queue().submit({std::move(*commands)});
-        (void)device->poll(true);
-    }
-};
+using Gpu = bench_gpu::BenchDevice;
 
 Gpu& shared_gpu() {
     static Gpu gpu;
