@@ -45,8 +45,7 @@ std::string solid_png_fast(std::uint32_t width, std::uint32_t height, Rgba colou
             z.next_out = buffer.data();
             z.avail_out = static_cast<uInt>(buffer.size());
             deflate(&z, flush);
-            idat.append(reinterpret_cast<const char*>(buffer.data()),
-                        buffer.size() - z.avail_out);
+            idat.append(reinterpret_cast<const char*>(buffer.data()), buffer.size() - z.avail_out);
         } while (z.avail_out == 0);
     };
     std::vector<std::uint8_t> first(std::size_t{width} * 4 + 1, 0);
