@@ -27,15 +27,19 @@ const std::vector<client::render::BlockStateDescription>& all_states() {
     return states;
 }
 
-void BM_BakeStandinJar(benchmark::State& state) {
+// Bakes the stand-in jar with `packs` on `threads` once per iteration, each
+// bake handed to `each`; the heap's peak over a bake and the process's in
+// the counters.
+template <class Each>
+void time_bakes(benchmark::State& state, std::vector<std::filesystem::path> packs,
+                std::size_t threads, Each each) {
     const std::filesystem::path jar = QUENK_STANDIN_JAR;
     if (!std::filesystem::exists(jar)) {
         state.SkipWithError(
             "the stand-in client jar is missing: run scripts/setup and build again");
         return;
     }
-    const client::render::BakeConfig config{{jar, {}, std::nullopt},
-                                            static_cast<std::size_t>(state.range(0))};
+    const client::render::BakeConfig config{{jar, std::move(packs), std::nullopt}, threads};
     const auto& states = all_states();
     double peak = 0;
     for (auto _ : state) {
@@ -48,12 +52,18 @@ void BM_BakeStandinJar(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(baked->quads.data());
         peak = std::max(peak, static_cast<double>(peak_bytes.load() - before));
+        each(*baked);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["heap_peak_MiB"] = peak / (1024.0 * 1024.0);
     state.counters["process_max_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    state.counters["states"] = static_cast<double>(states.size());
+}
+
+void BM_BakeStandinJar(benchmark::State& state) {
+    time_bakes(state, {}, static_cast<std::size_t>(state.range(0)),
+               [](const client::render::BakedBlockModels&) {});
+    state.counters["states"] = static_cast<double>(all_states().size());
 }
 
 void thread_counts(benchmark::internal::Benchmark* b) {
@@ -101,44 +111,24 @@ struct RemovePacks {
 
 // 0: the jar alone.
 void BM_BakeWithLargerBlockTextures(benchmark::State& state) {
-    const std::filesystem::path jar = QUENK_STANDIN_JAR;
-    if (!std::filesystem::exists(jar)) {
-        state.SkipWithError(
-            "the stand-in client jar is missing: run scripts/setup and build again");
-        return;
-    }
     const auto factor = static_cast<std::uint32_t>(state.range(0));
-    client::render::BakeConfig config{{jar, {}, std::nullopt}, 8};
-    if (factor != 0) config.layers.packs.push_back(scaled_block_pack(factor));
-    const auto& states = all_states();
-    double peak = 0;
-    client::resources::AtlasImage last;
-    std::uint32_t shrunk_to = 0;
-    for (auto _ : state) {
-        peak_bytes.store(live_bytes.load());
-        const std::int64_t before = live_bytes.load();
-        auto baked = client::render::bake_block_models(config, states);
-        if (!baked) {
-            state.SkipWithError(baked.error().display().c_str());
-            return;
-        }
-        peak = std::max(peak, static_cast<double>(peak_bytes.load() - before));
-        shrunk_to = baked->warnings.block_textures_shrunk_to;
-        state.PauseTiming();
-        last = std::move(baked->atlas);
-        baked = {};
-        state.ResumeTiming();
-    }
+    std::vector<std::filesystem::path> packs;
+    if (factor != 0 && std::filesystem::exists(QUENK_STANDIN_JAR))
+        packs.push_back(scaled_block_pack(factor));
     std::uint64_t atlas_bytes = 0;
-    for (const auto& level : last.levels) atlas_bytes += level.size();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
+    client::resources::AtlasImage atlas;
+    std::uint32_t shrunk_to = 0;
+    time_bakes(state, std::move(packs), 8, [&](const client::render::BakedBlockModels& baked) {
+        atlas_bytes = 0;
+        for (const auto& level : baked.atlas.levels) atlas_bytes += level.size();
+        atlas.width = baked.atlas.width;
+        atlas.height = baked.atlas.height;
+        shrunk_to = baked.warnings.block_textures_shrunk_to;
+    });
     state.counters["atlas_MiB"] = static_cast<double>(atlas_bytes) / (1024.0 * 1024.0);
-    state.counters["atlas_width"] = last.width;
-    state.counters["atlas_height"] = last.height;
+    state.counters["atlas_width"] = atlas.width;
+    state.counters["atlas_height"] = atlas.height;
     state.counters["shrunk_to"] = shrunk_to;
-    state.counters["heap_peak_MiB"] = peak / (1024.0 * 1024.0);
-    state.counters["process_max_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 BENCHMARK(BM_BakeWithLargerBlockTextures)

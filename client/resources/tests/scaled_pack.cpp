@@ -27,12 +27,8 @@ void chunk(std::string& out, std::string_view type, std::string_view data) {
 }  // namespace
 
 std::string solid_png_fast(std::uint32_t width, std::uint32_t height, Rgba colour) {
-    std::string out = "\x89PNG\r\n\x1a\n";
-    std::string ihdr;
-    be32(ihdr, width);
-    be32(ihdr, height);
-    ihdr += std::string("\x08\x06\x00\x00\x00", 5);
-    chunk(out, "IHDR", ihdr);
+    std::string out = png_header_only(width, height);
+    out.resize(out.size() - 12);  // its end chunk, which goes after the pixels
 
     z_stream z{};
     if (deflateInit(&z, 1) != Z_OK) throw std::runtime_error("deflateInit");
