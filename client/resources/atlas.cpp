@@ -245,8 +245,10 @@ std::uint32_t max_atlas_height(std::uint32_t width, const AtlasLimits& limits) {
 
 BlockAtlas layout_block_atlas(std::span<const std::string> texture_ids,
                               std::span<const std::optional<SpriteSize>> sizes,
-                              const AtlasLimits& limits,
+                              const AtlasLimits& asked,
                               std::vector<std::optional<std::uint32_t>>& sprite_of) {
+    // Room for the built-in sprites side by side, whatever was asked.
+    const AtlasLimits limits{std::max(asked.max_side, 32u), asked.max_bytes};
     std::uint32_t largest = 0;
     for (const auto& size : sizes)
         if (size) largest = std::max({largest, size->frame.width, size->frame.height});
@@ -299,12 +301,18 @@ BlockAtlas layout_block_atlas(std::span<const std::string> texture_ids,
         if (done) break;
     }
     // Not even at 16 a side: the widest atlas within the limits holds what
-    // it can.
+    // it can; where the bound leaves no room at all, the built-in sprites
+    // alone.
     if (!done) {
-        std::uint32_t widest = widths.empty() ? limits.max_side : widths.front();
+        std::uint32_t widest = widths.front();
         for (const std::uint32_t width : widths)
             if (max_atlas_height(width, limits) != 0) widest = width;
         lay_out(widest, sides.back(), atlas);
+        if (atlas.sprites.size() <= missing_sprite) {
+            atlas = new_block_atlas(widest, 16);
+            for (const std::string& id : texture_ids) fail_sprite(atlas, id);
+            sprite_of.assign(texture_ids.size(), std::nullopt);
+        }
     }
     atlas.pixels.resize(std::size_t{atlas.used_height} * atlas.width * 4, 0);
     return atlas;

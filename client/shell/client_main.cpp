@@ -3,6 +3,7 @@
 #include "client/render/blocks/block_states.hpp"
 #include "client/shell/network_start.hpp"
 #include "client/shell/shell.hpp"
+#include "platform/gpu/types.hpp"
 #include "platform/os/system.hpp"
 
 #include <fmt/format.h>
@@ -46,8 +47,12 @@ tl::expected<std::shared_ptr<const render::BakedBlockModels>, ClientError> bake_
     ClientConfig& config, std::FILE* err) {
     const auto states = render::describe_block_states();
     const auto bake_with = [&](const ClientConfig& c) {
-        return render::bake_block_models(
-            {c.layer_inputs(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u)}, states);
+        render::BakeConfig bake{c.layer_inputs(),
+                                std::clamp(std::thread::hardware_concurrency(), 1u, 8u)};
+        // The window's device is asked for the standard limits, which every
+        // adapter it takes has.
+        bake.atlas_limits.max_side = platform::gpu::Limits{}.max_texture_dimension_2d;
+        return render::bake_block_models(bake, states);
     };
     auto attempt = bake_with(config);
     if (!attempt && !config.packs.empty()) {

@@ -250,6 +250,8 @@ TEST(AtlasLayout, WidensPastTheSideLimitThenShrinksPastTheMemoryBound) {
         {"the memory bound", 29, 256, {2048, chain_bytes(1024, 2048)}, 1024, 128, 0},
         {"the side limit on both sides", 100, 256, {2048, 1u << 30}, 1024, 128, 0},
         {"not even at 16", 300, 64, {64, 1u << 30}, 64, 16, 300 - 14},
+        // The built-in sprites stay whatever the limits.
+        {"no room at all", 5, 64, {1024, 1}, 1024, 0, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -262,7 +264,10 @@ TEST(AtlasLayout, WidensPastTheSideLimitThenShrinksPastTheMemoryBound) {
         EXPECT_EQ(atlas.pixels.size(), std::size_t{atlas.used_height} * atlas.width * 4);
         std::uint32_t height = 16;
         while (height < atlas.used_height) height *= 2;
-        EXPECT_LE(chain_bytes(atlas.width, height), c.limits.max_bytes);
+        if (c.failed < c.count) {
+            EXPECT_LE(chain_bytes(atlas.width, height), c.limits.max_bytes);
+        }
+        EXPECT_EQ(atlas.names.at("quenk:missing"), missing_sprite);
         const std::uint32_t drawn = c.shrunk_to ? c.shrunk_to : c.side;
         std::vector<AtlasSprite> placed;
         for (std::size_t i = 0; i < c.count; ++i) {
