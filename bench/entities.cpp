@@ -25,6 +25,7 @@
 #include "client/render/entities/entity_renderer.hpp"
 #include "client/render/entities/tests/entity_fixture.hpp"
 #include "client/render/particles/particles.hpp"
+#include "client/resources/image_fit.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "client/resources/tests/model_writer.hpp"
 
@@ -411,7 +412,7 @@ void BM_FitLargeItemTexture(benchmark::State& state) {
         in.pixels[i] = static_cast<std::uint8_t>(i * 7);
     resources::RgbaImage out;
     for (auto _ : state) {
-        fit_item_texture(in, item_texture_side, out);
+        resources::fit_image(in, item_texture_side, out);
         benchmark::DoNotOptimize(out.pixels.data());
     }
 }

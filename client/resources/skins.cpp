@@ -1,5 +1,6 @@
 #include "client/resources/skins.hpp"
 
+#include "client/resources/image_fit.hpp"
 #include "client/resources/png.hpp"
 
 #include <cstring>
@@ -73,6 +74,12 @@ std::vector<std::uint8_t> load_fixed_texture_array(const ResourceLayers& layers,
         std::optional<RgbaImage> image;
         if (auto bytes = layers.read_resource(path); bytes && *bytes)
             image = decode_png_rgba8(**bytes);
+        // A high-resolution pack's skin is drawn at the size the models map.
+        if (image && image->width == image->height && image->width > 64 && image->width % 64 == 0) {
+            RgbaImage fitted;
+            fit_image(*image, 64, fitted);
+            image = std::move(fitted);
+        }
         if (image && image->width == 64 && image->height == 64) {
             out.insert(out.end(), image->pixels.begin(), image->pixels.end());
         } else {

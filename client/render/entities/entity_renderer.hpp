@@ -83,13 +83,6 @@ struct EntityRendererInputs {
 // is written as it is, texel for texel.
 inline constexpr std::uint32_t item_texture_side = 256;
 
-// `in` (wider or taller than `side`) scaled down so that its longer side is
-// `side`, keeping its aspect: each texel the average of the texels it
-// covers, colours weighted by their alpha so that clear texels do not
-// darken an edge. `out`'s storage is reused.
-void fit_item_texture(const resources::RgbaImage& in, std::uint32_t side,
-                      resources::RgbaImage& out);
-
 // `in` with a border of one texel a side that repeats its edge. Textures lie
 // side by side in the item atlas, and a face sampled right at its edge must
 // not take its neighbour's texels (the missing texture's magenta beside a
