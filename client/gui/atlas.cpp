@@ -1,8 +1,13 @@
 #include "client/gui/atlas.hpp"
 
 #include "client/gui/texts.hpp"
+#include "client/resources/image_fit.hpp"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <bit>
+#include <limits>
 
 namespace client::gui {
 
@@ -63,53 +68,154 @@ tl::expected<AtlasRect, GuiError> atlas_insert(GuiAtlas& atlas, ImageRef image,
     return AtlasRect{left, top, w, h};
 }
 
-tl::expected<GuiSprite, GuiError> load_gui_sprite(const resources::ResourceReader& reader,
-                                                  GuiAtlas& atlas, std::string_view dir,
-                                                  std::string_view name, std::FILE* warnings) {
-    const std::string path = fmt::format("{}/{}.png", dir, name);
-    // One damaged file costs its sprite: a pack's image that does not
-    // decode or fit, and any file that cannot be read, is drawn as the
-    // missing texture. The jar's own images that do not decode stay errors.
-    auto image_file = reader.read(path);
-    if (image_file && !*image_file) return tl::unexpected(texts::missing_game_file(path));
-    const bool from_pack = image_file && reader.from_pack(path);
+namespace {
+
+// A sprite's image as read: a pack's image that cannot be used, and any file
+// that cannot be read, is already the missing texture, said once.
+struct SpriteImage {
+    std::string path;
+    DecodedImage image;
+    bool from_pack = false;
+    bool missing = false;
+};
+
+tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceReader& reader,
+                                                      std::string_view dir, std::string_view name,
+                                                      std::FILE* warnings) {
+    SpriteImage out;
+    out.path = fmt::format("{}/{}.png", dir, name);
+    auto image_file = reader.read(out.path);
+    if (image_file && !*image_file) return tl::unexpected(texts::missing_game_file(out.path));
+    out.from_pack = image_file && reader.from_pack(out.path);
     auto image = image_file
-                     ? load_asset_image(path, **image_file)
+                     ? load_asset_image(out.path, **image_file)
                      : tl::expected<DecodedImage, GuiError>(tl::unexpected(image_file.error()));
-    GuiSprite sprite;
-    auto placed = image ? atlas_insert(atlas, {image->width, image->height, image->pixels},
-                                       texts::sprite_label)
-                        : tl::expected<AtlasRect, GuiError>(tl::unexpected(image.error()));
-    if (!placed) {
-        if (image_file && !from_pack) return tl::unexpected(std::move(placed).error());
-        if (warnings != nullptr)
-            std::fprintf(warnings, "%s\n", texts::sprite_missing(path, placed.error()).c_str());
-        const DecodedImage missing = resources::missing_texture_image();
-        sprite.rect = TRY(atlas_insert(atlas, {missing.width, missing.height, missing.pixels},
-                                       texts::sprite_label));
-        return sprite;
+    if (image) {
+        out.image = std::move(*image);
+        return out;
     }
-    sprite.rect = *placed;
-    // A server's pack must not stop start-up with its metadata: such a
-    // sprite is drawn stretched. The jar's own files are the client's.
-    const std::string meta_path = path + ".mcmeta";
+    // The jar's own images that do not decode stay errors.
+    if (image_file && !out.from_pack) return tl::unexpected(std::move(image).error());
+    if (warnings != nullptr)
+        std::fprintf(warnings, "%s\n", texts::sprite_missing(out.path, image.error()).c_str());
+    out.image = resources::missing_texture_image();
+    out.missing = true;
+    return out;
+}
+
+resources::ImageSize size_of(const DecodedImage& image) {
+    return {image.width, image.height};
+}
+
+// The size drawn under the longest side `cap`.
+resources::ImageSize capped(resources::ImageSize size, std::uint32_t cap) {
+    const auto n = resources::halvings_to_fit(
+        size, [&](resources::ImageSize s) { return s.width <= cap && s.height <= cap; });
+    return resources::halved_size(size, n.value_or(32));
+}
+
+bool all_fit(const platform::ShelfPacker& packer, std::span<const SpriteImage> sprites,
+             std::uint32_t cap) {
+    platform::ShelfPacker trial = packer;
+    for (const SpriteImage& s : sprites) {
+        const resources::ImageSize size = capped(size_of(s.image), cap);
+        if (!trial.place(size.width, size.height)) return false;
+    }
+    return true;
+}
+
+// The largest power of two that, as the longest side of every sprite, lets
+// them all fit after what the atlas holds; none when they fit whole.
+std::optional<std::uint32_t> sprite_cap(const platform::ShelfPacker& packer,
+                                        std::span<const SpriteImage> sprites) {
+    std::uint32_t longest = 1;
+    for (const SpriteImage& s : sprites)
+        longest = std::max({longest, s.image.width, s.image.height});
+    if (all_fit(packer, sprites, longest)) return std::nullopt;
+    std::uint32_t cap = std::bit_floor(longest);
+    if (cap == longest) cap /= 2;
+    while (cap > 1 && !all_fit(packer, sprites, cap)) cap /= 2;
+    return std::max<std::uint32_t>(cap, 1);
+}
+
+// Places the sprites in order, each drawn smaller where they would not all
+// fit at their size, with one warning naming the size; a sprite that finds no
+// room even so is the missing texture (a pack's) or an error (the jar's).
+tl::expected<std::vector<AtlasRect>, GuiError> place_sprites(GuiAtlas& atlas,
+                                                             std::span<const SpriteImage> sprites,
+                                                             std::FILE* warnings) {
+    const std::optional<std::uint32_t> cap = sprite_cap(atlas.packer, sprites);
+    const SpriteImage* example = nullptr;
+    std::vector<AtlasRect> out;
+    DecodedImage smaller;
+    for (const SpriteImage& s : sprites) {
+        const resources::ImageSize size =
+            capped(size_of(s.image), cap.value_or(std::numeric_limits<std::uint32_t>::max()));
+        const DecodedImage* image = &s.image;
+        if (size != size_of(s.image)) {
+            resources::shrink_image(s.image, size, smaller);
+            image = &smaller;
+            if (example == nullptr ||
+                s.image.width * std::uint64_t{s.image.height} >
+                    example->image.width * std::uint64_t{example->image.height})
+                example = &s;
+        }
+        auto placed =
+            atlas_insert(atlas, {image->width, image->height, image->pixels}, texts::sprite_label);
+        if (!placed) {
+            if (!s.from_pack && !s.missing) return tl::unexpected(std::move(placed).error());
+            if (warnings != nullptr)
+                std::fprintf(warnings, "%s\n",
+                             texts::sprite_missing(s.path, placed.error()).c_str());
+            const DecodedImage missing = resources::missing_texture_image();
+            placed = TRY(atlas_insert(atlas, {missing.width, missing.height, missing.pixels},
+                                      texts::sprite_label));
+        }
+        out.push_back(*placed);
+    }
+    if (example != nullptr && warnings != nullptr) {
+        const resources::ImageSize drawn = capped(size_of(example->image), *cap);
+        std::fprintf(warnings, "%s\n",
+                     texts::sprites_drawn_smaller(*cap, example->path, example->image.width,
+                                                  example->image.height, drawn.width, drawn.height)
+                         .c_str());
+    }
+    return out;
+}
+
+// The scaling of a placed sprite. A server's pack must not stop start-up
+// with its metadata: such a sprite is drawn stretched. The jar's own files
+// are the client's.
+tl::expected<SpriteScaling, GuiError> read_scaling(const resources::ResourceReader& reader,
+                                                   const SpriteImage& sprite, std::FILE* warnings) {
+    if (sprite.missing) return SpriteScaling{};
+    const std::string meta_path = sprite.path + ".mcmeta";
     std::optional<Bytes> file = TRY(reader.read(meta_path));
-    if (!file) return sprite;
+    if (!file) return SpriteScaling{};
     const bool meta_from_pack = reader.from_pack(meta_path);
     auto scaling = sprite_meta_from_bytes(meta_path, *file);
     if (!scaling) {
         if (!meta_from_pack) return tl::unexpected(std::move(scaling).error());
         if (warnings != nullptr)
             std::fprintf(warnings, "%s\n", texts::sprite_meta_ignored(scaling.error()).c_str());
-        return sprite;
+        return SpriteScaling{};
     }
     if (meta_from_pack && !scaling_is_drawable(*scaling)) {
         if (warnings != nullptr)
             std::fprintf(warnings, "%s\n", texts::sprite_meta_unusable(meta_path).c_str());
-        return sprite;
+        return SpriteScaling{};
     }
-    sprite.scaling = *scaling;
-    return sprite;
+    return *scaling;
+}
+
+}  // namespace
+
+tl::expected<GuiSprite, GuiError> load_gui_sprite(const resources::ResourceReader& reader,
+                                                  GuiAtlas& atlas, std::string_view dir,
+                                                  std::string_view name, std::FILE* warnings) {
+    const SpriteImage image = TRY(read_sprite_image(reader, dir, name, warnings));
+    const std::vector<AtlasRect> rects = TRY(place_sprites(atlas, {&image, 1}, warnings));
+    return GuiSprite{rects.front(), TRY(read_scaling(reader, image, warnings))};
 }
 
 tl::expected<GuiAtlasBuild, GuiError> start_gui_sprites() {
@@ -123,12 +229,19 @@ tl::expected<GuiAtlasBuild, GuiError> start_gui_sprites() {
 tl::expected<void, GuiError> add_gui_sprites(GuiAtlasBuild& build,
                                              const resources::ResourceReader& reader,
                                              std::FILE* warnings) {
-    for (std::size_t i = 0; i < gui_sprite_count; ++i) {
-        const auto& entry = gui_sprite_names[i];
+    // Read whole before any is placed, so that a pack's large sprites that
+    // would not all fit are drawn smaller alike rather than the last ones
+    // missing.
+    std::vector<SpriteImage> images;
+    images.reserve(gui_sprite_count);
+    for (const GuiSpriteName& entry : gui_sprite_names) {
         const std::string_view dir = entry.in_sprites_dir ? "assets/minecraft/textures/gui/sprites"
                                                           : "assets/minecraft/textures/gui";
-        build.sprites[i] = TRY(load_gui_sprite(reader, build.atlas, dir, entry.name, warnings));
+        images.push_back(TRY(read_sprite_image(reader, dir, entry.name, warnings)));
     }
+    const std::vector<AtlasRect> rects = TRY(place_sprites(build.atlas, images, warnings));
+    for (std::size_t i = 0; i < gui_sprite_count; ++i)
+        build.sprites[i] = {rects[i], TRY(read_scaling(reader, images[i], warnings))};
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "client/gui/texts.hpp"
 #include "client/resources/tests/fixtures.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -117,10 +118,10 @@ TEST(GuiSprites, PackMetadataThatCannotBeUsedLeavesTheSpriteStretchedWithOneWarn
 TEST(GuiSprites, APacksImageThatCannotBeUsedIsTheMissingTexture) {
     const std::string hotbar = "assets/minecraft/textures/gui/sprites/hud/hotbar.png";
     // A header claiming 65535², one of a real 11585² image (512 MiB once
-    // decoded), a PNG cut in its data, and an image wider than the atlas.
-    for (const std::string& image : {resources::testing::png_header_only(65535, 65535),
-                                     resources::testing::png_header_only(11585, 11585),
-                                     solid_png(182, 22).substr(0, 80), solid_png(2049, 1)}) {
+    // decoded) and a PNG cut in its data.
+    for (const std::string& image :
+         {resources::testing::png_header_only(65535, 65535),
+          resources::testing::png_header_only(11585, 11585), solid_png(182, 22).substr(0, 80)}) {
         FakeResources r = all_sprites();
         r.put(hotbar, image, true);
         Captured warnings;
@@ -133,6 +134,37 @@ TEST(GuiSprites, APacksImageThatCannotBeUsedIsTheMissingTexture) {
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
         EXPECT_EQ(out.rfind("Uyarı: " + hotbar + " kullanılamıyor, yerine eksik doku çiziliyor", 0),
                   0u)
+            << out;
+    }
+}
+
+// An image with no room at its size, the jar's or a pack's, is drawn at the
+// largest power-of-two share that lets every sprite fit, said once.
+TEST(GuiSprites, AnImageWithoutRoomIsDrawnSmaller) {
+    const std::string hotbar = "assets/minecraft/textures/gui/sprites/hud/hotbar.png";
+    struct Case {
+        std::uint32_t w, h;
+        bool pack;
+        std::uint32_t drawn_w, drawn_h;
+    };
+    for (const Case c : {Case{2049, 1, true, 1025, 1}, Case{2049, 1, false, 1025, 1},
+                         Case{1800, 1300, true, 900, 650}}) {
+        FakeResources r = all_sprites();
+        r.put(hotbar, solid_png(c.w, c.h, 1, 2, 3), c.pack);
+        Captured warnings;
+        auto built = build_gui_sprites(r, warnings.file);
+        ASSERT_TRUE(built) << built.error().display();
+        const AtlasRect rect = built->sprites[13].rect;
+        EXPECT_EQ(rect.width, c.drawn_w) << c.w;
+        EXPECT_EQ(rect.height, c.drawn_h) << c.w;
+        const AtlasRegion& region = built->atlas.pending[14];
+        EXPECT_EQ(region.pixels.size(), std::size_t{c.drawn_w} * c.drawn_h * 4);
+        EXPECT_EQ(region.pixels[0], 1);  // the image's colour, not the checkerboard's
+        const std::string out = warnings.text();
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_NE(out.find(fmt::format("{}: {} × {} yerine {} × {}", hotbar, c.w, c.h, c.drawn_w,
+                                       c.drawn_h)),
+                  std::string::npos)
             << out;
     }
 }
