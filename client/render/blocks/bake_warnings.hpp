@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace client::render {
 
@@ -37,6 +38,8 @@ struct BakeWarnings {
     // warning line for the run: the item roads take the same copies after
     // the bake and do not warn of them again.
     std::map<std::string, std::string> refused_models;
+    // Ready lines of the atlases that draw their textures smaller.
+    std::vector<std::string> atlases_drawn_smaller;
 };
 
 }  // namespace client::render
