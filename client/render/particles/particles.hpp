@@ -16,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <random>
@@ -177,15 +178,21 @@ struct ParticleInstance {
 void build_particle_instances(const ParticleSystem& system, ParticleClock::time_point now,
                               Vec3 camera_origin, std::vector<ParticleInstance>& out);
 
-// The particle atlas: textures placed in rows as they are first seen.
+// The particle atlas: textures placed in rows as they are first seen. Its
+// 4 MiB are its memory bound: a texture without room at its size (a large
+// pack's) is drawn at the largest power-of-two share that has room, said
+// once; a particle covers the same place on screen either way.
 inline constexpr std::uint32_t particle_atlas_size = 1024;
 struct ParticleAtlasEntry {
     bool placed = false;
-    std::array<float, 4> rect{};  // u_min, v_min, u_max, v_max
+    std::array<float, 4> rect{};                          // u_min, v_min, u_max, v_max
+    std::shared_ptr<const resources::RgbaImage> smaller;  // what was written, when drawn smaller
 };
 struct ParticleAtlas {
     platform::ShelfPacker packer{particle_atlas_size, particle_atlas_size};
     std::vector<ParticleAtlasEntry> entries;  // by sprite index
+    std::FILE* warnings = stderr;
+    bool drawn_smaller = false;
 };
 struct AtlasWrite {
     std::uint32_t x = 0, y = 0, width = 0, height = 0;

@@ -297,6 +297,49 @@ TEST(Particles, InstancesInterpolateAndCurve) {
     EXPECT_FLOAT_EQ(out[0].size, 0);
 }
 
+// A texture with no room at its size, or larger than the atlas, is drawn at
+// the largest power-of-two share that has room, said once.
+TEST(ParticleAtlas, ATextureWithoutRoomIsDrawnSmaller) {
+    const auto image = [](std::uint32_t w, std::uint32_t h, std::uint8_t value) {
+        return std::make_shared<resources::RgbaImage>(
+            resources::RgbaImage{w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4, value)});
+    };
+    std::vector<ParticleSpriteEntry> sprites{{"minecraft:particle/a", image(1024, 768, 1)},
+                                             {"minecraft:particle/b", image(512, 512, 2)},
+                                             {"minecraft:particle/c", image(2048, 2048, 3)}};
+    ParticleAtlas atlas;
+    std::FILE* warnings = std::tmpfile();
+    atlas.warnings = warnings;
+    std::vector<AtlasWrite> writes;
+    place_particle_textures(atlas, sprites, writes);
+    ASSERT_EQ(writes.size(), 3u);
+    // 256 rows are left below the first: b at 256², then c beside it.
+    struct Expected {
+        std::uint32_t x, y, side;
+        std::uint8_t value;
+    };
+    for (const auto& [i, e] :
+         {std::pair{1, Expected{0, 768, 256, 2}}, std::pair{2, Expected{256, 768, 256, 3}}}) {
+        const AtlasWrite& w = writes[static_cast<std::size_t>(i)];
+        EXPECT_EQ((std::array{w.x, w.y, w.width, w.height}),
+                  (std::array{e.x, e.y, e.side, e.side}));
+        ASSERT_NE(w.image, nullptr);
+        EXPECT_EQ(w.image->width, e.side);
+        EXPECT_EQ(w.image->pixels.size(), std::size_t{e.side} * e.side * 4);
+        EXPECT_EQ(w.image->pixels.back(), e.value);
+        EXPECT_TRUE(atlas.entries[static_cast<std::size_t>(i)].placed);
+        EXPECT_FLOAT_EQ(atlas.entries[static_cast<std::size_t>(i)].rect[3], 1.0f);
+    }
+    std::string said(512, '\0');
+    std::rewind(warnings);
+    said.resize(std::fread(said.data(), 1, said.size(), warnings));
+    std::fclose(warnings);
+    EXPECT_EQ(said,
+              "Uyarı: parçacık dokusu minecraft:particle/b (512 × 512) 1024 × 1024 parçacık "
+              "atlasına kendi boyutunda sığmıyor; 256 × 256 boyutunda çiziliyor, sığmayan "
+              "sonrakiler de küçültülerek.\n");
+}
+
 TEST(ParticleAtlas, RowsAndQuarters) {
     const auto image = [](std::uint32_t w, std::uint32_t h) {
         auto i = std::make_shared<resources::RgbaImage>();
