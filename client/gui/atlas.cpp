@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <limits>
 
 namespace client::gui {
 
@@ -70,11 +69,23 @@ tl::expected<AtlasRect, GuiError> atlas_insert(GuiAtlas& atlas, ImageRef image,
 
 namespace {
 
+resources::ImageSize size_of(const DecodedImage& image) {
+    return {image.width, image.height};
+}
+
+// The size drawn under the longest side `cap`.
+resources::ImageSize capped(resources::ImageSize size, std::uint32_t cap) {
+    const auto n = resources::halvings_to_fit(
+        size, [&](resources::ImageSize s) { return s.width <= cap && s.height <= cap; });
+    return resources::halved_size(size, n.value_or(32));
+}
+
 // A sprite's image as read: a pack's image that cannot be used, and any file
 // that cannot be read, is already the missing texture, said once.
 struct SpriteImage {
     std::string path;
     DecodedImage image;
+    resources::ImageSize read_size;  // the file's, before the image was cut to the atlas
     bool from_pack = false;
     bool missing = false;
 };
@@ -91,7 +102,12 @@ tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceR
                      ? load_asset_image(out.path, **image_file)
                      : tl::expected<DecodedImage, GuiError>(tl::unexpected(image_file.error()));
     if (image) {
-        out.image = std::move(*image);
+        // No side is drawn longer than the atlas's: kept at most that from
+        // the start, the sprites read whole take 16 MiB each at most.
+        out.read_size = {image->width, image->height};
+        const resources::ImageSize kept = capped(out.read_size, gui_atlas_size);
+        out.image =
+            kept == out.read_size ? std::move(*image) : resources::shrink_image(*image, kept);
         return out;
     }
     // The jar's own images that do not decode stay errors.
@@ -99,19 +115,9 @@ tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceR
     if (warnings != nullptr)
         std::fprintf(warnings, "%s\n", texts::sprite_missing(out.path, image.error()).c_str());
     out.image = resources::missing_texture_image();
+    out.read_size = {out.image.width, out.image.height};
     out.missing = true;
     return out;
-}
-
-resources::ImageSize size_of(const DecodedImage& image) {
-    return {image.width, image.height};
-}
-
-// The size drawn under the longest side `cap`.
-resources::ImageSize capped(resources::ImageSize size, std::uint32_t cap) {
-    const auto n = resources::halvings_to_fit(
-        size, [&](resources::ImageSize s) { return s.width <= cap && s.height <= cap; });
-    return resources::halved_size(size, n.value_or(32));
 }
 
 bool all_fit(const platform::ShelfPacker& packer, std::span<const SpriteImage> sprites,
@@ -125,7 +131,7 @@ bool all_fit(const platform::ShelfPacker& packer, std::span<const SpriteImage> s
 }
 
 // The largest power of two that, as the longest side of every sprite, lets
-// them all fit after what the atlas holds; none when they fit whole.
+// them all fit after what the atlas holds; none when they fit as they are.
 std::optional<std::uint32_t> sprite_cap(const platform::ShelfPacker& packer,
                                         std::span<const SpriteImage> sprites) {
     std::uint32_t longest = 1;
@@ -144,21 +150,24 @@ std::optional<std::uint32_t> sprite_cap(const platform::ShelfPacker& packer,
 tl::expected<std::vector<AtlasRect>, GuiError> place_sprites(GuiAtlas& atlas,
                                                              std::span<const SpriteImage> sprites,
                                                              std::FILE* warnings) {
-    const std::optional<std::uint32_t> cap = sprite_cap(atlas.packer, sprites);
+    const std::uint32_t cap = sprite_cap(atlas.packer, sprites).value_or(gui_atlas_size);
     const SpriteImage* example = nullptr;
+    resources::ImageSize example_drawn;
     std::vector<AtlasRect> out;
     DecodedImage smaller;
     for (const SpriteImage& s : sprites) {
-        const resources::ImageSize size =
-            capped(size_of(s.image), cap.value_or(std::numeric_limits<std::uint32_t>::max()));
+        const resources::ImageSize size = capped(size_of(s.image), cap);
         const DecodedImage* image = &s.image;
         if (size != size_of(s.image)) {
             resources::shrink_image(s.image, size, smaller);
             image = &smaller;
-            if (example == nullptr ||
-                s.image.width * std::uint64_t{s.image.height} >
-                    example->image.width * std::uint64_t{example->image.height})
-                example = &s;
+        }
+        if (size != s.read_size &&
+            (example == nullptr ||
+             s.read_size.width * std::uint64_t{s.read_size.height} >
+                 example->read_size.width * std::uint64_t{example->read_size.height})) {
+            example = &s;
+            example_drawn = size;
         }
         auto placed =
             atlas_insert(atlas, {image->width, image->height, image->pixels}, texts::sprite_label);
@@ -173,13 +182,12 @@ tl::expected<std::vector<AtlasRect>, GuiError> place_sprites(GuiAtlas& atlas,
         }
         out.push_back(*placed);
     }
-    if (example != nullptr && warnings != nullptr) {
-        const resources::ImageSize drawn = capped(size_of(example->image), *cap);
+    if (example != nullptr && warnings != nullptr)
         std::fprintf(warnings, "%s\n",
-                     texts::sprites_drawn_smaller(*cap, example->path, example->image.width,
-                                                  example->image.height, drawn.width, drawn.height)
+                     texts::sprites_drawn_smaller(cap, example->path, example->read_size.width,
+                                                  example->read_size.height, example_drawn.width,
+                                                  example_drawn.height)
                          .c_str());
-    }
     return out;
 }
 

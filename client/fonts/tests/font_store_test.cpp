@@ -3,6 +3,7 @@
 
 #include "client/fonts/font_store.hpp"
 #include "client/fonts/tests/fixture_files.hpp"
+#include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -248,10 +249,10 @@ TEST(GlyphAtlas, NewPagesOnlyWhenNoPageTakesTheImage) {
 // their bound, is drawn smaller over the same quad, said once.
 TEST(GlyphAtlas, AGlyphWithoutRoomIsDrawnSmaller) {
     GlyphAtlas atlas;
-    std::FILE* warnings = std::tmpfile();
+    const resources::testing::CapturedFile warnings;
     auto place = [&](std::uint32_t w, std::uint32_t h) {
         return alloc_glyph_slot(atlas, std::vector<std::uint8_t>(std::size_t{w} * h * 4, 7), w, h,
-                                {0, 8, -1, 7}, warnings);
+                                {0, 8, -1, 7}, warnings.file);
     };
     const auto wide = place(300, 2);
     ASSERT_TRUE(wide);
@@ -278,11 +279,7 @@ TEST(GlyphAtlas, AGlyphWithoutRoomIsDrawnSmaller) {
     EXPECT_EQ(atlas.uploads.back().w, 4u);
     EXPECT_EQ(atlas.uploads.back().y, 251u);
 
-    std::string said(512, '\0');
-    std::rewind(warnings);
-    said.resize(std::fread(said.data(), 1, said.size(), warnings));
-    std::fclose(warnings);
-    EXPECT_EQ(said,
+    EXPECT_EQ(warnings.text(),
               "Uyarı: 300 × 2 boyutundaki karakter görüntüsü karakter atlasına kendi boyutunda "
               "sığmıyor; 150 × 1 boyutunda çiziliyor, sığmayan sonrakiler de küçültülerek.\n");
 }

@@ -57,8 +57,8 @@ TEST(GuiTextureRegistry, SpritesLoadOnceIntoShelvesOfPages) {
 
     // 3000 texels wide: drawn at half its size, whole, on the same shelf,
     // said once.
-    std::FILE* warnings = std::tmpfile();
-    registry.warnings = warnings;
+    const resources::testing::CapturedFile warnings;
+    registry.warnings = warnings.file;
     const GuiSpriteInfo wide = load_gui_sprite(registry, files, "wide");
     EXPECT_FLOAT_EQ(wide.top, 0);
     EXPECT_FLOAT_EQ(wide.left, 216.0f / 2048);
@@ -67,12 +67,8 @@ TEST(GuiTextureRegistry, SpritesLoadOnceIntoShelvesOfPages) {
     EXPECT_EQ(registry.pending.back().image.width, 1500u);
     EXPECT_EQ(registry.pending.back().image.pixels.size(), 1500u * 2 * 4);
     EXPECT_EQ(rgba_at(registry.pending.back().image, 1499, 1), 0x0A141EFFu);
-    std::string said(512, '\0');
-    std::rewind(warnings);
-    said.resize(std::fread(said.data(), 1, said.size(), warnings));
-    std::fclose(warnings);
     registry.warnings = nullptr;
-    EXPECT_EQ(said,
+    EXPECT_EQ(warnings.text(),
               "Uyarı: Arayüz dokusu minecraft:wide (3000 × 4) atlasa kendi boyutunda sığmıyor; "
               "1500 × 2 boyutunda çiziliyor, sığmayan sonrakiler de küçültülerek.\n");
 

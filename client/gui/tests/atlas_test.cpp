@@ -64,17 +64,7 @@ TEST(GuiAtlasPacking, ShelvesFillLeftToRightAndFailWithoutChange) {
               "Arayüz dokusu atlasa sığmıyor (2049 × 1).");
 }
 
-struct Captured {
-    std::FILE* file = std::tmpfile();
-    ~Captured() { std::fclose(file); }
-    std::string text() {
-        std::fflush(file);
-        std::rewind(file);
-        std::string out;
-        for (int c; (c = std::fgetc(file)) != EOF;) out += static_cast<char>(c);
-        return out;
-    }
-};
+using Captured = resources::testing::CapturedFile;
 
 TEST(GuiSprites, BuildPacksTheWhitePatchThenEverySpriteInTableOrder) {
     FakeResources r = all_sprites();

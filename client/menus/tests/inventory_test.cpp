@@ -3,6 +3,7 @@
 
 #include "client/gui/tests/fixture_menu_font.hpp"
 #include "client/gui/tests/fixture_resources.hpp"
+#include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -103,13 +104,10 @@ TEST(Inventory, APacksLargeBackgroundDrawsAtItsPlaceAndSize) {
     for (const std::uint32_t scale : {1u, 4u, 8u}) {
         SCOPED_TRACE(scale);
         gui::testing::FakeResources files = gui::testing::scaled_sprites(scale);
-        std::FILE* warnings = std::tmpfile();
-        auto built = gui::build_gui_sprites(files, warnings);
+        const resources::testing::CapturedFile warnings;
+        auto built = gui::build_gui_sprites(files, warnings.file);
         ASSERT_TRUE(built) << built.error().display();
-        std::string said(256, '\0');
-        std::rewind(warnings);
-        said.resize(std::fread(said.data(), 1, said.size(), warnings));
-        std::fclose(warnings);
+        const std::string said = warnings.text();
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), scale == 1 ? 0 : 1) << said;
         const gui::AtlasRect rect = built->sprites[background].rect;
         if (scale > 1) {

@@ -1,4 +1,5 @@
 #include "client/render/particles/particles.hpp"
+#include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -308,8 +309,8 @@ TEST(ParticleAtlas, ATextureWithoutRoomIsDrawnSmaller) {
                                              {"minecraft:particle/b", image(512, 512, 2)},
                                              {"minecraft:particle/c", image(2048, 2048, 3)}};
     ParticleAtlas atlas;
-    std::FILE* warnings = std::tmpfile();
-    atlas.warnings = warnings;
+    const resources::testing::CapturedFile warnings;
+    atlas.warnings = warnings.file;
     std::vector<AtlasWrite> writes;
     place_particle_textures(atlas, sprites, writes);
     ASSERT_EQ(writes.size(), 3u);
@@ -330,11 +331,7 @@ TEST(ParticleAtlas, ATextureWithoutRoomIsDrawnSmaller) {
         EXPECT_TRUE(atlas.entries[static_cast<std::size_t>(i)].placed);
         EXPECT_FLOAT_EQ(atlas.entries[static_cast<std::size_t>(i)].rect[3], 1.0f);
     }
-    std::string said(512, '\0');
-    std::rewind(warnings);
-    said.resize(std::fread(said.data(), 1, said.size(), warnings));
-    std::fclose(warnings);
-    EXPECT_EQ(said,
+    EXPECT_EQ(warnings.text(),
               "Uyarı: parçacık dokusu minecraft:particle/b (512 × 512) 1024 × 1024 parçacık "
               "atlasına kendi boyutunda sığmıyor; 256 × 256 boyutunda çiziliyor, sığmayan "
               "sonrakiler de küçültülerek.\n");
