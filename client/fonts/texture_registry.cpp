@@ -20,10 +20,11 @@ std::pair<std::string_view, std::string_view> split_id(std::string_view id) {
     return {id.substr(0, colon), id.substr(colon + 1)};
 }
 
-std::optional<RgbaImage> read_image(const ResourceReader& reader, const std::string& path) {
+std::optional<RgbaImage> read_image(const ResourceReader& reader, const std::string& path,
+                                    std::uint64_t memory_limit = gui::image_memory_limit) {
     auto bytes = reader.read(path);
     if (!bytes || !*bytes) return std::nullopt;
-    auto image = gui::load_asset_image(path, **bytes);
+    auto image = gui::load_asset_image(path, **bytes, memory_limit);
     if (!image) return std::nullopt;
     return std::move(*image);
 }
@@ -114,7 +115,8 @@ const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const Resourc
     if (const auto it = registry.sprites.find(id); it != registry.sprites.end()) return it->second;
     const auto [ns, path] = split_id(id);
     const std::string png = fmt::format("assets/{}/textures/gui/sprites/{}.png", ns, path);
-    std::optional<RgbaImage> image = read_image(reader, png);
+    // Drawn at most a page a side, a sprite may be decoded larger.
+    std::optional<RgbaImage> image = read_image(reader, png, gui::sprite_memory_limit);
     GuiSpriteInfo info;
     if (!image) {
         image = resources::missing_texture_image();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <numeric>
 
 namespace client::gui {
 
@@ -99,7 +100,7 @@ tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceR
     if (image_file && !*image_file) return tl::unexpected(texts::missing_game_file(out.path));
     out.from_pack = image_file && reader.from_pack(out.path);
     auto image = image_file
-                     ? load_asset_image(out.path, **image_file)
+                     ? load_asset_image(out.path, **image_file, sprite_memory_limit)
                      : tl::expected<DecodedImage, GuiError>(tl::unexpected(image_file.error()));
     if (image) {
         // No side is drawn longer than the atlas's: kept at most that from
@@ -121,27 +122,35 @@ tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceR
 }
 
 bool all_fit(const platform::ShelfPacker& packer, std::span<const SpriteImage> sprites,
-             std::uint32_t cap) {
+             std::span<const std::size_t> order, std::uint32_t cap) {
     platform::ShelfPacker trial = packer;
-    for (const SpriteImage& s : sprites) {
-        const resources::ImageSize size = capped(size_of(s.image), cap);
+    for (const std::size_t i : order) {
+        const resources::ImageSize size = capped(size_of(sprites[i].image), cap);
         if (!trial.place(size.width, size.height)) return false;
     }
     return true;
 }
 
-// The largest power of two that, as the longest side of every sprite, lets
-// them all fit after what the atlas holds; none when they fit as they are.
-std::optional<std::uint32_t> sprite_cap(const platform::ShelfPacker& packer,
-                                        std::span<const SpriteImage> sprites) {
+// The order the sprites are placed in and the largest power of two that, as
+// the longest side of every sprite, lets them all fit after what the atlas
+// holds (none when they fit as they are). In table order when they fit so;
+// else tallest first, which leaves the shelves least room unused.
+std::pair<std::vector<std::size_t>, std::optional<std::uint32_t>> sprite_layout(
+    const platform::ShelfPacker& packer, std::span<const SpriteImage> sprites) {
+    std::vector<std::size_t> order(sprites.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
     std::uint32_t longest = 1;
     for (const SpriteImage& s : sprites)
         longest = std::max({longest, s.image.width, s.image.height});
-    if (all_fit(packer, sprites, longest)) return std::nullopt;
+    if (all_fit(packer, sprites, order, longest)) return {order, std::nullopt};
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return sprites[a].image.height > sprites[b].image.height;
+    });
+    if (all_fit(packer, sprites, order, longest)) return {order, std::nullopt};
     std::uint32_t cap = std::bit_floor(longest);
     if (cap == longest) cap /= 2;
-    while (cap > 1 && !all_fit(packer, sprites, cap)) cap /= 2;
-    return std::max<std::uint32_t>(cap, 1);
+    while (cap > 1 && !all_fit(packer, sprites, order, cap)) cap /= 2;
+    return {order, std::max<std::uint32_t>(cap, 1)};
 }
 
 // Places the sprites in order, each drawn smaller where they would not all
@@ -150,12 +159,14 @@ std::optional<std::uint32_t> sprite_cap(const platform::ShelfPacker& packer,
 tl::expected<std::vector<AtlasRect>, GuiError> place_sprites(GuiAtlas& atlas,
                                                              std::span<const SpriteImage> sprites,
                                                              std::FILE* warnings) {
-    const std::uint32_t cap = sprite_cap(atlas.packer, sprites).value_or(gui_atlas_size);
+    const auto [order, found_cap] = sprite_layout(atlas.packer, sprites);
+    const std::uint32_t cap = found_cap.value_or(gui_atlas_size);
     const SpriteImage* example = nullptr;
     resources::ImageSize example_drawn;
-    std::vector<AtlasRect> out;
+    std::vector<AtlasRect> out(sprites.size());
     DecodedImage smaller;
-    for (const SpriteImage& s : sprites) {
+    for (const std::size_t i : order) {
+        const SpriteImage& s = sprites[i];
         const resources::ImageSize size = capped(size_of(s.image), cap);
         const DecodedImage* image = &s.image;
         if (size != size_of(s.image)) {
@@ -180,7 +191,7 @@ tl::expected<std::vector<AtlasRect>, GuiError> place_sprites(GuiAtlas& atlas,
             placed = TRY(atlas_insert(atlas, {missing.width, missing.height, missing.pixels},
                                       texts::sprite_label));
         }
-        out.push_back(*placed);
+        out[i] = *placed;
     }
     if (example != nullptr && warnings != nullptr)
         std::fprintf(warnings, "%s\n",

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -147,7 +148,11 @@ TEST(GuiSprites, AnImageWithoutRoomIsDrawnSmaller) {
         const AtlasRect rect = built->sprites[13].rect;
         EXPECT_EQ(rect.width, c.drawn_w) << c.w;
         EXPECT_EQ(rect.height, c.drawn_h) << c.w;
-        const AtlasRegion& region = built->atlas.pending[14];
+        const auto region_at =
+            std::find_if(built->atlas.pending.begin(), built->atlas.pending.end(),
+                         [&](const AtlasRegion& r) { return r.x == rect.x && r.y == rect.y; });
+        ASSERT_NE(region_at, built->atlas.pending.end());
+        const AtlasRegion& region = *region_at;
         EXPECT_EQ(region.pixels.size(), std::size_t{c.drawn_w} * c.drawn_h * 4);
         EXPECT_EQ(region.pixels[0], 1);  // the image's colour, not the checkerboard's
         const std::string out = warnings.text();
