@@ -760,17 +760,16 @@ void place_particle_textures(ParticleAtlas& atlas, std::span<const ParticleSprit
         ParticleAtlasEntry entry;
         const resources::RgbaImage* image = sprite.image.get();
         std::optional<platform::ShelfPlace> at;
+        const bool usable = image != nullptr && image->width > 0 && image->height > 0 &&
+                            image->pixels.size() >= std::size_t{image->width} * image->height * 4;
+        const resources::ImageSize full =
+            usable ? resources::ImageSize{image->width, image->height} : resources::ImageSize{};
         const auto halvings =
-            image == nullptr ||
-                    image->pixels.size() < std::size_t{image->width} * image->height * 4 ||
-                    image->width == 0 || image->height == 0
-                ? std::nullopt
-                : resources::halvings_to_fit(
-                      {image->width, image->height}, [&](resources::ImageSize s) {
-                          return (at = atlas.packer.place(s.width, s.height)).has_value();
-                      });
+            !usable ? std::nullopt : resources::halvings_to_fit(full, [&](resources::ImageSize s) {
+                return s.width <= particle_texture_side && s.height <= particle_texture_side &&
+                       (at = atlas.packer.place(s.width, s.height)).has_value();
+            });
         if (halvings) {
-            const resources::ImageSize full{image->width, image->height};
             const resources::ImageSize drawn = resources::halved_size(full, *halvings);
             if (drawn != full) {
                 entry.smaller = std::make_shared<const resources::RgbaImage>(

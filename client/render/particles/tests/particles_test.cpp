@@ -298,42 +298,44 @@ TEST(Particles, InstancesInterpolateAndCurve) {
     EXPECT_FLOAT_EQ(out[0].size, 0);
 }
 
-// A texture with no room at its size, or larger than the atlas, is drawn at
-// the largest power-of-two share that has room, said once.
+// A texture keeps at most 64 texels a side, and one with no room at its
+// size is drawn at the largest power-of-two share that has room, said once.
 TEST(ParticleAtlas, ATextureWithoutRoomIsDrawnSmaller) {
     const auto image = [](std::uint32_t w, std::uint32_t h, std::uint8_t value) {
         return std::make_shared<resources::RgbaImage>(
             resources::RgbaImage{w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4, value)});
     };
-    std::vector<ParticleSpriteEntry> sprites{{"minecraft:particle/a", image(1024, 768, 1)},
-                                             {"minecraft:particle/b", image(512, 512, 2)},
-                                             {"minecraft:particle/c", image(2048, 2048, 3)}};
+    // 512² first, then 254 of 64², then a 48 x 64 that leaves 16 columns at
+    // the end of the last row, then one more of 64².
+    std::vector<ParticleSpriteEntry> sprites{{"minecraft:particle/large", image(512, 512, 4)}};
+    for (int i = 0; i < 254; ++i) sprites.push_back({"minecraft:particle/p", image(64, 64, 1)});
+    sprites.push_back({"minecraft:particle/narrow", image(48, 64, 2)});
+    sprites.push_back({"minecraft:particle/last", image(64, 64, 3)});
     ParticleAtlas atlas;
     const resources::testing::CapturedFile warnings;
     atlas.warnings = warnings.file;
     std::vector<AtlasWrite> writes;
     place_particle_textures(atlas, sprites, writes);
-    ASSERT_EQ(writes.size(), 3u);
-    // 256 rows are left below the first: b at 256², then c beside it.
+    ASSERT_EQ(writes.size(), sprites.size());
     struct Expected {
+        std::size_t index;
         std::uint32_t x, y, side;
         std::uint8_t value;
     };
-    for (const auto& [i, e] :
-         {std::pair{1, Expected{0, 768, 256, 2}}, std::pair{2, Expected{256, 768, 256, 3}}}) {
-        const AtlasWrite& w = writes[static_cast<std::size_t>(i)];
-        EXPECT_EQ((std::array{w.x, w.y, w.width, w.height}),
-                  (std::array{e.x, e.y, e.side, e.side}));
+    for (const Expected& e : {Expected{0, 0, 0, 64, 4}, Expected{256, 1008, 960, 16, 3}}) {
+        const AtlasWrite& w = writes[e.index];
+        EXPECT_EQ((std::array{w.x, w.y, w.width, w.height}), (std::array{e.x, e.y, e.side, e.side}))
+            << e.index;
         ASSERT_NE(w.image, nullptr);
         EXPECT_EQ(w.image->width, e.side);
         EXPECT_EQ(w.image->pixels.size(), std::size_t{e.side} * e.side * 4);
         EXPECT_EQ(w.image->pixels.back(), e.value);
-        EXPECT_TRUE(atlas.entries[static_cast<std::size_t>(i)].placed);
-        EXPECT_FLOAT_EQ(atlas.entries[static_cast<std::size_t>(i)].rect[3], 1.0f);
+        EXPECT_TRUE(atlas.entries[e.index].placed);
     }
+    EXPECT_FLOAT_EQ(atlas.entries[256].rect[2], 1.0f);
     EXPECT_EQ(warnings.text(),
-              "Uyarı: parçacık dokusu minecraft:particle/b (512 × 512) 1024 × 1024 parçacık "
-              "atlasına kendi boyutunda sığmıyor; 256 × 256 boyutunda çiziliyor, sığmayan "
+              "Uyarı: parçacık dokusu minecraft:particle/large (512 × 512) 1024 × 1024 parçacık "
+              "atlasına kendi boyutunda sığmıyor; 64 × 64 boyutunda çiziliyor, sığmayan "
               "sonrakiler de küçültülerek.\n");
 }
 
@@ -354,23 +356,22 @@ TEST(ParticleAtlas, RowsAndQuarters) {
     std::vector<AtlasWrite> writes;
     place_particle_textures(atlas, sprites, writes);
     ASSERT_EQ(atlas.entries.size(), 5u);
-    EXPECT_EQ(writes[1].x, 512u);
-    EXPECT_EQ(writes[2].y, 512u);
+    // Each 512² is drawn at the 64 texels a side a texture keeps.
+    EXPECT_EQ(writes[1].x, 64u);
+    EXPECT_EQ(writes[2].x, 128u);
+    EXPECT_EQ(writes[2].width, 64u);
     EXPECT_FALSE(atlas.entries[3].placed);
-    EXPECT_EQ(writes[3].x, 512u);  // e beside c on the second row
-
-    ParticleAtlas full;
-    std::vector<ParticleSpriteEntry> big{{"a", image(1024, 1024)}, {"b", image(16, 8)}};
-    writes.clear();
-    place_particle_textures(full, big, writes);
-    EXPECT_FALSE(full.entries[1].placed);
+    EXPECT_EQ(writes[3].x, 192u);  // e beside c
 
     ParticleAtlas rows;
     std::vector<ParticleSpriteEntry> small{
-        {"a", image(16, 16)}, {"b", image(16, 8)}, {"c", image(1000, 4)}};
+        {"a", image(16, 16)}, {"b", image(16, 8)}, {"c", image(1000, 4)}, {"d", image(1000, 64)}};
     writes.clear();
     place_particle_textures(rows, small, writes);
-    EXPECT_EQ(writes[2].y, 16u);
+    EXPECT_EQ((std::array{writes[2].x, writes[2].y, writes[2].width, writes[2].height}),
+              (std::array{32u, 0u, 63u, 1u}));
+    EXPECT_EQ((std::array{writes[3].x, writes[3].y, writes[3].width, writes[3].height}),
+              (std::array{95u, 0u, 63u, 4u}));
 
     ParticleAtlas unit;
     unit.entries.push_back({true, {0, 0, 1, 1}});
