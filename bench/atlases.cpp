@@ -57,8 +57,8 @@ void BM_BlockEntityAtlas(benchmark::State& state) {
 // At 32 times the list alone would hold 1.8 GiB decoded: 16 stands beside it.
 BENCHMARK(BM_BlockEntityAtlas)->Arg(1)->Arg(4)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
-// The jar's 8 x 8 particle textures times the argument, 300 of them, as many
-// as the game's particle types show.
+// The jar's 8 x 8 particle textures times the argument, 300 of them: the
+// jar's 254 and some item textures of item particles.
 void BM_ParticleAtlas(benchmark::State& state) {
     const auto side = static_cast<std::uint32_t>(8 * state.range(0));
     const auto image =
@@ -66,7 +66,7 @@ void BM_ParticleAtlas(benchmark::State& state) {
             side, side, std::vector<std::uint8_t>(std::size_t{side} * side * 4, 200)});
     std::vector<client::render::ParticleSpriteEntry> sprites;
     for (int i = 0; i < 300; ++i) sprites.push_back({"minecraft:particle/p", image});
-    std::size_t smaller = 0;
+    std::size_t smaller = 0, placed = 0;
     for (auto _ : state) {
         client::render::ParticleAtlas atlas;
         atlas.warnings = nullptr;
@@ -74,11 +74,13 @@ void BM_ParticleAtlas(benchmark::State& state) {
         client::render::place_particle_textures(atlas, sprites, writes);
         smaller = 0;
         for (const auto& w : writes) smaller += w.width < side;
+        placed = writes.size();
         benchmark::DoNotOptimize(writes.data());
     }
     state.counters["atlas_MiB"] = double{client::render::particle_atlas_size} *
                                   client::render::particle_atlas_size * 4 / (1 << 20);
     state.counters["drawn_smaller"] = static_cast<double>(smaller);
+    state.counters["placed"] = static_cast<double>(placed);
 }
 BENCHMARK(BM_ParticleAtlas)->Arg(1)->Arg(4)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond);
 

@@ -181,11 +181,12 @@ void build_particle_instances(const ParticleSystem& system, ParticleClock::time_
 // The particle atlas: textures placed in rows as they are first seen. Its
 // 4 MiB are its memory bound. A particle covers a few dozen pixels on screen:
 // a texture keeps at most particle_texture_side texels a side, so that a
-// large pack's fill the atlas with hundreds rather than a few, and one
+// large pack's fill the atlas by the thousand (the jar has 254) rather than
+// by the dozen, and one
 // without room at that size is drawn at the largest power-of-two share that
 // has room. Either is said once; a particle covers the same place on screen.
 inline constexpr std::uint32_t particle_atlas_size = 1024;
-inline constexpr std::uint32_t particle_texture_side = 64;
+inline constexpr std::uint32_t particle_texture_side = 32;
 struct ParticleAtlasEntry {
     bool placed = false;
     std::array<float, 4> rect{};                          // u_min, v_min, u_max, v_max

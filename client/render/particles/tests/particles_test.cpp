@@ -298,19 +298,19 @@ TEST(Particles, InstancesInterpolateAndCurve) {
     EXPECT_FLOAT_EQ(out[0].size, 0);
 }
 
-// A texture keeps at most 64 texels a side, and one with no room at its
+// A texture keeps at most 32 texels a side, and one with no room at its
 // size is drawn at the largest power-of-two share that has room, said once.
 TEST(ParticleAtlas, ATextureWithoutRoomIsDrawnSmaller) {
     const auto image = [](std::uint32_t w, std::uint32_t h, std::uint8_t value) {
         return std::make_shared<resources::RgbaImage>(
             resources::RgbaImage{w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4, value)});
     };
-    // 512² first, then 254 of 64², then a 48 x 64 that leaves 16 columns at
-    // the end of the last row, then one more of 64².
+    // 512² first, then 1022 of 32², then a 16 x 32 that leaves 16 columns
+    // at the end of the last row, then one more of 32².
     std::vector<ParticleSpriteEntry> sprites{{"minecraft:particle/large", image(512, 512, 4)}};
-    for (int i = 0; i < 254; ++i) sprites.push_back({"minecraft:particle/p", image(64, 64, 1)});
-    sprites.push_back({"minecraft:particle/narrow", image(48, 64, 2)});
-    sprites.push_back({"minecraft:particle/last", image(64, 64, 3)});
+    for (int i = 0; i < 1022; ++i) sprites.push_back({"minecraft:particle/p", image(32, 32, 1)});
+    sprites.push_back({"minecraft:particle/narrow", image(16, 32, 2)});
+    sprites.push_back({"minecraft:particle/last", image(32, 32, 3)});
     ParticleAtlas atlas;
     const resources::testing::CapturedFile warnings;
     atlas.warnings = warnings.file;
@@ -322,7 +322,7 @@ TEST(ParticleAtlas, ATextureWithoutRoomIsDrawnSmaller) {
         std::uint32_t x, y, side;
         std::uint8_t value;
     };
-    for (const Expected& e : {Expected{0, 0, 0, 64, 4}, Expected{256, 1008, 960, 16, 3}}) {
+    for (const Expected& e : {Expected{0, 0, 0, 32, 4}, Expected{1024, 1008, 992, 16, 3}}) {
         const AtlasWrite& w = writes[e.index];
         EXPECT_EQ((std::array{w.x, w.y, w.width, w.height}), (std::array{e.x, e.y, e.side, e.side}))
             << e.index;
@@ -332,10 +332,10 @@ TEST(ParticleAtlas, ATextureWithoutRoomIsDrawnSmaller) {
         EXPECT_EQ(w.image->pixels.back(), e.value);
         EXPECT_TRUE(atlas.entries[e.index].placed);
     }
-    EXPECT_FLOAT_EQ(atlas.entries[256].rect[2], 1.0f);
+    EXPECT_FLOAT_EQ(atlas.entries[1024].rect[2], 1.0f);
     EXPECT_EQ(warnings.text(),
               "Uyarı: parçacık dokusu minecraft:particle/large (512 × 512) 1024 × 1024 parçacık "
-              "atlasına kendi boyutunda sığmıyor; 64 × 64 boyutunda çiziliyor, sığmayan "
+              "atlasına kendi boyutunda sığmıyor; 32 × 32 boyutunda çiziliyor, sığmayan "
               "sonrakiler de küçültülerek.\n");
 }
 
@@ -356,12 +356,12 @@ TEST(ParticleAtlas, RowsAndQuarters) {
     std::vector<AtlasWrite> writes;
     place_particle_textures(atlas, sprites, writes);
     ASSERT_EQ(atlas.entries.size(), 5u);
-    // Each 512² is drawn at the 64 texels a side a texture keeps.
-    EXPECT_EQ(writes[1].x, 64u);
-    EXPECT_EQ(writes[2].x, 128u);
-    EXPECT_EQ(writes[2].width, 64u);
+    // Each 512² is drawn at the 32 texels a side a texture keeps.
+    EXPECT_EQ(writes[1].x, 32u);
+    EXPECT_EQ(writes[2].x, 64u);
+    EXPECT_EQ(writes[2].width, 32u);
     EXPECT_FALSE(atlas.entries[3].placed);
-    EXPECT_EQ(writes[3].x, 192u);  // e beside c
+    EXPECT_EQ(writes[3].x, 96u);  // e beside c
 
     ParticleAtlas rows;
     std::vector<ParticleSpriteEntry> small{
@@ -369,9 +369,9 @@ TEST(ParticleAtlas, RowsAndQuarters) {
     writes.clear();
     place_particle_textures(rows, small, writes);
     EXPECT_EQ((std::array{writes[2].x, writes[2].y, writes[2].width, writes[2].height}),
-              (std::array{32u, 0u, 63u, 1u}));
+              (std::array{32u, 0u, 32u, 1u}));
     EXPECT_EQ((std::array{writes[3].x, writes[3].y, writes[3].width, writes[3].height}),
-              (std::array{95u, 0u, 63u, 4u}));
+              (std::array{64u, 0u, 32u, 2u}));
 
     ParticleAtlas unit;
     unit.entries.push_back({true, {0, 0, 1, 1}});
