@@ -148,9 +148,9 @@ TEST(GuiSprites, AnImageWithoutRoomIsDrawnSmaller) {
         const AtlasRect rect = built->sprites[13].rect;
         EXPECT_EQ(rect.width, c.drawn_w) << c.w;
         EXPECT_EQ(rect.height, c.drawn_h) << c.w;
-        const auto region_at =
-            std::find_if(built->atlas.pending.begin(), built->atlas.pending.end(),
-                         [&](const AtlasRegion& r) { return r.x == rect.x && r.y == rect.y; });
+        const auto region_at = std::find_if(
+            built->atlas.pending.begin(), built->atlas.pending.end(),
+            [&](const AtlasRegion& region) { return region.x == rect.x && region.y == rect.y; });
         ASSERT_NE(region_at, built->atlas.pending.end());
         const AtlasRegion& region = *region_at;
         EXPECT_EQ(region.pixels.size(), std::size_t{c.drawn_w} * c.drawn_h * 4);
