@@ -1,5 +1,8 @@
 #include "client/fonts/glyph_atlas.hpp"
 
+#include "client/fonts/texts.hpp"
+#include "client/resources/image_fit.hpp"
+
 #include <algorithm>
 
 namespace client::fonts {
@@ -65,31 +68,74 @@ std::optional<PackPosition> packer_insert(PackNode& node, std::uint32_t w, std::
     return at;
 }
 
-std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::uint8_t> pixels,
-                                          std::uint32_t w, std::uint32_t h, GlyphRect quad) {
-    std::optional<PackPosition> at;
+namespace {
+
+struct Slot {
+    PackPosition at;
     std::size_t page = 0;
-    for (; page < atlas.pages.size() && page <= max_glyph_page; ++page)
-        if ((at = packer_insert(atlas.pages[page], w, h))) break;
-    if (!at) {
-        if (atlas.pages.size() > max_glyph_page) return std::nullopt;
-        PackNode fresh = PackNode::root();
-        at = packer_insert(fresh, w, h);
-        if (!at) return std::nullopt;
-        page = atlas.pages.size();
-        atlas.pages.push_back(std::move(fresh));
+};
+
+// The first page up to number 65535 that takes the rectangle, a new page
+// when `new_page` allows it.
+std::optional<Slot> find_slot(GlyphAtlas& atlas, std::uint32_t w, std::uint32_t h, bool new_page) {
+    for (std::size_t page = 0; page < atlas.pages.size() && page <= max_glyph_page; ++page)
+        if (auto at = packer_insert(atlas.pages[page], w, h)) return Slot{*at, page};
+    if (!new_page || atlas.pages.size() > max_glyph_page) return std::nullopt;
+    PackNode fresh = PackNode::root();
+    const auto at = packer_insert(fresh, w, h);
+    if (!at) return std::nullopt;
+    atlas.pages.push_back(std::move(fresh));
+    return Slot{*at, atlas.pages.size() - 1};
+}
+
+}  // namespace
+
+std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::uint8_t> pixels,
+                                          std::uint32_t w, std::uint32_t h, GlyphRect quad,
+                                          std::FILE* warnings) {
+    // A glyph larger than a page, or without room once the pages reach their
+    // bound, is drawn smaller over the same quad.
+    const resources::ImageSize full{w, h};
+    resources::ImageSize size = resources::halved_size(
+        full, resources::halvings_to_fit(full, [](resources::ImageSize s) {
+                  return s.width <= glyph_page_size && s.height <= glyph_page_size;
+              }).value_or(0));
+    std::optional<Slot> slot =
+        find_slot(atlas, size.width, size.height, atlas.pages.size() < glyph_page_bound);
+    if (!slot && w > 0 && h > 0) {
+        if (const auto n = resources::halvings_to_fit(size, [&](resources::ImageSize s) {
+                return (slot = find_slot(atlas, s.width, s.height, false)).has_value();
+            }))
+            size = resources::halved_size(size, *n);
+    }
+    if (!slot) slot = find_slot(atlas, size.width, size.height, true);
+    if (!slot) return std::nullopt;
+    const PackPosition at = slot->at;
+    const std::size_t page = slot->page;
+    if (size != full && w > 0 && h > 0) {
+        pixels.resize(std::size_t{w} * h * 4);
+        resources::RgbaImage smaller;
+        resources::shrink_image(resources::RgbaImage{w, h, std::move(pixels)}, size, smaller);
+        pixels = std::move(smaller.pixels);
+        if (!atlas.drawn_smaller && warnings != nullptr)
+            std::fprintf(warnings, "%s\n",
+                         texts::glyph_drawn_smaller(w, h, size.width, size.height).c_str());
+        atlas.drawn_smaller = true;
+        w = size.width, h = size.height;
+    } else if (size != full) {
+        w = std::min(w, size.width), h = std::min(h, size.height);
     }
     if (w > 0 && h > 0) {
         pixels.resize(std::size_t{w} * h * 4);
         atlas.uploads.push_back(
-            {std::move(pixels), at->x, at->y, w, h, static_cast<std::uint16_t>(page)});
+            {std::move(pixels), at.x, at.y, w, h, static_cast<std::uint16_t>(page)});
     }
     ++atlas.glyphs_placed;
     const float s = static_cast<float>(glyph_page_size);
     FontGlyph out;
     out.kind = FontGlyph::Kind::Image;
-    out.uv = {(static_cast<float>(at->x) + 0.01f) / s, (static_cast<float>(at->x + w) - 0.01f) / s,
-              (static_cast<float>(at->y) + 0.01f) / s, (static_cast<float>(at->y + h) - 0.01f) / s};
+    out.uv = {(static_cast<float>(at.x) + 0.01f) / s, (static_cast<float>(at.x + w) - 0.01f) / s,
+              (static_cast<float>(at.y) + 0.01f) / s, (static_cast<float>(at.y + h) - 0.01f) / s};
     out.quad = quad;
     out.page = static_cast<std::uint16_t>(page);
     return out;

@@ -5,7 +5,9 @@
 // textures once a frame.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -14,6 +16,9 @@ namespace client::fonts {
 
 inline constexpr std::uint32_t glyph_page_size = 256;
 inline constexpr std::uint32_t max_glyph_page = 0xFFFF;
+// 256 KiB each, so that the pages take 256 MiB: past this many a glyph
+// without room on one is drawn smaller where it finds room.
+inline constexpr std::size_t glyph_page_bound = 1024;
 
 // A rectangle in GUI pixels (relative to the pen and the line's top) or in
 // texture coordinates; always left, right, top, bottom.
@@ -68,15 +73,19 @@ struct GlyphAtlas {
     std::vector<PackNode> pages;
     std::vector<GlyphUpload> uploads;  // oldest first
     std::uint64_t glyphs_placed = 0;
+    bool drawn_smaller = false;  // said once
 };
 
 std::optional<PackPosition> packer_insert(PackNode& node, std::uint32_t w, std::uint32_t h);
 
 // The Image part of a glyph (uv, the given quad, page; advance 0), or
-// nothing when no page up to number 65535 takes the image. The pixels are
-// consumed either way.
+// nothing when no page up to number 65535 takes the image. An image larger
+// than a page, or without room once there are glyph_page_bound pages, is
+// drawn smaller at the largest power-of-two share that has room, the first
+// such said on `warnings`. The pixels are consumed either way.
 std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::uint8_t> pixels,
-                                          std::uint32_t w, std::uint32_t h, GlyphRect quad);
+                                          std::uint32_t w, std::uint32_t h, GlyphRect quad,
+                                          std::FILE* warnings = stderr);
 
 // The 5 × 8 box of the missing glyph (hollow) or the white block.
 std::vector<std::uint8_t> missing_glyph_image(bool hollow);

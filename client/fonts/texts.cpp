@@ -63,6 +63,22 @@ FontError no_visible_glyph(std::string_view font_path) {
     return invalid(Kind::NoGlyphPages, font_path);
 }
 
+std::string gui_sprite_drawn_smaller(std::string_view id, std::uint32_t width, std::uint32_t height,
+                                     std::uint32_t drawn_width, std::uint32_t drawn_height) {
+    return fmt::format(
+        "Uyarı: Arayüz dokusu {} ({} × {}) atlasa kendi boyutunda sığmıyor; {} × {} boyutunda "
+        "çiziliyor, sığmayan sonrakiler de küçültülerek.",
+        id, width, height, drawn_width, drawn_height);
+}
+
+std::string glyph_drawn_smaller(std::uint32_t width, std::uint32_t height,
+                                std::uint32_t drawn_width, std::uint32_t drawn_height) {
+    return fmt::format(
+        "Uyarı: {} × {} boyutundaki karakter görüntüsü karakter atlasına kendi boyutunda "
+        "sığmıyor; {} × {} boyutunda çiziliyor, sığmayan sonrakiler de küçültülerek.",
+        width, height, drawn_width, drawn_height);
+}
+
 std::string menu_font_fallback(const FontError& error) {
     return fmt::format(
         "Uyarı: paketin yazı tipi kullanılamıyor, oyunun kendi yazı tipi "

@@ -1,9 +1,9 @@
 #pragma once
 // Every text of the fonts library that reaches the player: the errors of
 // the menu font, which stop the GUI's set-up when even the jar's font
-// fails, and the warning when a pack's font gives way to the jar's. The
-// fonts of styled text, icons, names, textures and skins fall back
-// silently and say nothing.
+// fails, the warning when a pack's font gives way to the jar's, and those
+// of an atlas that draws images smaller. Otherwise the fonts of styled
+// text, icons, names, textures and skins fall back silently.
 
 #include "client/fonts/font_error.hpp"
 
@@ -25,6 +25,13 @@ FontError no_visible_glyph(std::string_view font_path);
 
 // The packs' menu font could not be built; the jar's is used.
 std::string menu_font_fallback(const FontError& error);
+
+// The first sprite or glyph image that an atlas draws smaller for want of
+// room at its size, with the size it is drawn at; said once per atlas.
+std::string gui_sprite_drawn_smaller(std::string_view id, std::uint32_t width, std::uint32_t height,
+                                     std::uint32_t drawn_width, std::uint32_t drawn_height);
+std::string glyph_drawn_smaller(std::uint32_t width, std::uint32_t height,
+                                std::uint32_t drawn_width, std::uint32_t drawn_height);
 
 // The name the menu font's images go into the GUI atlas under.
 inline constexpr std::string_view atlas_label = "Arayüz dokusu";

@@ -1,6 +1,8 @@
 #include "client/fonts/texture_registry.hpp"
 
+#include "client/fonts/texts.hpp"
 #include "client/gui/asset.hpp"
+#include "client/resources/image_fit.hpp"
 #include "platform/json/reader.hpp"
 
 #include <fmt/format.h>
@@ -18,10 +20,11 @@ std::pair<std::string_view, std::string_view> split_id(std::string_view id) {
     return {id.substr(0, colon), id.substr(colon + 1)};
 }
 
-std::optional<RgbaImage> read_image(const ResourceReader& reader, const std::string& path) {
+std::optional<RgbaImage> read_image(const ResourceReader& reader, const std::string& path,
+                                    std::uint64_t memory_limit = gui::image_memory_limit) {
     auto bytes = reader.read(path);
     if (!bytes || !*bytes) return std::nullopt;
-    auto image = gui::load_asset_image(path, **bytes);
+    auto image = gui::load_asset_image(path, **bytes, memory_limit);
     if (!image) return std::nullopt;
     return std::move(*image);
 }
@@ -44,22 +47,42 @@ std::optional<std::uint32_t> frame_size(const json::Value* animation, std::strin
     return static_cast<std::uint32_t>(n->unsigned_value());
 }
 
-std::uint32_t slot_side(std::uint32_t v) {
-    return std::clamp<std::uint32_t>(v, 1, sprite_page_size);
-}
-
 struct Placement {
     std::uint16_t page;
     std::uint32_t x, y;
 };
 
-Placement place(GuiTextureRegistry& registry, std::uint32_t w, std::uint32_t h) {
-    // Slots are at most a page on each side, so a new page always takes one.
+std::optional<Placement> place_on_pages(GuiTextureRegistry& registry, resources::ImageSize size,
+                                        bool new_page) {
     for (std::size_t i = 0;; ++i) {
-        if (i == registry.pages.size()) registry.pages.emplace_back();
-        if (const auto at = registry.pages[i].packer.place(w, h))
-            return {static_cast<std::uint16_t>(std::min<std::size_t>(i, 0xFFFF)), at->x, at->y};
+        if (i == registry.pages.size()) {
+            if (!new_page) return std::nullopt;
+            registry.pages.emplace_back();
+        }
+        if (const auto at = registry.pages[i].packer.place(size.width, size.height))
+            return Placement{static_cast<std::uint16_t>(std::min<std::size_t>(i, 0xFFFF)), at->x,
+                             at->y};
     }
+}
+
+// The sprite's slot: at its size (at most a page a side) on the first page
+// with room, on a new page while they are below their bound, else at the
+// largest power-of-two share that some page has room for.
+std::pair<Placement, resources::ImageSize> place(GuiTextureRegistry& registry,
+                                                 resources::ImageSize size) {
+    const auto page_fit = resources::halvings_to_fit(size, [](resources::ImageSize s) {
+        return s.width <= sprite_page_size && s.height <= sprite_page_size;
+    });
+    size = resources::halved_size(size, page_fit.value_or(0));
+    const bool may_grow = registry.pages.size() < max_sprite_pages;
+    if (const auto at = place_on_pages(registry, size, may_grow)) return {*at, size};
+    std::optional<Placement> at;
+    const auto fit = resources::halvings_to_fit(size, [&](resources::ImageSize s) {
+        return (at = place_on_pages(registry, s, false)).has_value();
+    });
+    // Pages as full as not to take one texel more stay full: a page more.
+    if (!fit) return {*place_on_pages(registry, {1, 1}, true), {1, 1}};
+    return {*at, resources::halved_size(size, *fit)};
 }
 
 }  // namespace
@@ -92,7 +115,8 @@ const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const Resourc
     if (const auto it = registry.sprites.find(id); it != registry.sprites.end()) return it->second;
     const auto [ns, path] = split_id(id);
     const std::string png = fmt::format("assets/{}/textures/gui/sprites/{}.png", ns, path);
-    std::optional<RgbaImage> image = read_image(reader, png);
+    // Drawn at most a page a side, a sprite may be decoded larger.
+    std::optional<RgbaImage> image = read_image(reader, png, gui::sprite_memory_limit);
     GuiSpriteInfo info;
     if (!image) {
         image = resources::missing_texture_image();
@@ -116,17 +140,26 @@ const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const Resourc
                 info.scaling = *scaling;
         }
     }
-    const std::uint32_t w = slot_side(image->width), h = slot_side(image->height);
-    const Placement at = place(registry, w, h);
+    // An empty image still takes a texel.
+    const resources::ImageSize full{std::max(image->width, 1u), std::max(image->height, 1u)};
+    const auto [at, size] = place(registry, full);
+    const std::uint32_t w = size.width, h = size.height;
     const float s = static_cast<float>(sprite_page_size);
     info.left = static_cast<float>(at.x) / s;
     info.right = static_cast<float>(at.x + w) / s;
     info.top = static_cast<float>(at.y) / s;
     info.bottom = static_cast<float>(at.y + h) / s;
     info.page = at.page;
-    // The page is written only inside the slot: a larger image is cut to it.
-    if (image->width > w || image->height > h)
-        image = crop(*image, std::min(w, image->width), std::min(h, image->height));
+    if (image->width == 0 || image->height == 0) {
+        image = RgbaImage{std::min(image->width, w), std::min(image->height, h), {}};
+    } else if (size != full) {
+        image = resources::shrink_image(*image, size);
+        if (!registry.drawn_smaller && registry.warnings != nullptr)
+            std::fprintf(
+                registry.warnings, "%s\n",
+                texts::gui_sprite_drawn_smaller(id, full.width, full.height, w, h).c_str());
+        registry.drawn_smaller = true;
+    }
     PendingUpload upload;
     upload.kind = PendingUpload::Kind::Sprite;
     upload.page = at.page;

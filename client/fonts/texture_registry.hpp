@@ -3,13 +3,16 @@
 // pages, whole textures (menu backgrounds, skins) by their own id, and the
 // queue of pixels the GUI renderer writes into its textures once a frame.
 // An image that cannot be had is the 16 × 16 missing-texture checkerboard;
-// nothing here reports an error.
+// nothing here reports an error. A sprite larger than a page, or without
+// room once the pages reach their bound, is drawn smaller: it covers the
+// same place on screen, since its users cut it by fractions.
 
 #include "client/fonts/font_store.hpp"
 #include "client/gui/sprite_meta.hpp"
 #include "platform/base/shelf_packer.hpp"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,6 +22,9 @@
 namespace client::fonts {
 
 inline constexpr std::uint32_t sprite_page_size = 2048;
+// 16 MiB each, so the pages take at most 128 MiB: beyond that a sprite
+// without room is drawn smaller on a page that has room for it.
+inline constexpr std::size_t max_sprite_pages = 8;
 
 struct SpritePage {
     platform::ShelfPacker packer{sprite_page_size, sprite_page_size};
@@ -46,6 +52,8 @@ struct GuiTextureRegistry {
     std::vector<PendingUpload> pending;
     TextMap<GuiSpriteInfo> sprites;
     TextMap<TextureSize> textures;
+    std::FILE* warnings = stderr;  // once, the first sprite drawn smaller
+    bool drawn_smaller = false;
 };
 
 TextureSize register_texture(GuiTextureRegistry& registry, const ResourceReader& reader,

@@ -16,8 +16,9 @@ tl::expected<DecodedImage, GuiError> read_asset_image(const resources::ResourceR
 }
 
 tl::expected<DecodedImage, GuiError> load_asset_image(std::string_view path,
-                                                      std::span<const std::uint8_t> bytes) {
-    auto image = resources::decode_png_rgba8_described(bytes, image_memory_limit);
+                                                      std::span<const std::uint8_t> bytes,
+                                                      std::uint64_t memory_limit) {
+    auto image = resources::decode_png_rgba8_described(bytes, memory_limit);
     if (!image) return tl::unexpected(texts::unreadable_game_file(path, image.error()));
     return std::move(*image);
 }

@@ -81,6 +81,15 @@ GuiError no_dynamic_transforms() {
     return invalid(Kind::NoDynamicTransforms);
 }
 
+std::string sprites_drawn_smaller(std::uint32_t cap, std::string_view path, std::uint32_t width,
+                                  std::uint32_t height, std::uint32_t drawn_width,
+                                  std::uint32_t drawn_height) {
+    return fmt::format(
+        "Uyarı: Arayüz dokuları atlasa kendi boyutlarında sığmıyor; kenarı {0} pikselden uzun "
+        "olanlar en çok {0} × {0} boyutunda çiziliyor ({1}: {2} × {3} yerine {4} × {5}).",
+        cap, path, width, height, drawn_width, drawn_height);
+}
+
 std::string sprite_meta_ignored(const GuiError& error) {
     return fmt::format("Uyarı: {}; arayüz parçası ölçeklenmeden çizilecek.", error.display());
 }

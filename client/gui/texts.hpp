@@ -32,6 +32,11 @@ std::string game_file_subject(std::string_view path);
 
 // A sprite whose image cannot be had: the missing texture is drawn.
 std::string sprite_missing(std::string_view path, const GuiError& error);
+// The GUI atlas's sprites that do not all fit at their size: those with a
+// side longer than `cap` are drawn at most cap × cap, one example named.
+std::string sprites_drawn_smaller(std::uint32_t cap, std::string_view path, std::uint32_t width,
+                                  std::uint32_t height, std::uint32_t drawn_width,
+                                  std::uint32_t drawn_height);
 // A pack's sprite metadata that does not read: the sprite is drawn unscaled.
 std::string sprite_meta_ignored(const GuiError& error);
 // A pack's sprite metadata with sizes or borders that cannot be drawn.

@@ -14,11 +14,17 @@ PngSize fitted_size(std::uint32_t width, std::uint32_t height, std::uint32_t sid
                            : PngSize{shorter(width, height), side};
 }
 
-void fit_image(const RgbaImage& in, std::uint32_t side, RgbaImage& out) {
+ImageSize halved_size(ImageSize size, unsigned halvings) {
+    for (unsigned n = 0; n < halvings && (size.width > 1 || size.height > 1); ++n)
+        size = {std::max<std::uint32_t>(1, size.width / 2 + size.width % 2),
+                std::max<std::uint32_t>(1, size.height / 2 + size.height % 2)};
+    return size;
+}
+
+void shrink_image(const RgbaImage& in, ImageSize size, RgbaImage& out) {
     const std::uint32_t w = in.width, h = in.height;
-    const PngSize size = fitted_size(w, h, side);
-    out.width = size.width;
-    out.height = size.height;
+    out.width = std::min(size.width, w);
+    out.height = std::min(size.height, h);
     out.pixels.resize(std::size_t{out.width} * out.height * 4);
     // Each side is shrunk, so every texel covers at least one of `in`.
     for (std::uint32_t y = 0; y < out.height; ++y) {
@@ -48,6 +54,16 @@ void fit_image(const RgbaImage& in, std::uint32_t side, RgbaImage& out) {
             o[3] = mean(a, n);
         }
     }
+}
+
+RgbaImage shrink_image(const RgbaImage& in, ImageSize size) {
+    RgbaImage out;
+    shrink_image(in, size, out);
+    return out;
+}
+
+void fit_image(const RgbaImage& in, std::uint32_t side, RgbaImage& out) {
+    shrink_image(in, fitted_size(in.width, in.height, side), out);
 }
 
 }  // namespace client::resources

@@ -33,6 +33,7 @@ using PngSizeFilter = bool (*)(std::uint32_t width, std::uint32_t height);
 struct PngSize {
     std::uint32_t width = 0, height = 0;
     std::uint64_t rgba_bytes() const { return std::uint64_t{width} * height * 4; }
+    bool operator==(const PngSize&) const = default;
 };
 // The size the header chunk gives, read without decoding; none when the
 // bytes are no PNG or do not begin with the header chunk.

@@ -146,6 +146,7 @@ std::vector<std::string> bake_warning_lines(const BakeWarnings& w) {
         lines.push_back(fmt::format(
             "Uyarı: doku paketindeki bir dosya okunamadı, bloğu düz renkle çizilecek: {}", file));
     for (const auto& [file, line] : w.refused_models) lines.push_back(line);
+    lines.insert(lines.end(), w.atlases_drawn_smaller.begin(), w.atlases_drawn_smaller.end());
     for (const std::string& file : w.heavy_blocks)
         lines.push_back(fmt::format(
             "Uyarı: bloğun modelleri {} yüz sınırını aşıyor, blok düz renkle çizilecek: {}",

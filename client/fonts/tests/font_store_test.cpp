@@ -3,8 +3,11 @@
 
 #include "client/fonts/font_store.hpp"
 #include "client/fonts/tests/fixture_files.hpp"
+#include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <fmt/format.h>
 
@@ -235,12 +238,50 @@ TEST(GlyphAtlas, NewPagesOnlyWhenNoPageTakesTheImage) {
     ASSERT_TRUE(small);
     EXPECT_EQ(small->page, 0);
     EXPECT_FLOAT_EQ(small->uv.top, 241.01f / 256);
-    EXPECT_FALSE(place(300, 2));
     EXPECT_EQ(atlas.pages.size(), 2u);
     ASSERT_TRUE(place(0, 3));  // a slot, but nothing to upload
     EXPECT_EQ(atlas.uploads.size(), 3u);
     EXPECT_EQ(atlas.uploads[1].page, 1);
     EXPECT_EQ(atlas.uploads[1].pixels.size(), 16u * 16 * 4);
+}
+
+// A glyph image larger than a page, or without room once the pages reach
+// their bound, is drawn smaller over the same quad, said once.
+TEST(GlyphAtlas, AGlyphWithoutRoomIsDrawnSmaller) {
+    GlyphAtlas atlas;
+    const resources::testing::CapturedFile warnings;
+    auto place = [&](std::uint32_t w, std::uint32_t h) {
+        return alloc_glyph_slot(atlas, std::vector<std::uint8_t>(std::size_t{w} * h * 4, 7), w, h,
+                                {0, 8, -1, 7}, warnings.file);
+    };
+    const auto wide = place(300, 2);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->quad, (GlyphRect{0, 8, -1, 7}));
+    EXPECT_FLOAT_EQ(wide->uv.right, 149.99f / 256);
+    EXPECT_EQ(atlas.uploads.back().w, 150u);
+    EXPECT_EQ(atlas.uploads.back().pixels, std::vector<std::uint8_t>(150 * 1 * 4, 7));
+    ASSERT_TRUE(place(512, 512));
+    EXPECT_EQ(atlas.uploads.back().w, 256u);
+    EXPECT_EQ(atlas.pages.size(), 2u);
+
+    // Every page at the bound full but for its last five rows: a 16 x 16
+    // glyph is drawn at 4 x 4 on the first, and no page is added.
+    atlas.pages.clear();
+    atlas.pages.resize(glyph_page_bound);
+    for (PackNode& page : atlas.pages) {
+        page = PackNode::root();
+        ASSERT_TRUE(packer_insert(page, 256, 250));
+    }
+    const auto small = place(16, 16);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->page, 0);
+    EXPECT_EQ(atlas.pages.size(), glyph_page_bound);
+    EXPECT_EQ(atlas.uploads.back().w, 4u);
+    EXPECT_EQ(atlas.uploads.back().y, 251u);
+
+    EXPECT_EQ(warnings.text(),
+              "Uyarı: 300 × 2 boyutundaki karakter görüntüsü karakter atlasına kendi boyutunda "
+              "sığmıyor; 150 × 1 boyutunda çiziliyor, sığmayan sonrakiler de küçültülerek.\n");
 }
 
 }  // namespace

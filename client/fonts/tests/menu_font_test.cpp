@@ -323,5 +323,52 @@ TEST(MenuDraw, NineSliceAndTilePieces) {
     EXPECT_EQ(tiled.out.size(), 6u);
 }
 
+// A pack's texture 4 or 8 times the jar's, with the jar's metadata (its
+// sizes the sprite's own on screen): nine-sliced, tiled and stretched it
+// covers the same pixels, each piece over the same share of the texture.
+TEST(MenuDraw, LargerTexturesDrawTheSameRectangles) {
+    const auto draw = [](std::uint32_t scale) {
+        GuiAtlasSprite button;
+        button.kind = gui::ScalingKind::NineSlice;
+        button.width = 200, button.height = 20;
+        button.border_left = button.border_top = button.border_right = button.border_bottom = 3;
+        GuiAtlasSprite tile;
+        tile.kind = gui::ScalingKind::Tile;
+        tile.width = tile.height = 16;
+        GuiAtlasSprite bar;
+        const std::array<std::pair<GuiAtlasSprite*, std::array<std::uint32_t, 2>>, 3> sprites{
+            {{&button, {200, 20}}, {&tile, {16, 16}}, {&bar, {182, 22}}}};
+        Recorded r;
+        std::vector<std::array<float, 8>> out;
+        for (const auto& [sprite, size] : sprites) {
+            sprite->atlas_x = 10, sprite->atlas_y = 50;
+            sprite->atlas_width = size[0] * scale, sprite->atlas_height = size[1] * scale;
+            const std::size_t first = r.out.size();
+            gui_blit_sprite(r.batch, *sprite, 5, 7, 150, 30, 0xFFFFFFFF);
+            // Texels as shares of the sprite's rectangle.
+            const auto su = [&](float u) {
+                return (u - 10) / static_cast<float>(sprite->atlas_width);
+            };
+            const auto sv = [&](float v) {
+                return (v - 50) / static_cast<float>(sprite->atlas_height);
+            };
+            for (std::size_t i = first; i < r.out.size(); ++i) {
+                const auto q = r.at(i);
+                out.push_back({q.x0, q.y0, q.x1, q.y1, su(q.u0), sv(q.v0), su(q.u1), sv(q.v1)});
+            }
+        }
+        return out;
+    };
+    const auto jar = draw(1);
+    ASSERT_GT(jar.size(), 12u);
+    for (const std::uint32_t scale : {4u, 8u}) {
+        const auto pack = draw(scale);
+        ASSERT_EQ(pack.size(), jar.size()) << scale;
+        for (std::size_t i = 0; i < jar.size(); ++i)
+            for (std::size_t k = 0; k < 8; ++k)
+                EXPECT_NEAR(pack[i][k], jar[i][k], 1e-5) << scale << " " << i << " " << k;
+    }
+}
+
 }  // namespace
 }  // namespace client::fonts

@@ -4,10 +4,14 @@
 #include "client/fonts/gui_textures.hpp"
 #include "client/fonts/player_skins.hpp"
 #include "client/fonts/tests/fixture_files.hpp"
+#include "client/gui/tests/fixture_fonts.hpp"
 #include "client/resources/skins.hpp"
 #include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
 
 namespace client::fonts {
 namespace {
@@ -51,13 +55,22 @@ TEST(GuiTextureRegistry, SpritesLoadOnceIntoShelvesOfPages) {
     EXPECT_EQ(rgba_at(checker, 8, 0), 0x000000FFu);
     EXPECT_EQ(rgba_at(checker, 15, 15), 0xF800F8FFu);
 
-    // 3000 texels wide: a slot of 2048 on a new shelf, and only the slot's
-    // part of the image is written.
+    // 3000 texels wide: drawn at half its size, whole, on the same shelf,
+    // said once.
+    const resources::testing::CapturedFile warnings;
+    registry.warnings = warnings.file;
     const GuiSpriteInfo wide = load_gui_sprite(registry, files, "wide");
-    EXPECT_FLOAT_EQ(wide.top, 20.0f / 2048);
-    EXPECT_FLOAT_EQ(wide.right, 1.0f);
-    EXPECT_EQ(registry.pending.back().image.width, 2048u);
-    EXPECT_EQ(registry.pending.back().image.pixels.size(), 2048u * 4 * 4);
+    EXPECT_FLOAT_EQ(wide.top, 0);
+    EXPECT_FLOAT_EQ(wide.left, 216.0f / 2048);
+    EXPECT_FLOAT_EQ(wide.right, 1716.0f / 2048);
+    EXPECT_FLOAT_EQ(wide.bottom, 2.0f / 2048);
+    EXPECT_EQ(registry.pending.back().image.width, 1500u);
+    EXPECT_EQ(registry.pending.back().image.pixels.size(), 1500u * 2 * 4);
+    EXPECT_EQ(rgba_at(registry.pending.back().image, 1499, 1), 0x0A141EFFu);
+    registry.warnings = nullptr;
+    EXPECT_EQ(warnings.text(),
+              "Uyarı: Arayüz dokusu minecraft:wide (3000 × 4) atlasa kendi boyutunda sığmıyor; "
+              "1500 × 2 boyutunda çiziliyor, sığmayan sonrakiler de küçültülerek.\n");
 
     // An animation's frame width 0 becomes 1; its height defaults to 32.
     load_gui_sprite(registry, files, "strip");
@@ -79,6 +92,85 @@ TEST(GuiTextureRegistry, APageThatIsFullOpensTheNext) {
     EXPECT_EQ(c.page, 1);
     EXPECT_FLOAT_EQ(c.top, 0);
     EXPECT_EQ(registry.pending.back().page, 1);
+}
+
+// Once the pages reach their bound, a sprite without room is drawn at the
+// largest power-of-two share some page has room for, never the missing
+// texture; every page is then full to the last row.
+TEST(GuiTextureRegistry, PagesAtTheirBoundDrawASpriteSmaller) {
+    FakeLayers files;
+    files.put(sprite_path("big"), resources::testing::solid_png(1024, 1024, 1, 2, 3));
+    GuiTextureRegistry registry;
+    registry.warnings = nullptr;
+    registry.pages.resize(max_sprite_pages);
+    for (SpritePage& page : registry.pages) ASSERT_TRUE(page.packer.place(2048, 1536));
+    // 512 rows are left on every page: the 1024² sprite is drawn at 512².
+    const GuiSpriteInfo big = load_gui_sprite(registry, files, "big");
+    EXPECT_EQ(registry.pages.size(), max_sprite_pages);
+    EXPECT_EQ(big.page, 0);
+    EXPECT_FLOAT_EQ(big.top, 1536.0f / 2048);
+    EXPECT_FLOAT_EQ(big.right - big.left, 512.0f / 2048);
+    EXPECT_EQ(registry.pending.back().image.width, 512u);
+    EXPECT_EQ(rgba_at(registry.pending.back().image, 0, 0), 0x010203FFu);
+    EXPECT_TRUE(registry.drawn_smaller);
+}
+
+// A pack's sprites at 4 or 8 times the jar's size keep the jar's metadata,
+// whose sizes and borders are the sprite's own on screen: stretched, tiled
+// and nine-sliced they cover the same GUI pixels with the same shares of
+// their texture as the jar's.
+TEST(GuiTextureRegistry, LargerTexturesDrawTheSameRectangles) {
+    struct Drawn {
+        std::vector<std::array<float, 2>> corners;
+        std::vector<std::array<float, 2>> shares;  // of the sprite's rectangle in its page
+    };
+    const auto draw = [](std::uint32_t scale) {
+        FakeLayers files;
+        const std::map<std::string, std::array<std::uint32_t, 2>> sizes{
+            {"widget/button", {200, 20}}, {"hud/tile", {16, 16}}, {"hud/hotbar", {182, 22}}};
+        for (const auto& [name, size] : sizes)
+            files.put(sprite_path(name),
+                      resources::testing::solid_png(size[0] * scale, size[1] * scale));
+        files.put(
+            sprite_path("widget/button") + ".mcmeta",
+            R"({"gui":{"scaling":{"type":"nine_slice","width":200,"height":20,"border":3}}})");
+        files.put(sprite_path("hud/tile") + ".mcmeta",
+                  R"({"gui":{"scaling":{"type":"tile","width":16,"height":16}}})");
+        GuiTextures textures(files);
+        gui::testing::FixtureFonts fonts;
+        std::uint32_t random = 0;
+        struct Draw {
+            std::string_view id;
+            std::int32_t x, y, w, h;
+        };
+        Drawn out;
+        for (const Draw d :
+             {Draw{"widget/button", 10, 10, 150, 30}, Draw{"hud/tile", 0, 50, 40, 20},
+              Draw{"hud/hotbar", 100, 100, 182, 22}}) {
+            gui::DrawListState store;
+            gui::GuiDrawList list{store, {&fonts, &random}, &textures, 427, 240};
+            list.sprite(gui::GuiPipeline::Textured, d.id, d.x, d.y, d.w, d.h, 0xFFFFFFFF);
+            const gui::DrawSprite s = textures.sprite(d.id);
+            for (const auto& layer : store.layers)
+                for (const auto& item : layer.items)
+                    for (const gui::GuiVertex& v : item.vertices) {
+                        out.corners.push_back({v.x, v.y});
+                        out.shares.push_back(
+                            {(v.u - s.u0) / (s.u1 - s.u0), (v.v - s.v0) / (s.v1 - s.v0)});
+                    }
+        }
+        return out;
+    };
+    const Drawn jar = draw(1);
+    ASSERT_FALSE(jar.corners.empty());
+    for (const std::uint32_t scale : {4u, 8u}) {
+        const Drawn pack = draw(scale);
+        EXPECT_EQ(pack.corners, jar.corners) << scale;
+        ASSERT_EQ(pack.shares.size(), jar.shares.size());
+        for (std::size_t i = 0; i < jar.shares.size(); ++i)
+            for (std::size_t a = 0; a < 2; ++a)
+                EXPECT_NEAR(pack.shares[i][a], jar.shares[i][a], 1e-4) << scale << " " << i;
+    }
 }
 
 TEST(GuiTextureRegistry, TexturesByIdAndSpriteTextureIds) {

@@ -6,8 +6,10 @@
 #include "client/gui/texts.hpp"
 #include "client/resources/tests/fixtures.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -63,17 +65,7 @@ TEST(GuiAtlasPacking, ShelvesFillLeftToRightAndFailWithoutChange) {
               "Arayüz dokusu atlasa sığmıyor (2049 × 1).");
 }
 
-struct Captured {
-    std::FILE* file = std::tmpfile();
-    ~Captured() { std::fclose(file); }
-    std::string text() {
-        std::fflush(file);
-        std::rewind(file);
-        std::string out;
-        for (int c; (c = std::fgetc(file)) != EOF;) out += static_cast<char>(c);
-        return out;
-    }
-};
+using Captured = resources::testing::CapturedFile;
 
 TEST(GuiSprites, BuildPacksTheWhitePatchThenEverySpriteInTableOrder) {
     FakeResources r = all_sprites();
@@ -117,10 +109,10 @@ TEST(GuiSprites, PackMetadataThatCannotBeUsedLeavesTheSpriteStretchedWithOneWarn
 TEST(GuiSprites, APacksImageThatCannotBeUsedIsTheMissingTexture) {
     const std::string hotbar = "assets/minecraft/textures/gui/sprites/hud/hotbar.png";
     // A header claiming 65535², one of a real 11585² image (512 MiB once
-    // decoded), a PNG cut in its data, and an image wider than the atlas.
-    for (const std::string& image : {resources::testing::png_header_only(65535, 65535),
-                                     resources::testing::png_header_only(11585, 11585),
-                                     solid_png(182, 22).substr(0, 80), solid_png(2049, 1)}) {
+    // decoded) and a PNG cut in its data.
+    for (const std::string& image :
+         {resources::testing::png_header_only(65535, 65535),
+          resources::testing::png_header_only(11585, 11585), solid_png(182, 22).substr(0, 80)}) {
         FakeResources r = all_sprites();
         r.put(hotbar, image, true);
         Captured warnings;
@@ -133,6 +125,41 @@ TEST(GuiSprites, APacksImageThatCannotBeUsedIsTheMissingTexture) {
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
         EXPECT_EQ(out.rfind("Uyarı: " + hotbar + " kullanılamıyor, yerine eksik doku çiziliyor", 0),
                   0u)
+            << out;
+    }
+}
+
+// An image with no room at its size, the jar's or a pack's, is drawn at the
+// largest power-of-two share that lets every sprite fit, said once.
+TEST(GuiSprites, AnImageWithoutRoomIsDrawnSmaller) {
+    const std::string hotbar = "assets/minecraft/textures/gui/sprites/hud/hotbar.png";
+    struct Case {
+        std::uint32_t w, h;
+        bool pack;
+        std::uint32_t drawn_w, drawn_h;
+    };
+    for (const Case c : {Case{2049, 1, true, 1025, 1}, Case{2049, 1, false, 1025, 1},
+                         Case{1800, 1300, true, 900, 650}}) {
+        FakeResources r = all_sprites();
+        r.put(hotbar, solid_png(c.w, c.h, 1, 2, 3), c.pack);
+        Captured warnings;
+        auto built = build_gui_sprites(r, warnings.file);
+        ASSERT_TRUE(built) << built.error().display();
+        const AtlasRect rect = built->sprites[13].rect;
+        EXPECT_EQ(rect.width, c.drawn_w) << c.w;
+        EXPECT_EQ(rect.height, c.drawn_h) << c.w;
+        const auto region_at = std::find_if(
+            built->atlas.pending.begin(), built->atlas.pending.end(),
+            [&](const AtlasRegion& region) { return region.x == rect.x && region.y == rect.y; });
+        ASSERT_NE(region_at, built->atlas.pending.end());
+        const AtlasRegion& region = *region_at;
+        EXPECT_EQ(region.pixels.size(), std::size_t{c.drawn_w} * c.drawn_h * 4);
+        EXPECT_EQ(region.pixels[0], 1);  // the image's colour, not the checkerboard's
+        const std::string out = warnings.text();
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_NE(out.find(fmt::format("{}: {} × {} yerine {} × {}", hotbar, c.w, c.h, c.drawn_w,
+                                       c.drawn_h)),
+                  std::string::npos)
             << out;
     }
 }

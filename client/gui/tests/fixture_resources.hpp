@@ -4,6 +4,8 @@
 
 #include "client/gui/atlas.hpp"
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,5 +28,11 @@ struct FakeResources final : resources::ResourceReader {
 
 std::string sprite_path(const GuiSpriteName& s);
 FakeResources all_sprites();
+
+// The 32 sprites at the client jar's sizes (the inventory 256 × 256, the
+// hotbar 182 × 22, ...) times `scale`, each a pack's, solid in a colour of
+// its own: sprite_colour(i) for the table's entry i.
+FakeResources scaled_sprites(std::uint32_t scale);
+std::array<std::uint8_t, 3> sprite_colour(std::size_t index);
 
 }  // namespace client::gui::testing

@@ -2,10 +2,16 @@
 #include "client/menus/menu_state.hpp"
 
 #include "client/gui/tests/fixture_menu_font.hpp"
+#include "client/gui/tests/fixture_resources.hpp"
+#include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace client::menus {
 namespace {
@@ -75,6 +81,71 @@ TEST(Inventory, DimmingEmptySlotsAndTheTooltip) {
     }
     EXPECT_TRUE(boots_drawn);
     EXPECT_TRUE(tooltip_left);
+}
+
+// The atlas texel (x, y) from the regions waiting to be written.
+std::array<std::uint8_t, 4> atlas_texel(const gui::GuiAtlas& atlas, std::uint32_t x,
+                                        std::uint32_t y) {
+    for (const gui::AtlasRegion& r : atlas.pending)
+        if (x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height) {
+            const std::uint8_t* p = &r.pixels[(std::size_t{y - r.y} * r.width + (x - r.x)) * 4];
+            return {p[0], p[1], p[2], p[3]};
+        }
+    return {};
+}
+
+// A pack's inventory background of 1024 or 2048 texels a side has no room
+// at its size beside the other sprites of such a pack: it is drawn smaller,
+// over the same 176 x 166 GUI pixels and the same share of its texture as
+// the jar's 256 x 256 one, in the pack's colour rather than the missing
+// texture's, and the atlas says so once.
+TEST(Inventory, APacksLargeBackgroundDrawsAtItsPlaceAndSize) {
+    constexpr std::size_t background = 22;
+    for (const std::uint32_t scale : {1u, 4u, 8u}) {
+        SCOPED_TRACE(scale);
+        gui::testing::FakeResources files = gui::testing::scaled_sprites(scale);
+        const resources::testing::CapturedFile warnings;
+        auto built = gui::build_gui_sprites(files, warnings.file);
+        ASSERT_TRUE(built) << built.error().display();
+        const std::string said = warnings.text();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), scale == 1 ? 0 : 1) << said;
+        const gui::AtlasRect rect = built->sprites[background].rect;
+        if (scale > 1) {
+            EXPECT_EQ(said.rfind("Uyarı: Arayüz dokuları atlasa kendi boyutlarında sığmıyor", 0),
+                      0u)
+                << said;
+            EXPECT_NE(said.find(fmt::format("container/inventory.png: {0} × {0} yerine {1} × {1}",
+                                            256 * scale, rect.width)),
+                      std::string::npos)
+                << said;
+        }
+        EXPECT_EQ(rect.width, rect.height);
+        EXPECT_GE(rect.width, 256u);
+
+        const fonts::GuiAtlasSprite sprite = fonts::GuiAtlasSprite::of(built->sprites[background]);
+        InventorySprites sprites;
+        sprites.background = &sprite;
+        gui::testing::FixtureMenuFont font{gui::MenuGlyph{0, 0, 0, 0, 5, 8, 0, 6}};
+        std::vector<gui::GuiRectInstance> quads;
+        gui::MenuTextBatch batch{2, 2, &quads, 2, std::nullopt, {1, 1, 1, 1}};
+        draw_inventory_screen(batch, font.font, 427, 240, sprites, InventoryView{});
+        ASSERT_GE(quads.size(), 18u);
+        const gui::GuiRectInstance& q = quads[17];  // after the 17 bands of the dimming
+        const float x0 = (427 - 176) / 2, y0 = (240 - 166) / 2;
+        EXPECT_EQ((std::array{q.rect[0], q.rect[1], q.rect[2], q.rect[3]}),
+                  (std::array{x0 - 1, 1 - y0, x0 + 176 - 1, 1 - (y0 + 166)}));
+        const auto w = static_cast<float>(rect.width);
+        EXPECT_EQ((std::array{q.uv[0], q.uv[1], q.uv[2], q.uv[3]}),
+                  (std::array{static_cast<float>(rect.x), static_cast<float>(rect.y),
+                              static_cast<float>(rect.x) + w * 176 / 256,
+                              static_cast<float>(rect.y) + w * 166 / 256}));
+        const auto c = gui::testing::sprite_colour(background);
+        for (const auto& [u, v] :
+             {std::pair{q.uv[0], q.uv[1]}, std::pair{q.uv[2] - 1, q.uv[3] - 1}})
+            EXPECT_EQ(atlas_texel(built->atlas, static_cast<std::uint32_t>(u),
+                                  static_cast<std::uint32_t>(v)),
+                      (std::array<std::uint8_t, 4>{c[0], c[1], c[2], 255}));
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace client::render {
 
@@ -41,6 +42,8 @@ struct BakeWarnings {
     // The side every block texture was drawn within, when they did not all
     // fit the block atlas at their own size; 0 when they did.
     std::uint32_t block_textures_shrunk_to = 0;
+    // Ready lines of the atlases that draw their textures smaller.
+    std::vector<std::string> atlases_drawn_smaller;
 };
 
 }  // namespace client::render

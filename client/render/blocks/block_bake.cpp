@@ -245,6 +245,8 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
     warnings.unreadable_textures.insert(skin_warnings.begin(), skin_warnings.end());
     warnings.unreadable_textures.insert(out.block_entity_atlas.failed_names.begin(),
                                         out.block_entity_atlas.failed_names.end());
+    if (!out.block_entity_atlas.drawn_smaller.empty())
+        warnings.atlases_drawn_smaller.push_back(out.block_entity_atlas.drawn_smaller);
     out.block_entity_models = bake_block_entity_models();
     return out;
 }

@@ -1,20 +1,20 @@
 #include "client/render/blocks/block_entity_atlas.hpp"
 
+#include "client/render/blocks/mesh_texts.hpp"
+#include "client/resources/image_fit.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <numeric>
 
 namespace client::render {
 namespace {
 
-constexpr std::uint32_t atlas_width = 1024;
-// Every image is limited by the decoder, but a pack could still make the
-// atlas as large as a hundred such images together: beyond this many pixels
-// in all, a texture is left out as if it could not be read.
-constexpr std::uint64_t max_atlas_pixels = std::uint64_t{1} << 25;
+constexpr std::uint32_t first_width = 1024;
 constexpr std::array<std::string_view, 16> dye_names{
     "white",      "orange", "magenta", "light_blue", "yellow", "lime",  "pink", "gray",
     "light_gray", "cyan",   "purple",  "blue",       "brown",  "green", "red",  "black"};
@@ -121,19 +121,52 @@ std::optional<resources::RgbaImage> load_block_entity_texture(
     return resources::decode_png_rgba8(*bytes, 0x20000000);
 }
 
-BlockEntityAtlas pack_block_entity_atlas(std::vector<std::optional<resources::RgbaImage>> images) {
+namespace {
+
+struct Place {
+    std::uint32_t x, y;
+};
+
+struct Layout {
+    std::uint32_t width = 0;
+    std::uint64_t height = 0;
+    std::vector<Place> places;
+};
+
+// Rows of `width` in `order`, each image cut to the width; the height the
+// smallest power of two that holds them.
+Layout shelve(std::span<const resources::ImageSize> sizes, std::span<const std::size_t> order,
+              std::uint32_t width) {
+    Layout out{width, 1, std::vector<Place>(sizes.size())};
+    std::uint64_t x = 0, y = 0, row = 0;
+    for (const std::size_t i : order) {
+        const std::uint64_t w = std::min(sizes[i].width, width);
+        const std::uint64_t h = sizes[i].height;
+        if (x + w <= width) {
+            row = std::max(row, h);
+        } else {
+            y += row;
+            x = 0;
+            row = h;
+        }
+        out.places[i] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
+        x += w;
+    }
+    while (out.height < y + row) out.height *= 2;
+    return out;
+}
+
+}  // namespace
+
+BlockEntityAtlas pack_block_entity_atlas(std::vector<std::optional<resources::RgbaImage>> images,
+                                         AtlasBounds bounds) {
     const auto& names = block_entity_texture_names();
     images.resize(names.size());
     BlockEntityAtlas atlas;
-    std::uint64_t pixels = 0;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (images[i]) {
-            const std::uint64_t size = std::uint64_t{images[i]->width} * images[i]->height;
-            if (pixels + size <= max_atlas_pixels) {
-                pixels += size;
-                continue;
-            }
-        }
+        if (images[i] &&
+            images[i]->pixels.size() == std::size_t{images[i]->width} * images[i]->height * 4)
+            continue;
         atlas.failed_names.push_back(names[i]);
         images[i] = placeholder();
     }
@@ -146,44 +179,66 @@ BlockEntityAtlas pack_block_entity_atlas(std::vector<std::optional<resources::Rg
         return names[a] < names[b];
     });
 
-    struct Place {
-        std::uint32_t x, y;
-    };
-    std::vector<Place> places(names.size());
-    std::uint64_t x = 0, y = 0, row = 0;
-    for (const std::size_t i : order) {
-        const std::uint64_t w = std::min(images[i]->width, atlas_width);
-        const std::uint64_t h = images[i]->height;
-        if (x + w <= atlas_width) {
-            row = std::max(row, h);
-        } else {
-            y += row;
-            x = 0;
-            row = h;
+    // The width grows where the height would pass the side limit; where no
+    // width within it keeps the atlas within its bytes, every texture is
+    // drawn at the largest power-of-two share that does.
+    const std::uint32_t side = std::max(bounds.max_side, first_width);
+    std::vector<resources::ImageSize> sizes(names.size());
+    Layout layout;
+    unsigned halvings = 0;
+    for (;; ++halvings) {
+        std::uint32_t widest = 1;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            sizes[i] = resources::halved_size({images[i]->width, images[i]->height}, halvings);
+            widest = std::max(widest, sizes[i].width);
         }
-        places[i] = {static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)};
-        x += w;
+        const bool smallest = widest == 1 && std::all_of(sizes.begin(), sizes.end(),
+                                                         [](auto s) { return s.height == 1; });
+        bool fits = false;
+        for (std::uint32_t width = std::clamp(std::bit_ceil(widest), first_width, side);;
+             width *= 2) {
+            layout = shelve(sizes, order, width);
+            fits = layout.height <= side &&
+                   std::uint64_t{width} * layout.height * 4 <= bounds.max_bytes;
+            if (fits || width >= side) break;
+        }
+        if (fits || smallest) break;
     }
-    const std::uint64_t used = y + row;
-    std::uint64_t height = 1;
-    while (height < used) height *= 2;
-    atlas.height = static_cast<std::uint32_t>(height);
-    atlas.pixels.assign(std::size_t{atlas_width} * atlas.height * 4, 0);
+    atlas.width = layout.width;
+    atlas.height = static_cast<std::uint32_t>(std::min<std::uint64_t>(layout.height, side));
+    atlas.pixels.assign(std::size_t{atlas.width} * atlas.height * 4, 0);
 
+    resources::RgbaImage smaller;
+    std::size_t example = names.size();
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const resources::RgbaImage& image = *images[i];
-        const Place p = places[i];
-        const std::uint32_t columns = std::min(image.width, atlas_width - p.x);
-        const std::uint32_t rows = std::min(image.height, atlas.height - p.y);
+        const resources::RgbaImage* image = &*images[i];
+        if (halvings > 0) {
+            resources::shrink_image(*image, sizes[i], smaller);
+            image = &smaller;
+            if (example == names.size() &&
+                !std::count(atlas.failed_names.begin(), atlas.failed_names.end(), names[i]))
+                example = i;
+        }
+        const Place p = layout.places[i];
+        const std::uint32_t columns = std::min(image->width, atlas.width - p.x);
+        const std::uint32_t rows =
+            p.y < atlas.height ? std::min(image->height, atlas.height - p.y) : 0;
         for (std::uint32_t r = 0; r < rows; ++r)
-            std::memcpy(&atlas.pixels[((std::size_t{p.y} + r) * atlas_width + p.x) * 4],
-                        &image.pixels[std::size_t{r} * image.width * 4], std::size_t{columns} * 4);
-        const auto w = static_cast<float>(atlas_width), h = static_cast<float>(atlas.height);
+            std::memcpy(&atlas.pixels[((std::size_t{p.y} + r) * atlas.width + p.x) * 4],
+                        &image->pixels[std::size_t{r} * image->width * 4],
+                        std::size_t{columns} * 4);
+        const auto w = static_cast<float>(atlas.width), h = static_cast<float>(atlas.height);
         atlas.rects.emplace(
             names[i],
             AtlasRect{static_cast<float>(p.x) / w, static_cast<float>(p.y) / h,
-                      static_cast<float>(image.width) / w, static_cast<float>(image.height) / h});
+                      static_cast<float>(image->width) / w, static_cast<float>(image->height) / h});
     }
+    if (example < names.size())
+        atlas.drawn_smaller =
+            fmt::format(fmt::runtime(block_entity_atlas_smaller_text),
+                        std::uint32_t{1} << std::min(halvings, 31u), names[example],
+                        images[example]->width, images[example]->height, sizes[example].width,
+                        sizes[example].height, atlas.width, atlas.height);
     return atlas;
 }
 

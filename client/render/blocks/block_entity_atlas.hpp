@@ -1,10 +1,13 @@
 #pragma once
 // The entity textures of block entities (and the chickens), packed into one
-// 1024-pixel-wide atlas at start-up, and the dye colours that tint banner
-// layers.
+// atlas at start-up, and the dye colours that tint banner layers. The atlas
+// is 1024 texels wide, wider (powers of two) where its height would pass the
+// side limit, and a pack too large for its bounds is drawn smaller, every
+// texture alike.
 
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
+#include "platform/gpu/types.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -28,11 +31,20 @@ struct BlockEntityAtlas {
     BlockEntityAtlas& operator=(BlockEntityAtlas&&) noexcept;
     ~BlockEntityAtlas();
 
-    std::vector<std::uint8_t> pixels;                  // RGBA8, rows of 1024 pixels, top row first
-    std::vector<std::string> failed_names;             // in list order
+    std::vector<std::uint8_t> pixels;       // RGBA8, rows of `width` pixels, top row first
+    std::vector<std::string> failed_names;  // in list order
     std::unordered_map<std::string, AtlasRect> rects;  // by the list's names
     std::uint32_t width = 1024;
     std::uint32_t height = 1;
+    // The warning line when the textures are drawn smaller; else empty.
+    std::string drawn_smaller;
+};
+
+struct AtlasBounds {
+    // The side every device takes, and the memory bound: 64 MiB (at most
+    // 4096 × 4096) leaves a large pack's blocks the room they need.
+    std::uint32_t max_side = platform::gpu::Limits{}.max_texture_dimension_2d;
+    std::uint64_t max_bytes = std::uint64_t{64} << 20;
 };
 
 // The textures, by name without prefix or extension ("entity/chest/normal").
@@ -44,7 +56,8 @@ std::optional<resources::RgbaImage> load_block_entity_texture(
     const resources::ResourceLayers& layers, std::string_view name);
 // Packs one image (or nothing, which becomes the placeholder) per name of
 // the list, in list order.
-BlockEntityAtlas pack_block_entity_atlas(std::vector<std::optional<resources::RgbaImage>> images);
+BlockEntityAtlas pack_block_entity_atlas(std::vector<std::optional<resources::RgbaImage>> images,
+                                         AtlasBounds bounds = {});
 // Without layers every texture is the placeholder.
 BlockEntityAtlas build_block_entity_atlas(const resources::ResourceLayers* layers);
 

@@ -1,5 +1,5 @@
 #pragma once
-// What the mesh workers tell the player.
+// What the mesh workers and the block-entity atlas tell the player.
 
 #include <string_view>
 
@@ -16,5 +16,11 @@ inline constexpr std::string_view section_mesh_flat_text =
 inline constexpr std::string_view section_mesh_cut_text =
     "Uyarı: ({}, {}, {}) bölümü düz modellerle de {} dörtgen sınırını aşıyor; fazlası "
     "çizilmiyor.\n";
+
+// The share the textures are drawn at (1/n), one texture's name, its size
+// and the size drawn, then the atlas's size.
+inline constexpr std::string_view block_entity_atlas_smaller_text =
+    "Uyarı: blok varlıklarının dokuları atlasa kendi boyutlarında sığmıyor; 1/{} boyutunda "
+    "çiziliyor ({}: {} × {} yerine {} × {}; atlas {} × {}).";
 
 }  // namespace client::render

@@ -1,7 +1,12 @@
 #include "client/render/particles/particles.hpp"
 
+#include "client/render/particles/particle_texts.hpp"
+#include "client/resources/image_fit.hpp"
+
 #include "platform/base/numeric.hpp"
 #include "platform/json/reader.hpp"
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -754,18 +759,37 @@ void place_particle_textures(ParticleAtlas& atlas, std::span<const ParticleSprit
         const ParticleSpriteEntry& sprite = sprites[atlas.entries.size()];
         ParticleAtlasEntry entry;
         const resources::RgbaImage* image = sprite.image.get();
-        if (image != nullptr && image->width <= size && image->height <= size &&
-            image->pixels.size() >= std::size_t{image->width} * image->height * 4) {
-            const std::uint32_t w = image->width, h = image->height;
-            if (const auto at = atlas.packer.place(w, h)) {
-                const std::uint32_t x = at->x, y = at->y;
-                writes.push_back({x, y, w, h, image});
-                entry.placed = true;
-                entry.rect = {static_cast<float>(x) / size, static_cast<float>(y) / size,
-                              static_cast<float>(x + w) / size, static_cast<float>(y + h) / size};
+        std::optional<platform::ShelfPlace> at;
+        const bool usable = image != nullptr && image->width > 0 && image->height > 0 &&
+                            image->pixels.size() >= std::size_t{image->width} * image->height * 4;
+        const resources::ImageSize full =
+            usable ? resources::ImageSize{image->width, image->height} : resources::ImageSize{};
+        const auto halvings =
+            !usable ? std::nullopt : resources::halvings_to_fit(full, [&](resources::ImageSize s) {
+                return s.width <= particle_texture_side && s.height <= particle_texture_side &&
+                       (at = atlas.packer.place(s.width, s.height)).has_value();
+            });
+        if (halvings) {
+            const resources::ImageSize drawn = resources::halved_size(full, *halvings);
+            if (drawn != full) {
+                entry.smaller = std::make_shared<const resources::RgbaImage>(
+                    resources::shrink_image(*image, drawn));
+                image = entry.smaller.get();
+                if (!atlas.drawn_smaller && atlas.warnings != nullptr)
+                    std::fprintf(
+                        atlas.warnings, "%s\n",
+                        fmt::format(fmt::runtime(particle_atlas_smaller_text), sprite.name,
+                                    full.width, full.height, drawn.width, drawn.height, size)
+                            .c_str());
+                atlas.drawn_smaller = true;
             }
+            const std::uint32_t x = at->x, y = at->y, w = drawn.width, h = drawn.height;
+            writes.push_back({x, y, w, h, image});
+            entry.placed = true;
+            entry.rect = {static_cast<float>(x) / size, static_cast<float>(y) / size,
+                          static_cast<float>(x + w) / size, static_cast<float>(y + h) / size};
         }
-        atlas.entries.push_back(entry);
+        atlas.entries.push_back(std::move(entry));
     }
 }
 

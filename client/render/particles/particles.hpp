@@ -16,6 +16,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <random>
@@ -177,15 +178,25 @@ struct ParticleInstance {
 void build_particle_instances(const ParticleSystem& system, ParticleClock::time_point now,
                               Vec3 camera_origin, std::vector<ParticleInstance>& out);
 
-// The particle atlas: textures placed in rows as they are first seen.
+// The particle atlas: textures placed in rows as they are first seen. Its
+// 4 MiB are its memory bound. A particle covers a few dozen pixels on screen:
+// a texture keeps at most particle_texture_side texels a side, so that a
+// large pack's fill the atlas by the thousand (the jar has 254) rather than
+// by the dozen, and one
+// without room at that size is drawn at the largest power-of-two share that
+// has room. Either is said once; a particle covers the same place on screen.
 inline constexpr std::uint32_t particle_atlas_size = 1024;
+inline constexpr std::uint32_t particle_texture_side = 32;
 struct ParticleAtlasEntry {
     bool placed = false;
-    std::array<float, 4> rect{};  // u_min, v_min, u_max, v_max
+    std::array<float, 4> rect{};                          // u_min, v_min, u_max, v_max
+    std::shared_ptr<const resources::RgbaImage> smaller;  // what was written, when drawn smaller
 };
 struct ParticleAtlas {
     platform::ShelfPacker packer{particle_atlas_size, particle_atlas_size};
     std::vector<ParticleAtlasEntry> entries;  // by sprite index
+    std::FILE* warnings = stderr;
+    bool drawn_smaller = false;
 };
 struct AtlasWrite {
     std::uint32_t x = 0, y = 0, width = 0, height = 0;

@@ -213,6 +213,19 @@ std::string solid_png(std::uint32_t width, std::uint32_t height, std::uint8_t r,
     return write_png(width, height, solid_rgba(width, height, r, g, b, a));
 }
 
+CapturedFile::~CapturedFile() {
+    if (file != nullptr) std::fclose(file);
+}
+
+std::string CapturedFile::text() const {
+    std::string out;
+    if (file == nullptr) return out;
+    std::fflush(file);
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;) out += static_cast<char>(c);
+    return out;
+}
+
 void write_file(const std::filesystem::path& path, std::string_view bytes) {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

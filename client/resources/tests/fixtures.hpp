@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -56,6 +57,16 @@ std::string solid_png(std::uint32_t width, std::uint32_t height, std::uint8_t r 
                       std::uint8_t g = 20, std::uint8_t b = 30, std::uint8_t a = 255);
 
 void write_file(const std::filesystem::path& path, std::string_view bytes);
+
+// A temporary file that code under test writes its warnings to.
+struct CapturedFile {
+    std::FILE* file = std::tmpfile();
+    CapturedFile() = default;
+    CapturedFile(const CapturedFile&) = delete;
+    CapturedFile& operator=(const CapturedFile&) = delete;
+    ~CapturedFile();
+    std::string text() const;  // all written so far
+};
 Bytes to_bytes(std::string_view s);
 std::string to_string(const Bytes& b);
 

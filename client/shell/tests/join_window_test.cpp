@@ -939,6 +939,49 @@ TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
     EXPECT_EQ(client.close(), 0) << client.story();
 }
 
+// A pack's inventory background at 8 times the jar's size (2048 x 2048, one
+// colour) has no room in the GUI atlas at its size: the inventory window
+// shows that colour where its background is, drawn smaller, not the missing
+// texture, and the console says so once.
+TEST(ClientMenus, ALargePacksInventoryBackgroundIsDrawnSmaller) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server("game_server.py",
+                                       {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
+                                        "--keep-alive", "0.5", "--radius", "2", "--inventory"});
+    ASSERT_NE(server.port(), 0);
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack":{"pack_format":46,"description":"envanter"}})");
+    zip.add("assets/minecraft/textures/gui/container/inventory.png",
+            resources::testing::solid_png(2048, 2048, 40, 160, 220), true);
+    const fs::path pack = server.dir() / "envanter.zip";
+    resources::testing::write_file(pack, zip.finish());
+    RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:3;tus:i;bekle:60"});
+    ASSERT_TRUE(client.process);
+
+    // 1280 x 720 at GUI scale 3: the window's left edge at GUI x 125 and its
+    // top at 37; GUI (225..295, 97..117) lies between the crafting grid and
+    // the main inventory's rows, the background alone.
+    const auto background = [](const Shot& s) {
+        return count_pixels(s, 675, 291, 885, 351, [](const Pixel& p) {
+            return std::abs(p.r - 40) < 25 && std::abs(p.g - 160) < 25 && std::abs(p.b - 220) < 25;
+        });
+    };
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:i")) << client.story();
+    const auto shot = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/menus-inventory-8x.png",
+                                        [&](const Shot& s) { return background(s) > 11000; });
+    ASSERT_TRUE(shot);
+    EXPECT_GT(background(*shot), 11000) << "not the pack's background\n" << client.story();
+    EXPECT_EQ(client.close(), 0) << client.story();
+    const std::string console = read_all(client.console);
+    const std::string said = "Arayüz dokuları atlasa kendi boyutlarında sığmıyor";
+    const auto first = console.find(said);
+    EXPECT_NE(first, std::string::npos) << console;
+    EXPECT_EQ(console.find(said, first + 1), std::string::npos) << console;
+    EXPECT_NE(console.find("container/inventory.png: 2048 × 2048 yerine"), std::string::npos)
+        << console;
+}
+
 // A server pack whose sword model is made of cubes, on the default server
 // with the sword in the hotbar. Past the element budget the jar's own sword
 // is drawn and one warning names the file; cubes stacked over each other

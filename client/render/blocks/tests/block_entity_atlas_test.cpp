@@ -2,6 +2,7 @@
 
 #include "client/render/blocks/tests/layers_fixture.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace client::render {
@@ -42,7 +43,7 @@ TEST(BlockEntityAtlas, WithoutLayersEveryTextureIsThePlaceholder) {
     EXPECT_EQ(atlas.pixels[8 * 4 + 3], 255);
 }
 
-TEST(BlockEntityAtlas, TallestFirstAndWideTexturesCut) {
+TEST(BlockEntityAtlas, TallestFirstAndWideTexturesWhole) {
     testing::LayersFixture f({
         {"assets/minecraft/textures/entity/chest/normal.png", solid_png(64, 600, 1, 2, 3)},
         {"assets/minecraft/textures/entity/banner/flow.png", solid_png(2000, 70, 4, 5, 6)},
@@ -52,18 +53,68 @@ TEST(BlockEntityAtlas, TallestFirstAndWideTexturesCut) {
     const BlockEntityAtlas atlas = build_block_entity_atlas(&layers);
     EXPECT_EQ(atlas.failed_names.size(), block_entity_texture_names().size() - 2);
     EXPECT_EQ(atlas.failed_names.front(), "entity/shulker/shulker");
-    // The tallest goes first; the one wider than the atlas starts its own
-    // row and is cut at 1024 columns; then the placeholders.
+    // The tallest goes first; the one wider than 1024 makes the atlas as
+    // wide as the next power of two and starts its own row, whole; then the
+    // placeholders, 32 to a row.
+    EXPECT_EQ(atlas.width, 2048u);
     EXPECT_EQ(atlas.rects.at("entity/chest/normal").u, 0);
     EXPECT_EQ(atlas.rects.at("entity/chest/normal").v, 0);
     const float h = static_cast<float>(atlas.height);
     EXPECT_EQ(atlas.rects.at("entity/banner/flow").v, 600 / h);
     EXPECT_EQ(atlas.rects.at("entity/banner/flow").u, 0);
+    EXPECT_EQ(atlas.rects.at("entity/banner/flow").width, 2000.0f / 2048);
     std::uint32_t expected = 1;
-    while (expected < 600 + 70 + 64 * 7) expected *= 2;
+    while (expected < 600 + 70 + 64 * 4) expected *= 2;
     EXPECT_EQ(atlas.height, expected);
-    const std::size_t row_670 = std::size_t{600} * 1024 * 4;
-    EXPECT_EQ(atlas.pixels[row_670 + 1023 * 4], 4);
+    const std::size_t row_600 = std::size_t{600} * 2048 * 4;
+    EXPECT_EQ(atlas.pixels[row_600 + 1999 * 4], 4);
+    EXPECT_EQ(atlas.drawn_smaller, "");
+}
+
+// A pack at 8 or 32 times the jar's size: the atlas widens before it passes
+// the side limit, and past its bytes every texture is drawn at the largest
+// power-of-two share that fits, said in one line; none is the placeholder.
+TEST(BlockEntityAtlas, ALargePackWidensThenDrawsSmaller) {
+    const auto& names = block_entity_texture_names();
+    struct Case {
+        std::uint32_t side;  // of every texture
+        AtlasBounds bounds;
+        std::uint32_t width, height, drawn;
+    };
+    // 115 textures: at 512 texels, 8 to a row of 4096 take 8192 rows
+    // (128 MiB); at 256, 4 to a row of 1024 take 8192 rows, 32 MiB.
+    for (const Case& c :
+         {Case{64, {}, 1024, 512, 64}, Case{256, {}, 1024, 8192, 256},
+          Case{512, {}, 1024, 8192, 256}, Case{512, {8192, 256 << 20}, 4096, 8192, 512}}) {
+        SCOPED_TRACE(c.side);
+        std::vector<std::optional<resources::RgbaImage>> images;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            images.push_back(resources::RgbaImage{
+                c.side, c.side, std::vector<std::uint8_t>(std::size_t{c.side} * c.side * 4, 9)});
+        const BlockEntityAtlas atlas = pack_block_entity_atlas(std::move(images), c.bounds);
+        EXPECT_TRUE(atlas.failed_names.empty());
+        EXPECT_EQ(atlas.width, c.width);
+        EXPECT_EQ(atlas.height, c.height);
+        EXPECT_LE(std::uint64_t{atlas.width} * atlas.height * 4, c.bounds.max_bytes);
+        const AtlasRect chest = atlas.rects.at("entity/chest/normal");
+        EXPECT_EQ(chest.width * static_cast<float>(atlas.width), static_cast<float>(c.drawn));
+        const std::size_t x = static_cast<std::size_t>(chest.u * static_cast<float>(atlas.width));
+        const std::size_t y = static_cast<std::size_t>(chest.v * static_cast<float>(atlas.height));
+        EXPECT_EQ(atlas.pixels[(y * atlas.width + x) * 4], 9);
+        if (c.drawn == c.side) {
+            EXPECT_EQ(atlas.drawn_smaller, "");
+        } else {
+            EXPECT_EQ(atlas.drawn_smaller.rfind("Uyarı: blok varlıklarının dokuları atlasa", 0), 0u)
+                << atlas.drawn_smaller;
+            EXPECT_NE(atlas.drawn_smaller.find(fmt::format("1/{}", c.side / c.drawn)),
+                      std::string::npos)
+                << atlas.drawn_smaller;
+            EXPECT_NE(atlas.drawn_smaller.find(
+                          fmt::format("{0} × {0} yerine {1} × {1}", c.side, c.drawn)),
+                      std::string::npos)
+                << atlas.drawn_smaller;
+        }
+    }
 }
 
 TEST(BlockEntityAtlas, DyeColours) {

@@ -1,4 +1,5 @@
 #include "client/render/particles/particles.hpp"
+#include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -297,6 +298,47 @@ TEST(Particles, InstancesInterpolateAndCurve) {
     EXPECT_FLOAT_EQ(out[0].size, 0);
 }
 
+// A texture keeps at most 32 texels a side, and one with no room at its
+// size is drawn at the largest power-of-two share that has room, said once.
+TEST(ParticleAtlas, ATextureWithoutRoomIsDrawnSmaller) {
+    const auto image = [](std::uint32_t w, std::uint32_t h, std::uint8_t value) {
+        return std::make_shared<resources::RgbaImage>(
+            resources::RgbaImage{w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4, value)});
+    };
+    // 512² first, then 1022 of 32², then a 16 x 32 that leaves 16 columns
+    // at the end of the last row, then one more of 32².
+    std::vector<ParticleSpriteEntry> sprites{{"minecraft:particle/large", image(512, 512, 4)}};
+    for (int i = 0; i < 1022; ++i) sprites.push_back({"minecraft:particle/p", image(32, 32, 1)});
+    sprites.push_back({"minecraft:particle/narrow", image(16, 32, 2)});
+    sprites.push_back({"minecraft:particle/last", image(32, 32, 3)});
+    ParticleAtlas atlas;
+    const resources::testing::CapturedFile warnings;
+    atlas.warnings = warnings.file;
+    std::vector<AtlasWrite> writes;
+    place_particle_textures(atlas, sprites, writes);
+    ASSERT_EQ(writes.size(), sprites.size());
+    struct Expected {
+        std::size_t index;
+        std::uint32_t x, y, side;
+        std::uint8_t value;
+    };
+    for (const Expected& e : {Expected{0, 0, 0, 32, 4}, Expected{1024, 1008, 992, 16, 3}}) {
+        const AtlasWrite& w = writes[e.index];
+        EXPECT_EQ((std::array{w.x, w.y, w.width, w.height}), (std::array{e.x, e.y, e.side, e.side}))
+            << e.index;
+        ASSERT_NE(w.image, nullptr);
+        EXPECT_EQ(w.image->width, e.side);
+        EXPECT_EQ(w.image->pixels.size(), std::size_t{e.side} * e.side * 4);
+        EXPECT_EQ(w.image->pixels.back(), e.value);
+        EXPECT_TRUE(atlas.entries[e.index].placed);
+    }
+    EXPECT_FLOAT_EQ(atlas.entries[1024].rect[2], 1.0f);
+    EXPECT_EQ(warnings.text(),
+              "Uyarı: parçacık dokusu minecraft:particle/large (512 × 512) 1024 × 1024 parçacık "
+              "atlasına kendi boyutunda sığmıyor; 32 × 32 boyutunda çiziliyor, sığmayan "
+              "sonrakiler de küçültülerek.\n");
+}
+
 TEST(ParticleAtlas, RowsAndQuarters) {
     const auto image = [](std::uint32_t w, std::uint32_t h) {
         auto i = std::make_shared<resources::RgbaImage>();
@@ -314,23 +356,22 @@ TEST(ParticleAtlas, RowsAndQuarters) {
     std::vector<AtlasWrite> writes;
     place_particle_textures(atlas, sprites, writes);
     ASSERT_EQ(atlas.entries.size(), 5u);
-    EXPECT_EQ(writes[1].x, 512u);
-    EXPECT_EQ(writes[2].y, 512u);
+    // Each 512² is drawn at the 32 texels a side a texture keeps.
+    EXPECT_EQ(writes[1].x, 32u);
+    EXPECT_EQ(writes[2].x, 64u);
+    EXPECT_EQ(writes[2].width, 32u);
     EXPECT_FALSE(atlas.entries[3].placed);
-    EXPECT_EQ(writes[3].x, 512u);  // e beside c on the second row
-
-    ParticleAtlas full;
-    std::vector<ParticleSpriteEntry> big{{"a", image(1024, 1024)}, {"b", image(16, 8)}};
-    writes.clear();
-    place_particle_textures(full, big, writes);
-    EXPECT_FALSE(full.entries[1].placed);
+    EXPECT_EQ(writes[3].x, 96u);  // e beside c
 
     ParticleAtlas rows;
     std::vector<ParticleSpriteEntry> small{
-        {"a", image(16, 16)}, {"b", image(16, 8)}, {"c", image(1000, 4)}};
+        {"a", image(16, 16)}, {"b", image(16, 8)}, {"c", image(1000, 4)}, {"d", image(1000, 64)}};
     writes.clear();
     place_particle_textures(rows, small, writes);
-    EXPECT_EQ(writes[2].y, 16u);
+    EXPECT_EQ((std::array{writes[2].x, writes[2].y, writes[2].width, writes[2].height}),
+              (std::array{32u, 0u, 32u, 1u}));
+    EXPECT_EQ((std::array{writes[3].x, writes[3].y, writes[3].width, writes[3].height}),
+              (std::array{64u, 0u, 32u, 2u}));
 
     ParticleAtlas unit;
     unit.entries.push_back({true, {0, 0, 1, 1}});

@@ -1,0 +1,14 @@
+#pragma once
+// What the particle atlas tells the player.
+
+#include <string_view>
+
+namespace client::render {
+
+// The first texture drawn smaller, its size and the size drawn, then the
+// atlas's side.
+inline constexpr std::string_view particle_atlas_smaller_text =
+    "Uyarı: parçacık dokusu {0} ({1} × {2}) {5} × {5} parçacık atlasına kendi boyutunda "
+    "sığmıyor; {3} × {4} boyutunda çiziliyor, sığmayan sonrakiler de küçültülerek.";
+
+}  // namespace client::render
