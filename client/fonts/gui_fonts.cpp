@@ -2,13 +2,15 @@
 
 namespace client::fonts {
 
-GuiFonts::GuiFonts(const ResourceReader& reader) : glyphs_(reader), textures_(reader) {}
+GuiFonts::GuiFonts(const ResourceReader& reader, resources::ImageLoader* loader)
+    : glyphs_(reader), textures_(reader, loader) {}
 GuiFonts::~GuiFonts() = default;
 
 void GuiFonts::attach(gui::GuiState& state) {
     state.uploads = this;
     if (!state.game_gui) return;
     gui::GuiFrameBuilder& frame = state.game_gui->frame;
+    frame_ = &frame;
     frame.set_fonts(&glyphs_);
     frame.set_sprites(&textures_);
     frame.set_registry(&textures_);
@@ -16,7 +18,9 @@ void GuiFonts::attach(gui::GuiState& state) {
 
 void GuiFonts::take(gui::GuiRenderer& renderer) {
     glyphs_.take_uploads(renderer.pending_glyphs);
-    textures_.take_uploads(renderer.pending_textures);
+    // The texts laid out before a texture arrived are built again with it.
+    if (textures_.take_uploads(renderer.pending_textures) && frame_ != nullptr)
+        frame_->take_texture_stamp();
 }
 
 void GuiFonts::set_player_skin(gui::GuiState& state, std::string_view key,

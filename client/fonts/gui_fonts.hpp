@@ -15,8 +15,9 @@ namespace client::fonts {
 
 class GuiFonts final : public gui::GuiUploads {
 public:
-    // The reader must outlive the fonts.
-    explicit GuiFonts(const ResourceReader& reader);
+    // The reader and the loader (none: each image is loaded at once) must
+    // outlive the fonts.
+    explicit GuiFonts(const ResourceReader& reader, resources::ImageLoader* loader = nullptr);
     GuiFonts(const GuiFonts&) = delete;
     GuiFonts& operator=(const GuiFonts&) = delete;
     ~GuiFonts() override;
@@ -36,6 +37,7 @@ public:
 private:
     FontGlyphs glyphs_;
     GuiTextures textures_;
+    gui::GuiFrameBuilder* frame_ = nullptr;  // the attached game GUI's
 };
 
 }  // namespace client::fonts

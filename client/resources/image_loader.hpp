@@ -39,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace client::resources {
@@ -97,6 +98,18 @@ LoadedImage load_image(const ResourceReader& reader, const ImageRequest& request
 // its proportion (at least 1), each texel the mean of those it covers,
 // their colours weighted by their alpha. An image within `side` is copied.
 void fit_image(const RgbaImage& in, std::uint32_t side, RgbaImage& out);
+
+// Both ends of a channel that loaded images come back on.
+struct ImageAnswers {
+    ImageAnswers() : ImageAnswers(platform::rt::channel<LoadedImage>()) {}
+    platform::rt::Sender<LoadedImage> to;
+    platform::rt::Receiver<LoadedImage> answers;
+
+private:
+    explicit ImageAnswers(
+        std::pair<platform::rt::Sender<LoadedImage>, platform::rt::Receiver<LoadedImage>> ends)
+        : to(std::move(ends.first)), answers(std::move(ends.second)) {}
+};
 
 struct ImageJob {
     ImageRequest request;

@@ -63,7 +63,8 @@ tl::expected<void, ClientError> init_game_state(
         std::move(weapon_options))));
     g.surface_format = gpu.format;
     // Until the menus own it, a jar without the GUI's images runs without a GUI.
-    if (auto gui = build_shell_gui(gpu.device, gpu.format, std::move(layers), err)) {
+    if (auto gui =
+            build_shell_gui(gpu.device, gpu.format, std::move(layers), err, g.image_loader.get())) {
         g.hud = std::move(gui->hud);
         // The menus draw and measure with the menu font the atlas was built with.
         g.gui.menu.font = &g.hud->font();

@@ -24,7 +24,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace client::render {
@@ -109,19 +108,6 @@ inline constexpr std::uint32_t particle_sprite_max_side = 256;
 
 using ParticleClock = std::chrono::steady_clock;
 
-// Both ends of a channel that loaded images come back on.
-struct ImageAnswers {
-    ImageAnswers() : ImageAnswers(platform::rt::channel<resources::LoadedImage>()) {}
-    platform::rt::Sender<resources::LoadedImage> to;
-    platform::rt::Receiver<resources::LoadedImage> answers;
-
-private:
-    explicit ImageAnswers(std::pair<platform::rt::Sender<resources::LoadedImage>,
-                                    platform::rt::Receiver<resources::LoadedImage>>
-                              ends)
-        : to(std::move(ends.first)), answers(std::move(ends.second)) {}
-};
-
 struct ParticleSystem {
     std::vector<Particle> live, pending;
     std::vector<ParticleSpriteEntry> sprites;
@@ -129,7 +115,7 @@ struct ParticleSystem {
     platform::TextMap<std::shared_ptr<const std::vector<std::uint32_t>>> sprite_sets;
     platform::TextMap<std::uint32_t> sprite_index;
     // The sprites' loads answer here, tagged by sprite index.
-    ImageAnswers sprite_loads;
+    resources::ImageAnswers sprite_loads;
     // The standard engine: no particle's draws need to come out as the game's.
     std::mt19937_64 random;
 

@@ -134,7 +134,7 @@ private:
     resources::SkinLayerMap skins_;
     std::optional<std::uint32_t> zombie_skin_;
     bool zombie_skin_asked_ = false;
-    ImageAnswers zombie_skin_load_;
+    resources::ImageAnswers zombie_skin_load_;
 
     DrawScratch scratch_;
     EntityDrawList list_;
