@@ -3,7 +3,7 @@
 namespace client::fonts {
 
 GuiFonts::GuiFonts(const ResourceReader& reader, resources::ImageLoader* loader)
-    : glyphs_(reader), textures_(reader, loader) {}
+    : glyphs_(reader, loader), textures_(reader, loader) {}
 GuiFonts::~GuiFonts() = default;
 
 void GuiFonts::attach(gui::GuiState& state) {
@@ -17,10 +17,12 @@ void GuiFonts::attach(gui::GuiState& state) {
 }
 
 void GuiFonts::take(gui::GuiRenderer& renderer) {
+    // The texts laid out before a page or a texture arrived are built again
+    // with it.
+    const bool pages = take_font_pages(glyphs_.store());
     glyphs_.take_uploads(renderer.pending_glyphs);
-    // The texts laid out before a texture arrived are built again with it.
-    if (textures_.take_uploads(renderer.pending_textures) && frame_ != nullptr)
-        frame_->take_texture_stamp();
+    const bool textures = textures_.take_uploads(renderer.pending_textures);
+    if ((pages || textures) && frame_ != nullptr) frame_->take_texture_stamp();
 }
 
 void GuiFonts::set_player_skin(gui::GuiState& state, std::string_view key,

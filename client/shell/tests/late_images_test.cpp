@@ -50,8 +50,8 @@ TEST(LateImages, ZombiesWearTheDefaultSkinUntilTheirsArrives) {
         answer.tag = job->request.tag;
         answer.outcome = outcome;
         if (outcome == ImageOutcome::Loaded)
-            answer.image = std::make_shared<const resources::RgbaImage>(resources::RgbaImage{
-                64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 90)});
+            answer.image = std::make_shared<const resources::RgbaImage>(
+                resources::RgbaImage{64, 64, std::vector<std::uint8_t>(64 * 64 * 4, 90)});
         ASSERT_TRUE(job->answer.send(std::move(answer)));
         for (int i = 0; i < 2; ++i) ASSERT_TRUE(scene.frame());
         EXPECT_EQ(g.entities->zombie_skin_layer().has_value(), outcome == ImageOutcome::Loaded);
