@@ -42,7 +42,7 @@ struct LoadSlot {
 namespace provider {
 struct Bitmap {
     std::string file;  // resource id of the page image
-    LoadSlot<std::optional<RgbaImage>> image;
+    LoadSlot<std::shared_ptr<const RgbaImage>> image;
     std::unordered_map<char32_t, std::pair<std::uint64_t, std::uint64_t>> chars;  // (row, column)
     std::uint64_t columns = 0, rows = 0;
     std::int32_t height = 8, ascent = 0;

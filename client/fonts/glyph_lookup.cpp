@@ -46,7 +46,7 @@ const RgbaImage* page_image(FontStore& store, std::uint32_t number, const Resour
         take_font_pages(store);
     }
     loading = b.image.loading;
-    return b.image.value ? &*b.image.value : nullptr;
+    return b.image.value.get();
 }
 
 std::optional<FontGlyph> bitmap_glyph(FontStore& store, std::uint32_t number,
@@ -143,9 +143,8 @@ bool take_font_pages(FontStore& store) {
         auto* b = std::get_if<provider::Bitmap>(&store.providers[answer->tag]);
         if (b == nullptr || !b->image.loading) continue;
         b->image.loading = false;
-        // The loader's image is shared and read-only: the page keeps a copy.
         if (answer->image && answer->image->width >= b->columns && answer->image->height >= b->rows)
-            b->image.value = *answer->image;
+            b->image.value = std::move(answer->image);
         any = true;
     }
     if (!any) return false;

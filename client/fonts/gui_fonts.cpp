@@ -23,6 +23,7 @@ void GuiFonts::take(gui::GuiRenderer& renderer) {
     glyphs_.take_uploads(renderer.pending_glyphs);
     const bool textures = textures_.take_uploads(renderer.pending_textures);
     if ((pages || textures) && frame_ != nullptr) frame_->take_texture_stamp();
+    if (pages && pages_arrived_) pages_arrived_();
 }
 
 void GuiFonts::set_player_skin(gui::GuiState& state, std::string_view key,

@@ -8,6 +8,7 @@
 #include "client/gui/gui_state.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -31,6 +32,11 @@ public:
     void set_player_skin(gui::GuiState& state, std::string_view key,
                          std::span<const std::uint8_t> pixels);
 
+    // Called once a frame's take brought font pages: what keeps text
+    // measured beyond the frame's own caches (the chat's wrapped lines)
+    // measures it again.
+    void on_pages_arrived(std::function<void()> call) { pages_arrived_ = std::move(call); }
+
     FontGlyphs& glyphs() { return glyphs_; }
     GuiTextures& textures() { return textures_; }
 
@@ -38,6 +44,7 @@ private:
     FontGlyphs glyphs_;
     GuiTextures textures_;
     gui::GuiFrameBuilder* frame_ = nullptr;  // the attached game GUI's
+    std::function<void()> pages_arrived_;
 };
 
 }  // namespace client::fonts
