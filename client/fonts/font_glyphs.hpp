@@ -14,8 +14,12 @@ gui::GlyphInfo glyph_info(const FontGlyph& glyph);
 
 class FontGlyphs final : public gui::GlyphSource {
 public:
-    // The reader must outlive the source.
-    explicit FontGlyphs(const ResourceReader& reader) : reader_(&reader) {}
+    // The reader and the loader of the bitmap pages (none: each is loaded
+    // at once) must outlive the source.
+    explicit FontGlyphs(const ResourceReader& reader, resources::ImageLoader* loader = nullptr)
+        : reader_(&reader) {
+        store_.loader = loader;
+    }
 
     gui::GlyphInfo glyph(std::string_view font, char32_t code_point) override;
     gui::GlyphInfo glyph_with_advance(std::string_view font, std::int32_t width,

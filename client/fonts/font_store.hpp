@@ -7,6 +7,7 @@
 
 #include "client/fonts/glyph_atlas.hpp"
 #include "client/fonts/outline_face.hpp"
+#include "client/resources/image_loader.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 #include "platform/base/text_hash.hpp"
@@ -34,13 +35,14 @@ using RgbaImage = resources::RgbaImage;
 template <class T>
 struct LoadSlot {
     bool tried = false;
-    T value{};  // empty (null, or nullopt) when unavailable
+    bool loading = false;  // handed to the image loader, not arrived yet
+    T value{};             // empty (null, or nullopt) when unavailable
 };
 
 namespace provider {
 struct Bitmap {
     std::string file;  // resource id of the page image
-    LoadSlot<std::optional<RgbaImage>> image;
+    LoadSlot<std::shared_ptr<const RgbaImage>> image;
     std::unordered_map<char32_t, std::pair<std::uint64_t, std::uint64_t>> chars;  // (row, column)
     std::uint64_t columns = 0, rows = 0;
     std::int32_t height = 8, ascent = 0;
@@ -84,7 +86,18 @@ struct FontStore {
     // a row. The view is of the map's own key, which never moves.
     std::string_view last_font;
     FontEntry* last_entry = nullptr;
+    // Loads the bitmap pages beside the frame; none: each is loaded at once
+    // through the lookup's reader (a tool, a test).
+    resources::ImageLoader* loader = nullptr;
+    // The pages' loads answer here, tagged by provider number.
+    resources::ImageAnswers page_loads;
 };
+
+// Takes the bitmap pages loaded since the last call; whether any arrived.
+// A character of a page still loading is an empty glyph of no advance that
+// is not kept: the texts laid out meanwhile must be laid out again once
+// its page arrives.
+bool take_font_pages(FontStore& store);
 
 // An empty store whose atlas holds the missing glyph at (0, 0) and the
 // white block at (0, 9) of page 0.

@@ -25,25 +25,36 @@ FontGlyph placed(FontStore& store, std::vector<std::uint8_t> pixels, std::uint32
     return out;
 }
 
-const RgbaImage* page_image(provider::Bitmap& b, const ResourceReader& reader) {
+// The page a bitmap provider's glyphs are cut from, loaded the first time a
+// glyph needs it; none while it loads (`loading` is then set) or when it
+// cannot be had.
+const RgbaImage* page_image(FontStore& store, std::uint32_t number, const ResourceReader& reader,
+                            bool& loading) {
+    provider::Bitmap& b = std::get<provider::Bitmap>(store.providers[number]);
     if (!b.image.tried) {
         b.image.tried = true;
-        const std::string path = gui::asset_path(b.file, "textures", "");
-        auto bytes = reader.read(path);
-        if (bytes && *bytes) {
-            if (auto image = gui::load_asset_image(path, **bytes);
-                image && image->width >= b.columns && image->height >= b.rows)
-                b.image.value = std::move(*image);
-        }
+        b.image.loading = true;
+        resources::ImageRequest request;
+        request.path = gui::asset_path(b.file, "textures", "");
+        request.memory_limit = gui::image_memory_limit;
+        request.tag = number;
+        if (store.loader != nullptr)
+            store.loader->load(std::move(request), store.page_loads.to, reader);
+        else
+            resources::run_image_job(reader, {std::move(request), store.page_loads.to});
+        // Without workers the page is already there.
+        take_font_pages(store);
     }
-    return b.image.value ? &*b.image.value : nullptr;
+    loading = b.image.loading;
+    return b.image.value.get();
 }
 
-std::optional<FontGlyph> bitmap_glyph(FontStore& store, provider::Bitmap& b,
-                                      const ResourceReader& reader, char32_t c) {
+std::optional<FontGlyph> bitmap_glyph(FontStore& store, std::uint32_t number,
+                                      const ResourceReader& reader, char32_t c, bool& loading) {
+    const provider::Bitmap& b = std::get<provider::Bitmap>(store.providers[number]);
     const auto cell = b.chars.find(c);
     if (cell == b.chars.end()) return std::nullopt;
-    const RgbaImage* image = page_image(b, reader);
+    const RgbaImage* image = page_image(store, number, reader, loading);
     if (image == nullptr) return std::nullopt;
     const auto [row, column] = cell->second;
     const auto cell_w = static_cast<std::uint32_t>(image->width / b.columns);
@@ -125,6 +136,23 @@ std::vector<char32_t> provider_code_points(const FontStore& store, FontProvider&
 
 }  // namespace
 
+bool take_font_pages(FontStore& store) {
+    bool any = false;
+    while (std::optional<resources::LoadedImage> answer = store.page_loads.answers.try_take()) {
+        if (answer->tag >= store.providers.size()) continue;
+        auto* b = std::get_if<provider::Bitmap>(&store.providers[answer->tag]);
+        if (b == nullptr || !b->image.loading) continue;
+        b->image.loading = false;
+        if (answer->image && answer->image->width >= b->columns && answer->image->height >= b->rows)
+            b->image.value = std::move(answer->image);
+        any = true;
+    }
+    if (!any) return false;
+    // The characters by width were counted without the pages still loading.
+    for (auto& [id, entry] : store.fonts) entry.width_buckets.reset();
+    return true;
+}
+
 std::int32_t width_key_of(float advance) {
     return platform::saturating_cast<std::int32_t>(std::ceil(advance));
 }
@@ -152,6 +180,7 @@ FontGlyph glyph_for_char(FontStore& store, const ResourceReader& reader, std::st
     }
     const std::vector<std::uint32_t> numbers = ensure_font_entry(store, reader, font).providers;
     FontGlyph result = store.missing_glyph;
+    bool loading = false;
     for (std::uint32_t n : numbers) {
         if (n >= store.providers.size()) continue;
         FontProvider& p = store.providers[n];
@@ -164,12 +193,15 @@ FontGlyph glyph_for_char(FontStore& store, const ResourceReader& reader, std::st
         } else if (auto* o = std::get_if<provider::Outline>(&p)) {
             if (o->skip.count(c) == 0) found = outline_glyph(store, *o, reader, c);
         } else {
-            found = bitmap_glyph(store, std::get<provider::Bitmap>(p), reader, c);
+            found = bitmap_glyph(store, n, reader, c, loading);
         }
         if (found) {
             result = *found;
             break;
         }
+        // The character is this page's: it shows nothing until the page
+        // arrives, and is looked up again then.
+        if (loading) return FontGlyph{};
     }
     // Looking up may have added fonts, so the entry is found again.
     store.fonts.find(font)->second.glyphs.emplace(c, result);

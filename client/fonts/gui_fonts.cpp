@@ -2,21 +2,28 @@
 
 namespace client::fonts {
 
-GuiFonts::GuiFonts(const ResourceReader& reader) : glyphs_(reader), textures_(reader) {}
+GuiFonts::GuiFonts(const ResourceReader& reader, resources::ImageLoader* loader)
+    : glyphs_(reader, loader), textures_(reader, loader) {}
 GuiFonts::~GuiFonts() = default;
 
 void GuiFonts::attach(gui::GuiState& state) {
     state.uploads = this;
     if (!state.game_gui) return;
     gui::GuiFrameBuilder& frame = state.game_gui->frame;
+    frame_ = &frame;
     frame.set_fonts(&glyphs_);
     frame.set_sprites(&textures_);
     frame.set_registry(&textures_);
 }
 
 void GuiFonts::take(gui::GuiRenderer& renderer) {
+    // The texts laid out before a page or a texture arrived are built again
+    // with it.
+    const bool pages = take_font_pages(glyphs_.store());
     glyphs_.take_uploads(renderer.pending_glyphs);
-    textures_.take_uploads(renderer.pending_textures);
+    const bool textures = textures_.take_uploads(renderer.pending_textures);
+    if ((pages || textures) && frame_ != nullptr) frame_->take_texture_stamp();
+    if (pages && pages_arrived_) pages_arrived_();
 }
 
 void GuiFonts::set_player_skin(gui::GuiState& state, std::string_view key,

@@ -8,6 +8,7 @@
 #include "client/gui/gui_state.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -15,8 +16,9 @@ namespace client::fonts {
 
 class GuiFonts final : public gui::GuiUploads {
 public:
-    // The reader must outlive the fonts.
-    explicit GuiFonts(const ResourceReader& reader);
+    // The reader and the loader (none: each image is loaded at once) must
+    // outlive the fonts.
+    explicit GuiFonts(const ResourceReader& reader, resources::ImageLoader* loader = nullptr);
     GuiFonts(const GuiFonts&) = delete;
     GuiFonts& operator=(const GuiFonts&) = delete;
     ~GuiFonts() override;
@@ -30,12 +32,19 @@ public:
     void set_player_skin(gui::GuiState& state, std::string_view key,
                          std::span<const std::uint8_t> pixels);
 
+    // Called once a frame's take brought font pages: what keeps text
+    // measured beyond the frame's own caches (the chat's wrapped lines)
+    // measures it again.
+    void on_pages_arrived(std::function<void()> call) { pages_arrived_ = std::move(call); }
+
     FontGlyphs& glyphs() { return glyphs_; }
     GuiTextures& textures() { return textures_; }
 
 private:
     FontGlyphs glyphs_;
     GuiTextures textures_;
+    gui::GuiFrameBuilder* frame_ = nullptr;  // the attached game GUI's
+    std::function<void()> pages_arrived_;
 };
 
 }  // namespace client::fonts

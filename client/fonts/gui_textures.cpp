@@ -27,7 +27,8 @@ bool GuiTextures::set_player_skin(std::string_view key, std::span<const std::uin
     return set_player_skin_texture(registry_, key, pixels);
 }
 
-void GuiTextures::take_uploads(std::vector<gui::GuiTextureUpload>& out) {
+bool GuiTextures::take_uploads(std::vector<gui::GuiTextureUpload>& out) {
+    const bool arrived = take_loaded_textures(registry_);
     for (PendingUpload& u : registry_.pending) {
         gui::GuiTextureUpload w;
         if (u.kind == PendingUpload::Kind::Sprite) {
@@ -43,6 +44,7 @@ void GuiTextures::take_uploads(std::vector<gui::GuiTextureUpload>& out) {
         out.push_back(std::move(w));
     }
     registry_.pending.clear();
+    return arrived;
 }
 
 }  // namespace client::fonts

@@ -15,8 +15,12 @@ namespace client::fonts {
 
 class GuiTextures final : public gui::SpriteSource, public gui::TextureRegistry {
 public:
-    // The reader must outlive the registry.
-    explicit GuiTextures(const ResourceReader& reader) : reader_(&reader) {}
+    // The reader and the loader (none: each texture is loaded at once) must
+    // outlive the registry.
+    explicit GuiTextures(const ResourceReader& reader, resources::ImageLoader* loader = nullptr)
+        : reader_(&reader) {
+        registry_.loader = loader;
+    }
 
     gui::DrawSprite sprite(std::string_view id) override;
     std::string player_skin_texture(const client_net::TextPlayerProfile& profile) override;
@@ -28,8 +32,10 @@ public:
     // registered (the GUI's texture stamp must then change).
     bool set_player_skin(std::string_view key, std::span<const std::uint8_t> pixels);
 
-    // Moves the queued sprite and texture pixels to the end of `out`.
-    void take_uploads(std::vector<gui::GuiTextureUpload>& out);
+    // Moves the queued sprite and texture pixels, with those of the
+    // textures loaded since the last call, to the end of `out`; whether any
+    // texture arrived (what was drawn without it must be drawn again).
+    bool take_uploads(std::vector<gui::GuiTextureUpload>& out);
 
     GuiTextureRegistry& registry() { return registry_; }
 

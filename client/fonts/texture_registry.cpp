@@ -3,7 +3,7 @@
 #include "client/fonts/texts.hpp"
 #include "client/gui/asset.hpp"
 #include "client/resources/image_fit.hpp"
-#include "platform/json/reader.hpp"
+#include "client/resources/texture_meta.hpp"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -11,8 +11,6 @@
 namespace client::fonts {
 
 namespace {
-
-namespace json = platform::json;
 
 std::pair<std::string_view, std::string_view> split_id(std::string_view id) {
     const std::size_t colon = id.find(':');
@@ -27,24 +25,6 @@ std::optional<RgbaImage> read_image(const ResourceReader& reader, const std::str
     auto image = gui::load_asset_image(path, **bytes, memory_limit);
     if (!image) return std::nullopt;
     return std::move(*image);
-}
-
-RgbaImage crop(const RgbaImage& image, std::uint32_t w, std::uint32_t h) {
-    RgbaImage out{w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4)};
-    for (std::uint32_t y = 0; y < h; ++y)
-        std::copy_n(&image.pixels[std::size_t{y} * image.width * 4], std::size_t{w} * 4,
-                    &out.pixels[std::size_t{y} * w * 4]);
-    return out;
-}
-
-// "width" or "height" of an object "animation": a non-negative integer,
-// taken modulo 2^32.
-std::optional<std::uint32_t> frame_size(const json::Value* animation, std::string_view key) {
-    const json::Object* object = animation ? animation->if_object() : nullptr;
-    const json::Value* v = object ? object->find(key) : nullptr;
-    const json::Number* n = v ? v->if_number() : nullptr;
-    if (n == nullptr || n->kind() != json::Number::Kind::Unsigned) return std::nullopt;
-    return static_cast<std::uint32_t>(n->unsigned_value());
 }
 
 struct Placement {
@@ -99,14 +79,43 @@ TextureSize insert_texture_entry(GuiTextureRegistry& registry,
     return size;
 }
 
-TextureSize register_texture(GuiTextureRegistry& registry, const ResourceReader& reader,
-                             std::string_view id) {
+std::optional<TextureSize> register_texture(GuiTextureRegistry& registry,
+                                            const ResourceReader& reader, std::string_view id) {
     if (const auto it = registry.textures.find(id); it != registry.textures.end())
         return it->second;
+    if (registry.loading.contains(id)) return std::nullopt;
     const auto [ns, path] = split_id(id);
-    std::optional<RgbaImage> image = read_image(reader, fmt::format("assets/{}/{}", ns, path));
-    return insert_texture_entry(registry, std::make_shared<const std::string>(id),
-                                image ? std::move(*image) : resources::missing_texture_image());
+    resources::ImageRequest request;
+    request.path = fmt::format("assets/{}/{}", ns, path);
+    request.memory_limit = gui::image_memory_limit;
+    request.tag = registry.loaded_ids.size();
+    registry.loaded_ids.emplace_back(id);
+    registry.loading.emplace(id);
+    if (registry.loader != nullptr)
+        registry.loader->load(std::move(request), registry.answers.to, reader);
+    else
+        resources::run_image_job(reader, {std::move(request), registry.answers.to});
+    // Without workers the answer is already there.
+    take_loaded_textures(registry);
+    if (const auto it = registry.textures.find(id); it != registry.textures.end())
+        return it->second;
+    return std::nullopt;
+}
+
+bool take_loaded_textures(GuiTextureRegistry& registry) {
+    bool any = false;
+    while (std::optional<resources::LoadedImage> answer = registry.answers.answers.try_take()) {
+        if (answer->tag >= registry.loaded_ids.size()) continue;
+        const std::string& id = registry.loaded_ids[answer->tag];
+        if (registry.loading.erase(id) == 0) continue;
+        // The loader's image is shared and read-only: its pixels are copied
+        // into the upload queue.
+        RgbaImage image =
+            answer->image ? RgbaImage(*answer->image) : resources::missing_texture_image();
+        insert_texture_entry(registry, std::make_shared<const std::string>(id), std::move(image));
+        any = true;
+    }
+    return any;
 }
 
 const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const ResourceReader& reader,
@@ -126,16 +135,7 @@ const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const Resourc
         if (auto bytes = reader.read(meta_path); bytes && *bytes) meta = std::move(**bytes);
         if (meta) {
             const std::string_view text(reinterpret_cast<const char*>(meta->data()), meta->size());
-            auto parsed = json::parse(text);
-            const json::Object* top = parsed ? parsed->if_object() : nullptr;
-            if (const json::Value* animation = top ? top->find("animation") : nullptr) {
-                const std::uint32_t w = image->width, h = image->height, d = std::min(w, h);
-                const std::uint32_t fw = std::clamp<std::uint32_t>(
-                    frame_size(animation, "width").value_or(d), 1, std::max(w, 1u));
-                const std::uint32_t fh = std::clamp<std::uint32_t>(
-                    frame_size(animation, "height").value_or(d), 1, std::max(h, 1u));
-                if ((fw != w || fh != h) && w > 0 && h > 0) image = crop(*image, fw, fh);
-            }
+            resources::cut_first_frame(*image, text);
             if (auto scaling = gui::sprite_meta_from_bytes(meta_path, *meta))
                 info.scaling = *scaling;
         }

@@ -9,11 +9,13 @@
 
 #include "client/fonts/font_store.hpp"
 #include "client/gui/sprite_meta.hpp"
+#include "client/resources/image_loader.hpp"
 #include "platform/base/shelf_packer.hpp"
 
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -54,10 +56,23 @@ struct GuiTextureRegistry {
     TextMap<TextureSize> textures;
     std::FILE* warnings = stderr;  // once, the first sprite drawn smaller
     bool drawn_smaller = false;
+    // Loads textures by id beside the frame; none: each is loaded at once
+    // through the caller's reader (a tool, a test).
+    resources::ImageLoader* loader = nullptr;
+    // The ids handed to the loader and not arrived yet, and every id handed
+    // over by its load's tag.
+    platform::TextSet loading;
+    std::vector<std::string> loaded_ids;
+    resources::ImageAnswers answers;
 };
 
-TextureSize register_texture(GuiTextureRegistry& registry, const ResourceReader& reader,
-                             std::string_view id);
+// The texture's size once it is held; none while its load runs. A texture
+// that cannot be had arrives as the missing texture.
+std::optional<TextureSize> register_texture(GuiTextureRegistry& registry,
+                                            const ResourceReader& reader, std::string_view id);
+// Takes the textures loaded since the last call into the registry (their
+// pixels queued); whether any arrived.
+bool take_loaded_textures(GuiTextureRegistry& registry);
 // Stores the size under the id (replacing one) and queues the image.
 TextureSize insert_texture_entry(GuiTextureRegistry& registry,
                                  std::shared_ptr<const std::string> id, RgbaImage image);

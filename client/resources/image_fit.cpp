@@ -25,7 +25,10 @@ void shrink_image(const RgbaImage& in, ImageSize size, RgbaImage& out) {
     const std::uint32_t w = in.width, h = in.height;
     out.width = std::min(size.width, w);
     out.height = std::min(size.height, h);
-    out.pixels.resize(std::size_t{out.width} * out.height * 4);
+    out.pixels.assign(std::size_t{out.width} * out.height * 4, 0);
+    // An image short of its pixels gives clear texels rather than a read
+    // past its end.
+    if (in.pixels.size() < std::size_t{w} * h * 4 || out.width == 0 || out.height == 0) return;
     // Each side is shrunk, so every texel covers at least one of `in`.
     for (std::uint32_t y = 0; y < out.height; ++y) {
         const std::size_t y0 = std::uint64_t{y} * h / out.height;
@@ -63,6 +66,11 @@ RgbaImage shrink_image(const RgbaImage& in, ImageSize size) {
 }
 
 void fit_image(const RgbaImage& in, std::uint32_t side, RgbaImage& out) {
+    // Within the bound the texels stay as they are, clear ones' colours too.
+    if (in.width <= side && in.height <= side) {
+        out = in;
+        return;
+    }
     shrink_image(in, fitted_size(in.width, in.height, side), out);
 }
 

@@ -39,7 +39,8 @@ std::optional<unsigned> halvings_to_fit(ImageSize size, Fits&& fits) {
 void shrink_image(const RgbaImage& in, ImageSize size, RgbaImage& out);
 RgbaImage shrink_image(const RgbaImage& in, ImageSize size);
 
-// `in` shrunk to fitted_size(in.width, in.height, side).
+// `in` shrunk to fitted_size(in.width, in.height, side); copied when it is
+// within `side` already.
 void fit_image(const RgbaImage& in, std::uint32_t side, RgbaImage& out);
 
 }  // namespace client::resources

@@ -2,10 +2,44 @@
 
 #include "client/resources/game_file.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 namespace client::resources {
 
 tl::expected<TextureMeta, platform::json::Error> read_texture_meta(std::string_view text) {
     return read_game_file<TextureMeta>(text);
+}
+
+FrameSize first_frame_size(std::uint32_t width, std::uint32_t height,
+                           std::optional<std::string_view> meta) {
+    const FrameSize whole{width, height};
+    if (!frame_needs_meta(width, height) || !meta) return whole;
+    const auto read = read_texture_meta(*meta);
+    if (!read || !read->animation) return whole;
+    const std::uint32_t side = std::min(width, height);
+    const auto extent = [](std::optional<std::uint32_t> asked, std::uint32_t d,
+                           std::uint32_t full) {
+        return std::clamp<std::uint32_t>(asked.value_or(d), 1, std::max(full, 1u));
+    };
+    return {extent(read->animation->width, side, width),
+            extent(read->animation->height, side, height)};
+}
+
+void cut_first_frame(RgbaImage& image, std::optional<std::string_view> meta) {
+    const FrameSize frame = first_frame_size(image.width, image.height, meta);
+    if (frame == FrameSize{image.width, image.height}) return;
+    if (image.pixels.size() < std::size_t{image.width} * image.height * 4) return;
+    // Row y of the frame moves to where the frame's rows lie packed; no row
+    // moves past one still to be read.
+    const std::size_t row = std::size_t{frame.width} * 4;
+    for (std::uint32_t y = 0; y < frame.height; ++y)
+        std::memmove(image.pixels.data() + y * row,
+                     image.pixels.data() + std::size_t{y} * image.width * 4, row);
+    image.pixels.resize(row * frame.height);
+    image.pixels.shrink_to_fit();
+    image.width = frame.width;
+    image.height = frame.height;
 }
 
 }  // namespace client::resources

@@ -1,7 +1,9 @@
 #pragma once
 // The ".mcmeta" companion of a texture: only the size of one animation frame
-// is read, so that the block atlas can cut the first frame out of a strip.
+// is read, so that every reader of textures cuts the first frame out of a
+// strip by the same rule.
 
+#include "client/resources/png.hpp"
 #include "platform/json/error.hpp"
 #include "platform/json/record.hpp"
 
@@ -39,5 +41,25 @@ struct TextureMeta {
 };
 
 tl::expected<TextureMeta, platform::json::Error> read_texture_meta(std::string_view text);
+
+struct FrameSize {
+    std::uint32_t width = 0, height = 0;
+    bool operator==(const FrameSize&) const = default;
+};
+
+// The first animation frame of a `width` x `height` image whose ".mcmeta"
+// holds `meta` (none: there is no such file), cut from the top left. A
+// square image, a file that does not read and one without "animation" keep
+// the whole image; otherwise each side is the one "animation" names, the
+// image's smaller side where it names none, limited to 1 .. the image's own.
+FrameSize first_frame_size(std::uint32_t width, std::uint32_t height,
+                           std::optional<std::string_view> meta);
+// Whether first_frame_size() needs the ".mcmeta" at all.
+inline bool frame_needs_meta(std::uint32_t width, std::uint32_t height) {
+    return width != height;
+}
+
+// `image` cut to that frame.
+void cut_first_frame(RgbaImage& image, std::optional<std::string_view> meta);
 
 }  // namespace client::resources

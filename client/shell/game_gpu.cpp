@@ -6,6 +6,7 @@
 #include "client/render/viewmodel/renderer.hpp"
 #include "client/render/world/block_renderer.hpp"
 #include "client/render/world/entity_pass.hpp"
+#include "client/resources/image_loader.hpp"
 #include "client/shell/pack_gui_shaders.hpp"
 #include "client/shell/shell_hud.hpp"
 #include "client/shell/world_text_frame.hpp"
@@ -39,6 +40,12 @@ tl::expected<void, ClientError> init_game_state(
     resources::LayerInputs inputs = given;
     if (inputs.shared == nullptr) inputs.shared = &own;
     auto layers = TRY(resources::build_resource_layers(inputs));
+    g.image_loader = std::make_unique<resources::ImageLoader>(resources::ImageLoader::start(
+        [&inputs]() -> std::unique_ptr<const resources::ResourceReader> {
+            auto own_layers = resources::build_resource_layers(inputs);
+            if (!own_layers) return nullptr;
+            return std::make_unique<resources::ResourceLayers>(std::move(*own_layers));
+        }));
     g.item_work = std::make_unique<items::ItemWork>();
     // The frame never waits for an item texture's decode. The decodes start
     // once the weapon data's are done, so the two loads do not hold their
@@ -56,7 +63,8 @@ tl::expected<void, ClientError> init_game_state(
         std::move(weapon_options))));
     g.surface_format = gpu.format;
     // Until the menus own it, a jar without the GUI's images runs without a GUI.
-    if (auto gui = build_shell_gui(gpu.device, gpu.format, std::move(layers), err)) {
+    if (auto gui =
+            build_shell_gui(gpu.device, gpu.format, std::move(layers), err, g.image_loader.get())) {
         g.hud = std::move(gui->hud);
         // The menus draw and measure with the menu font the atlas was built with.
         g.gui.menu.font = &g.hud->font();
@@ -102,8 +110,8 @@ tl::expected<void, ClientError> init_game_state(
                 std::make_unique<resources::ResourceLayers>(std::move(*item_layers)),
                 std::move(set), g.item_work.get());
     if (auto particle_layers = resources::build_resource_layers(inputs))
-        g.particle_resources =
-            std::make_unique<render::LayerParticleResources>(std::move(*particle_layers));
+        g.particle_resources = std::make_unique<render::LayerParticleResources>(
+            std::move(*particle_layers), *g.image_loader);
     g.device = std::move(gpu.device);
     g.surface_width = std::max(gpu.width, 1u);
     g.surface_height = std::max(gpu.height, 1u);

@@ -40,6 +40,10 @@ struct ItemWork;
 class WeaponDataLoad;
 }  // namespace client::items
 
+namespace client::resources {
+class ImageLoader;
+}  // namespace client::resources
+
 namespace client::render {
 struct BakedBlockModels;
 class BlockRenderer;
@@ -109,6 +113,10 @@ struct GameStateData {
 
     // The render side.
     std::optional<platform::gpu::Device> device;
+    // Reads and decodes the images that the particles, the entities and the
+    // GUI's text name after start-up; before those that hand it loads, so
+    // that it outlives them.
+    std::unique_ptr<resources::ImageLoader> image_loader;
     std::unique_ptr<render::BlockRenderer> renderer;
     // Players, entities, block entities and particles; none when their
     // renderers could not be made.

@@ -28,7 +28,8 @@ constexpr std::pair<char32_t, char32_t> folded[] = {
 // What fails here is the GUI's, which the warning of the fallback shows.
 tl::expected<std::unique_ptr<GameGuiParts>, gui::GuiError> build_game_gui(
     gui::GuiState& state, const platform::gpu::Device& device, platform::gpu::TextureFormat format,
-    std::unique_ptr<resources::ResourceLayers> layers, std::FILE* warnings) {
+    std::unique_ptr<resources::ResourceLayers> layers, std::FILE* warnings,
+    resources::ImageLoader* images) {
     const shaders::ResourceReader& reader = *layers;
     PackGuiShaders shader_source(reader, warnings);
     const auto now = gui::GuiClock::now();
@@ -38,13 +39,16 @@ tl::expected<std::unique_ptr<GameGuiParts>, gui::GuiError> build_game_gui(
     if (state.rects) state.game_gui->pending_item_icons = state.rects->atlas();
     auto parts = std::make_unique<GameGuiParts>();
     parts->layers = std::move(layers);
-    parts->fonts = std::make_unique<fonts::GuiFonts>(*parts->layers);
+    parts->fonts = std::make_unique<fonts::GuiFonts>(*parts->layers, images);
     parts->fonts->attach(state);
     gui::GuiFrameBuilder& frame = state.game_gui->frame;
     // The screens' texts are the language files' (English under Turkish).
     frame.text_state().language = gui::language_lookup(
         std::make_shared<const gui::TranslationTable>(gui::load_translation_table(*parts->layers)));
     auto hud = std::make_unique<gui::GameHud>(frame.text_state(), &parts->fonts->textures(), now);
+    // Chat lines wrapped while a page loaded measured its characters as
+    // nothing.
+    parts->fonts->on_pages_arrived([state = &hud->state()] { state->chat.needs_rewrap = true; });
     parts->game = std::make_unique<gui::GameGui>(frame, *hud);
     frame.set_hud(std::move(hud));
     return parts;
@@ -137,7 +141,8 @@ void ShellHud::draw(gui::RectLayers& layers, std::array<bool, gui::rect_layer_co
 tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Device& device,
                                                        platform::gpu::TextureFormat format,
                                                        resources::ResourceLayers layers,
-                                                       std::FILE* warnings) {
+                                                       std::FILE* warnings,
+                                                       resources::ImageLoader* images) {
     auto owned = std::make_unique<resources::ResourceLayers>(std::move(layers));
     const resources::ResourceReader& reader = *owned;
     const resources::JarResources jar(*owned);
@@ -152,7 +157,8 @@ tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Devi
     out.state = std::make_unique<gui::GuiState>(std::move(state));
     out.hud = std::make_unique<ShellHud>(std::move(font), out.state->sprites);
     out.state->menus = out.hud.get();
-    if (auto game = build_game_gui(*out.state, device, format, std::move(owned), warnings)) {
+    if (auto game =
+            build_game_gui(*out.state, device, format, std::move(owned), warnings, images)) {
         out.game = std::move(*game);
     } else {
         out.state->game_gui.reset();

@@ -97,6 +97,7 @@ struct ShellGuiGpu {
 tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Device& device,
                                                        platform::gpu::TextureFormat format,
                                                        resources::ResourceLayers layers,
-                                                       std::FILE* warnings);
+                                                       std::FILE* warnings,
+                                                       resources::ImageLoader* images = nullptr);
 
 }  // namespace client::shell

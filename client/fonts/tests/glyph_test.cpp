@@ -4,6 +4,7 @@
 #include "client/fonts/glyph_lookup.hpp"
 #include "client/fonts/outline_face.hpp"
 #include "client/fonts/tests/fixture_files.hpp"
+#include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,60 @@ TEST(GlyphLookup, SpaceAdvancesAndBitmapCellsMeasuredFromAlpha) {
     glyph_for_char(store, files, "minecraft:default", U'a');
     EXPECT_EQ(files.reads[page_path], 1);
     EXPECT_EQ(files.reads[font_path], 1);
+}
+
+TEST(GlyphLookup, APageLoadedLaterGivesItsGlyphsOnceItArrivesAndAFailedOneNone) {
+    FakeLayers files;
+    files.put(font_path,
+              providers(bitmap_provider(8, 7) + "," + bitmap_provider(8, 7, "font/other.png")));
+    auto [to_jobs, jobs] = platform::rt::channel<resources::ImageJob>();
+    resources::ImageLoader loader(std::move(to_jobs));
+    FontStore store = new_font_store();
+    store.loader = &loader;
+    const auto glyph = [&](char32_t c) {
+        return glyph_for_char(store, files, "minecraft:default", c);
+    };
+
+    // While the page loads its characters show nothing, take no room and
+    // are not kept; the page is asked for once.
+    const FontGlyph waiting = glyph(U'a');
+    EXPECT_EQ(waiting.kind, FontGlyph::Kind::Empty);
+    EXPECT_EQ(waiting.advance, 0.0f);
+    EXPECT_EQ(glyph(U'c').advance, 0.0f);
+    EXPECT_EQ(store.fonts.at("minecraft:default").glyphs.count(U'a'), 0u);
+    EXPECT_EQ(files.reads.count(page_path), 0u);
+    auto page = jobs.try_take();
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->request.path, page_path);
+    EXPECT_FALSE(jobs.try_take());
+    EXPECT_FALSE(take_font_pages(store));
+
+    // The first page fails: the second provider's is asked for, as a
+    // lookup without that page always did.
+    resources::LoadedImage failed;
+    failed.tag = page->request.tag;
+    failed.outcome = resources::ImageOutcome::Failed;
+    ASSERT_TRUE(page->answer.send(std::move(failed)));
+    EXPECT_TRUE(take_font_pages(store));
+    EXPECT_EQ(glyph(U'a').advance, 0.0f);
+    auto other = jobs.try_take();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->request.path, "assets/minecraft/textures/font/other.png");
+    auto decoded = resources::decode_png_rgba8(resources::testing::to_bytes(page_png(8)));
+    ASSERT_TRUE(decoded);
+    resources::LoadedImage loaded;
+    loaded.tag = other->request.tag;
+    loaded.outcome = resources::ImageOutcome::Loaded;
+    loaded.image = std::make_shared<const RgbaImage>(std::move(*decoded));
+    ASSERT_TRUE(other->answer.send(std::move(loaded)));
+    EXPECT_TRUE(take_font_pages(store));
+
+    const FontGlyph a = glyph(U'a');
+    EXPECT_EQ(a.kind, FontGlyph::Kind::Image);
+    EXPECT_EQ(a.advance, 6.0f);
+    EXPECT_EQ(glyph(U'c').advance, 9.0f);
+    EXPECT_EQ(store.fonts.at("minecraft:default").glyphs.count(U'a'), 1u);
+    EXPECT_FALSE(jobs.try_take());
 }
 
 TEST(GlyphLookup, BitmapScaleAscentAndPageSize) {

@@ -198,6 +198,51 @@ TEST(GuiTextureRegistry, TexturesByIdAndSpriteTextureIds) {
         EXPECT_EQ(texture_id_for_sprite(atlas, sprite), texture) << atlas << " " << sprite;
 }
 
+TEST(GuiTextureRegistry, ATextureLoadedLaterArrivesWithItsPixelsOrAsTheMissingTexture) {
+    FakeLayers files;
+    auto [to_jobs, jobs] = platform::rt::channel<resources::ImageJob>();
+    resources::ImageLoader loader(std::move(to_jobs));
+    GuiTextures textures(files, &loader);
+    GuiTextureRegistry& registry = textures.registry();
+    const std::string id = "minecraft:textures/font/sprite.png";
+    // Handed over, not read: the frame goes on without it, and a second
+    // text naming it asks nothing more.
+    EXPECT_EQ(register_texture(registry, files, id), std::nullopt);
+    EXPECT_EQ(register_texture(registry, files, id), std::nullopt);
+    EXPECT_EQ(register_texture(registry, files, "x:textures/none.png"), std::nullopt);
+    EXPECT_TRUE(files.reads.empty());
+    std::vector<gui::GuiTextureUpload> out;
+    EXPECT_FALSE(textures.take_uploads(out));
+    EXPECT_TRUE(out.empty());
+
+    auto sprite = jobs.try_take();
+    auto none = jobs.try_take();
+    ASSERT_TRUE(sprite && none);
+    EXPECT_FALSE(jobs.try_take());
+    EXPECT_EQ(sprite->request.path, "assets/minecraft/textures/font/sprite.png");
+    resources::LoadedImage loaded;
+    loaded.tag = sprite->request.tag;
+    loaded.outcome = resources::ImageOutcome::Loaded;
+    loaded.image = std::make_shared<const RgbaImage>(
+        RgbaImage{32, 16, std::vector<std::uint8_t>(32 * 16 * 4, 7)});
+    ASSERT_TRUE(sprite->answer.send(std::move(loaded)));
+    resources::LoadedImage missing;
+    missing.tag = none->request.tag;
+    missing.outcome = resources::ImageOutcome::Missing;
+    ASSERT_TRUE(none->answer.send(std::move(missing)));
+
+    EXPECT_TRUE(textures.take_uploads(out));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].name, id);
+    EXPECT_EQ(out[0].width, 32u);
+    EXPECT_EQ(out[0].pixels.front(), 7);
+    EXPECT_EQ(out[1].name, "x:textures/none.png");
+    EXPECT_EQ(out[1].width, 16u);  // the missing texture
+    EXPECT_EQ(register_texture(registry, files, id), (TextureSize{32, 16}));
+    EXPECT_FALSE(jobs.try_take());
+    EXPECT_FALSE(textures.take_uploads(out));
+}
+
 TEST(PlayerSkins, TheTextureOfAPlayer) {
     GuiTextureRegistry registry;
     const auto skin = resources::decode_skin_image(

@@ -709,9 +709,26 @@ std::uint32_t register_particle_sprite(ParticleSystem& s, const ParticleResource
                                        std::string_view texture) {
     if (const auto it = s.sprite_index.find(texture); it != s.sprite_index.end()) return it->second;
     const auto index = static_cast<std::uint32_t>(s.sprites.size());
-    s.sprites.push_back({std::string(texture), res.texture(texture)});
+    s.sprites.push_back({std::string(texture), nullptr, true});
     s.sprite_index.emplace(std::string(texture), index);
+    resources::ImageRequest request;
+    request.first_frame = true;
+    request.max_side = particle_sprite_max_side;
+    request.tag = index;
+    res.load_texture(texture, std::move(request), s.sprite_loads.to);
     return index;
+}
+
+bool take_particle_sprites(ParticleSystem& s) {
+    bool any = false;
+    while (std::optional<resources::LoadedImage> answer = s.sprite_loads.answers.try_take()) {
+        if (answer->tag >= s.sprites.size()) continue;
+        ParticleSpriteEntry& sprite = s.sprites[answer->tag];
+        sprite.loading = false;
+        if (answer->outcome == resources::ImageOutcome::Loaded) sprite.image = answer->image;
+        any = true;
+    }
+    return any;
 }
 
 void build_particle_instances(const ParticleSystem& s, ParticleClock::time_point now, Vec3 origin,
@@ -757,6 +774,8 @@ void place_particle_textures(ParticleAtlas& atlas, std::span<const ParticleSprit
     constexpr std::uint32_t size = particle_atlas_size;
     while (atlas.entries.size() < sprites.size()) {
         const ParticleSpriteEntry& sprite = sprites[atlas.entries.size()];
+        // In the order they were named: the next is placed once it is loaded.
+        if (sprite.loading) break;
         ParticleAtlasEntry entry;
         const resources::RgbaImage* image = sprite.image.get();
         std::optional<platform::ShelfPlace> at;

@@ -8,6 +8,7 @@
 #include "calyra-core/position.hpp"
 #include "client-net/relay/particle_spawn.hpp"
 #include "client/render/blocks/block_bake.hpp"
+#include "client/resources/image_loader.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 #include "platform/base/shelf_packer.hpp"
@@ -36,8 +37,11 @@ inline constexpr std::size_t particle_thinning_start = 12288;
 // and the texture an item stack shows.
 class ParticleResources : public resources::ResourceReader {
 public:
-    // "minecraft:particle/flame"; none when missing.
-    virtual std::shared_ptr<const resources::RgbaImage> texture(std::string_view name) const = 0;
+    // Hands the texture "minecraft:particle/flame" over to be loaded as
+    // `request` says (its path is the texture's file); the answer comes on
+    // `answer`, later or at once, and never waits for.
+    virtual void load_texture(std::string_view name, resources::ImageRequest request,
+                              platform::rt::Sender<resources::LoadedImage> answer) const = 0;
     // The texture name of an item stack for the variant picked by two bits.
     virtual std::optional<std::string> item_texture(const client_net::ItemView& stack,
                                                     std::uint32_t bits) const = 0;
@@ -95,8 +99,13 @@ struct Particle {
 
 struct ParticleSpriteEntry {
     std::string name;
-    std::shared_ptr<const resources::RgbaImage> image;
+    std::shared_ptr<const resources::RgbaImage> image;  // none while loading or when it failed
+    bool loading = false;
 };
+
+// A sprite of a pack is kept no larger than this a side: sixteen of the
+// largest fill the particle atlas, and a particle is never drawn larger.
+inline constexpr std::uint32_t particle_sprite_max_side = 256;
 
 using ParticleClock = std::chrono::steady_clock;
 
@@ -106,6 +115,8 @@ struct ParticleSystem {
     std::optional<ParticleClock::time_point> last_tick;
     platform::TextMap<std::shared_ptr<const std::vector<std::uint32_t>>> sprite_sets;
     platform::TextMap<std::uint32_t> sprite_index;
+    // The sprites' loads answer here, tagged by sprite index.
+    resources::ImageAnswers sprite_loads;
     // The standard engine: no particle's draws need to come out as the game's.
     std::mt19937_64 random;
 
@@ -164,8 +175,13 @@ void spawn_particle(ParticleSystem& system, const client_net::ParticleView& part
 
 std::shared_ptr<const std::vector<std::uint32_t>> particle_sprite_set(
     ParticleSystem& system, const ParticleResources& resources, std::string_view type_name);
+// The sprite's index; its image is loaded beside the frame and arrives
+// through take_particle_sprites().
 std::uint32_t register_particle_sprite(ParticleSystem& system, const ParticleResources& resources,
                                        std::string_view texture);
+// Takes the sprite images loaded since the last call; whether any arrived.
+// A sprite whose load failed keeps no image and is not drawn.
+bool take_particle_sprites(ParticleSystem& system);
 
 struct ParticleInstance {
     ParticleSprite sprite;

@@ -16,25 +16,25 @@ bool SectionStoreBlocks::is_full_cube(std::uint32_t state) const {
            store_->tables->states[state].full_faces == 0x3F;
 }
 
-std::shared_ptr<const resources::RgbaImage> LayerParticleResources::texture(
-    std::string_view name) const {
+void LayerParticleResources::load_texture(
+    std::string_view name, resources::ImageRequest request,
+    platform::rt::Sender<resources::LoadedImage> answer) const {
     const auto colon = name.find(':');
     const std::string_view ns =
         colon == std::string_view::npos ? "minecraft" : name.substr(0, colon);
     const std::string_view path = colon == std::string_view::npos ? name : name.substr(colon + 1);
-    std::string file = "assets/";
-    file.append(ns).append("/textures/").append(path).append(".png");
-    const auto bytes = read(file);
-    if (!bytes || !*bytes) return nullptr;
-    auto image = resources::decode_png_rgba8(**bytes);
-    if (!image) return nullptr;
-    // An animated texture shows its first frame, the square at the top.
-    if (image->width > 0 && image->height > image->width && image->height % image->width == 0) {
-        image->height = image->width;
-        image->pixels.resize(std::size_t{image->width} * image->width * 4);
-    }
-    return std::make_shared<const resources::RgbaImage>(std::move(*image));
+    request.path = "assets/";
+    request.path.append(ns).append("/textures/").append(path).append(".png");
+    loader_->load(std::move(request), std::move(answer), *this);
 }
+
+namespace {
+
+bool zombie_skin_size(std::uint32_t width, std::uint32_t height) {
+    return width == 64 && height == 64;
+}
+
+}  // namespace
 
 EntityPass::EntityPass(RenderObjects world, EntityRenderer entities, PlayerRenderer players,
                        TracerRenderer tracers)
@@ -153,6 +153,7 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
     tick_particles(particles_, in.now, &blocks, player_positions_, context);
     particle_items_.clear();
     build_particle_instances(particles_, in.now, in.origin, particle_items_);
+    take_particle_sprites(particles_);
     atlas_writes_.clear();
     const std::size_t placed_before = atlas_.entries.size();
     place_particle_textures(atlas_, particles_.sprites, atlas_writes_);
@@ -186,15 +187,20 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
     pin.local = in.local_player;
     collect_players(world_, pin, players_, scratch_, list_);
     if (has_zombies(world_)) {
-        if (!zombie_skin_tried_ && in.particle_resources != nullptr) {
-            zombie_skin_tried_ = true;
-            const auto image = in.particle_resources->texture("minecraft:entity/zombie/zombie");
-            if (image && image->width == 64 && image->height == 64)
+        if (!zombie_skin_asked_ && in.particle_resources != nullptr) {
+            zombie_skin_asked_ = true;
+            resources::ImageRequest request;
+            // Any other size is refused from the file's header, before a decode.
+            request.accept = zombie_skin_size;
+            in.particle_resources->load_texture("minecraft:entity/zombie/zombie",
+                                                std::move(request), zombie_skin_load_.to);
+        }
+        if (const auto answer = zombie_skin_load_.answers.try_take())
+            if (answer->image && zombie_skin_size(answer->image->width, answer->image->height))
                 if (const auto layer = resources::allocate_skin_layer(skins_, zombie_kind)) {
-                    players_.upload_skin_layer(*layer, image->pixels);
+                    players_.upload_skin_layer(*layer, answer->image->pixels);
                     zombie_skin_ = *layer;
                 }
-        }
         // Without its texture a zombie still shows, in the default skin.
         const std::uint32_t layer =
             zombie_skin_ ? *zombie_skin_ : skin_choice(&skins_, {}, true).layer;

@@ -32,17 +32,19 @@ private:
     const SectionStore* store_;
 };
 
-// Particle definitions and textures from the resource layers; items show no
-// particles until the item models are at hand.
+// Particle definitions from the resource layers and textures through the
+// image loader; items show no particles until the item models are at hand.
 class LayerParticleResources final : public ParticleResources {
 public:
-    explicit LayerParticleResources(resources::ResourceLayers layers)
-        : layers_(std::move(layers)) {}
+    // The loader must outlive these resources.
+    LayerParticleResources(resources::ResourceLayers layers, resources::ImageLoader& loader)
+        : layers_(std::move(layers)), loader_(&loader) {}
     tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
         std::string_view path) const override {
         return layers_.read_resource(path);
     }
-    std::shared_ptr<const resources::RgbaImage> texture(std::string_view name) const override;
+    void load_texture(std::string_view name, resources::ImageRequest request,
+                      platform::rt::Sender<resources::LoadedImage> answer) const override;
     std::optional<std::string> item_texture(const client_net::ItemView&,
                                             std::uint32_t) const override {
         return std::nullopt;
@@ -50,6 +52,7 @@ public:
 
 private:
     resources::ResourceLayers layers_;
+    resources::ImageLoader* loader_;
 };
 
 struct EntityPassCreate {
@@ -117,6 +120,9 @@ public:
 
     RenderObjects& objects_store() { return world_; }
     ParticleSystem& particles() { return particles_; }
+    // The skin layer zombies are drawn with once their texture has arrived;
+    // none while they wear the default skin.
+    std::optional<std::uint32_t> zombie_skin_layer() const { return zombie_skin_; }
 
 private:
     EntityPass(RenderObjects world, EntityRenderer entities, PlayerRenderer players,
@@ -131,7 +137,8 @@ private:
     TracerRenderer tracers_;
     resources::SkinLayerMap skins_;
     std::optional<std::uint32_t> zombie_skin_;
-    bool zombie_skin_tried_ = false;
+    bool zombie_skin_asked_ = false;
+    resources::ImageAnswers zombie_skin_load_;
 
     DrawScratch scratch_;
     EntityDrawList list_;

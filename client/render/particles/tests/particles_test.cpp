@@ -32,11 +32,17 @@ public:
         const std::string doc = R"({"textures": ["generic_0", ")" + name + "\"]}";
         return resources::Bytes(doc.begin(), doc.end());
     }
-    std::shared_ptr<const resources::RgbaImage> texture(std::string_view) const override {
+    // Every texture is loaded at once, an 8 x 8 white square.
+    void load_texture(std::string_view, resources::ImageRequest request,
+                      platform::rt::Sender<resources::LoadedImage> answer) const override {
         auto image = std::make_shared<resources::RgbaImage>();
         image->width = image->height = 8;
         image->pixels.assign(8 * 8 * 4, 255);
-        return image;
+        resources::LoadedImage loaded;
+        loaded.tag = request.tag;
+        loaded.outcome = resources::ImageOutcome::Loaded;
+        loaded.image = std::move(image);
+        (void)answer.send(std::move(loaded));
     }
     std::optional<std::string> item_texture(const client_net::ItemView& stack,
                                             std::uint32_t) const override {
@@ -269,6 +275,90 @@ TEST(Particles, SpriteSetsAreCachedAndShared) {
     EXPECT_EQ(f.system.sprites[(*a)[0]].name, "minecraft:particle/flame");
     clear_particles(f.system);
     EXPECT_FALSE(f.system.sprites.empty());
+}
+
+// Loads that wait until the test answers them.
+class HeldResources : public FakeResources {
+public:
+    mutable std::vector<
+        std::pair<resources::ImageRequest, platform::rt::Sender<resources::LoadedImage>>>
+        held;
+    void load_texture(std::string_view name, resources::ImageRequest request,
+                      platform::rt::Sender<resources::LoadedImage> answer) const override {
+        request.path = std::string(name);
+        held.emplace_back(std::move(request), std::move(answer));
+    }
+    void answer(std::size_t i, resources::ImageOutcome outcome) {
+        resources::LoadedImage loaded;
+        loaded.path = held[i].first.path;
+        loaded.tag = held[i].first.tag;
+        loaded.outcome = outcome;
+        if (outcome == resources::ImageOutcome::Loaded) {
+            auto image = std::make_shared<resources::RgbaImage>();
+            image->width = image->height = 8;
+            image->pixels.assign(8 * 8 * 4, 200);
+            loaded.image = std::move(image);
+        }
+        (void)held[i].second.send(std::move(loaded));
+    }
+};
+
+TEST(Particles, ASpriteIsDrawnOnceItsLoadArrivesAndAFailedOneNever) {
+    ParticleSystem system = new_particle_system(12345);
+    HeldResources res;
+    ParticleContext context;
+    context.resources = &res;
+    const auto spawn = [&](std::string name) {
+        spawn_particle(system, client_net::ParticleView{std::move(name), options::Bare{}}, true,
+                       {0, 0, 0}, {0, 0, 0}, context);
+    };
+    spawn("minecraft:flame");  // particle/flame
+    spawn("minecraft:smoke");  // particle/generic_0 and generic_1
+    ASSERT_EQ(res.held.size(), 3u);
+    for (const auto& [request, to] : res.held) {
+        EXPECT_TRUE(request.first_frame) << request.path;
+        EXPECT_EQ(request.max_side, particle_sprite_max_side);
+        EXPECT_EQ(system.sprites.at(request.tag).name, request.path);
+    }
+    tick_particles(system, t0, nullptr, {}, context);
+    tick_particles(system, t0 + 50ms, nullptr, {}, context);
+    ASSERT_EQ(system.live.size(), 2u);
+
+    ParticleAtlas atlas;
+    std::vector<AtlasWrite> writes;
+    const auto drawn = [&] {
+        take_particle_sprites(system);
+        writes.clear();
+        place_particle_textures(atlas, system.sprites, writes);
+        std::vector<ParticleInstance> items;
+        build_particle_instances(system, t0, {0, 0, 0}, items);
+        std::vector<ParticleGpuInstance> gpu;
+        const auto [opaque, translucent] = particle_gpu_instances(atlas, items, gpu);
+        return opaque + translucent;
+    };
+    // Frames go on while the sprites load: nothing is drawn, nothing placed.
+    EXPECT_EQ(drawn(), 0u);
+    EXPECT_TRUE(writes.empty());
+    EXPECT_FALSE(take_particle_sprites(system));
+
+    res.answer(0, resources::ImageOutcome::Loaded);
+    EXPECT_EQ(drawn(), 1u);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].image, system.sprites[0].image.get());
+
+    // The smoke's first sprite fails: it stays undrawn, and the one after it
+    // is placed all the same.
+    res.answer(1, resources::ImageOutcome::Missing);
+    res.answer(2, resources::ImageOutcome::Loaded);
+    drawn();
+    ASSERT_EQ(atlas.entries.size(), 3u);
+    EXPECT_FALSE(atlas.entries[1].placed);
+    EXPECT_TRUE(atlas.entries[2].placed);
+    EXPECT_FALSE(system.sprites[1].loading);
+    EXPECT_EQ(system.sprites[1].image, nullptr);
+    // Nothing is asked for again.
+    spawn("minecraft:smoke");
+    EXPECT_EQ(res.held.size(), 3u);
 }
 
 TEST(Particles, InstancesInterpolateAndCurve) {
