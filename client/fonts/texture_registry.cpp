@@ -1,7 +1,7 @@
 #include "client/fonts/texture_registry.hpp"
 
 #include "client/gui/asset.hpp"
-#include "platform/json/reader.hpp"
+#include "client/resources/texture_meta.hpp"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -9,8 +9,6 @@
 namespace client::fonts {
 
 namespace {
-
-namespace json = platform::json;
 
 std::pair<std::string_view, std::string_view> split_id(std::string_view id) {
     const std::size_t colon = id.find(':');
@@ -32,16 +30,6 @@ RgbaImage crop(const RgbaImage& image, std::uint32_t w, std::uint32_t h) {
         std::copy_n(&image.pixels[std::size_t{y} * image.width * 4], std::size_t{w} * 4,
                     &out.pixels[std::size_t{y} * w * 4]);
     return out;
-}
-
-// "width" or "height" of an object "animation": a non-negative integer,
-// taken modulo 2^32.
-std::optional<std::uint32_t> frame_size(const json::Value* animation, std::string_view key) {
-    const json::Object* object = animation ? animation->if_object() : nullptr;
-    const json::Value* v = object ? object->find(key) : nullptr;
-    const json::Number* n = v ? v->if_number() : nullptr;
-    if (n == nullptr || n->kind() != json::Number::Kind::Unsigned) return std::nullopt;
-    return static_cast<std::uint32_t>(n->unsigned_value());
 }
 
 std::uint32_t slot_side(std::uint32_t v) {
@@ -101,17 +89,9 @@ const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const Resourc
         std::optional<resources::Bytes> meta;
         if (auto bytes = reader.read(meta_path); bytes && *bytes) meta = std::move(**bytes);
         if (meta) {
-            const std::string_view text(reinterpret_cast<const char*>(meta->data()), meta->size());
-            auto parsed = json::parse(text);
-            const json::Object* top = parsed ? parsed->if_object() : nullptr;
-            if (const json::Value* animation = top ? top->find("animation") : nullptr) {
-                const std::uint32_t w = image->width, h = image->height, d = std::min(w, h);
-                const std::uint32_t fw = std::clamp<std::uint32_t>(
-                    frame_size(animation, "width").value_or(d), 1, std::max(w, 1u));
-                const std::uint32_t fh = std::clamp<std::uint32_t>(
-                    frame_size(animation, "height").value_or(d), 1, std::max(h, 1u));
-                if ((fw != w || fh != h) && w > 0 && h > 0) image = crop(*image, fw, fh);
-            }
+            resources::cut_first_frame(
+                *image,
+                std::string_view(reinterpret_cast<const char*>(meta->data()), meta->size()));
             if (auto scaling = gui::sprite_meta_from_bytes(meta_path, *meta))
                 info.scaling = *scaling;
         }

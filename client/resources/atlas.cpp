@@ -1,6 +1,7 @@
 #include "client/resources/atlas.hpp"
 
 #include "client/resources/png.hpp"
+#include "client/resources/texture_meta.hpp"
 
 #include <fmt/format.h>
 
@@ -150,10 +151,6 @@ std::optional<std::uint32_t> add_sprite(BlockAtlas& atlas, std::string_view name
     return index;
 }
 
-std::uint32_t frame_extent(std::uint32_t requested, std::uint32_t full) {
-    return requested == 0 ? 1 : std::min(requested, full);
-}
-
 ResourceError game_file_error(std::string_view path, const platform::json::Error& error) {
     return resource_error_parse(fmt::format("Oyun dosyası {}", path), error);
 }
@@ -166,25 +163,8 @@ std::optional<RgbaImage> load_sprite_image(const ResourceLayers& layers,
     auto image = decode_png_rgba8(**bytes);
     if (!image) return std::nullopt;
 
-    std::uint32_t width = image->width;
-    std::uint32_t height = image->height;
-    if (width != height) {
-        auto meta = read_json_resource<TextureMeta>(layers, path + ".mcmeta");
-        if (meta && *meta && (*meta)->animation) {
-            const AnimationMeta& anim = *(*meta)->animation;
-            const std::uint32_t side = std::min(width, height);
-            width = std::min(frame_extent(anim.width.value_or(side), image->width), image->width);
-            height =
-                std::min(frame_extent(anim.height.value_or(side), image->height), image->height);
-        }
-    }
-    if (width == image->width && height == image->height) return image;
-    RgbaImage frame{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
-    for (std::uint32_t r = 0; r < height; ++r)
-        std::memcpy(frame.pixels.data() + std::size_t{r} * width * 4,
-                    image->pixels.data() + std::size_t{r} * image->width * 4,
-                    std::size_t{width} * 4);
-    return frame;
+    cut_first_frame(*image, layers, path);
+    return image;
 }
 
 std::uint32_t add_loaded_sprite(BlockAtlas& atlas, std::string_view texture_id,

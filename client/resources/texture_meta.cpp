@@ -42,4 +42,12 @@ void cut_first_frame(RgbaImage& image, std::optional<std::string_view> meta) {
     image.height = frame.height;
 }
 
+void cut_first_frame(RgbaImage& image, const ResourceReader& reader, std::string_view png_path) {
+    if (!frame_needs_meta(image.width, image.height)) return;
+    std::optional<std::string> meta;
+    if (auto text = reader.read(std::string(png_path) + ".mcmeta"); text && *text)
+        meta.emplace((*text)->begin(), (*text)->end());
+    cut_first_frame(image, meta);
+}
+
 }  // namespace client::resources

@@ -2,6 +2,7 @@
 
 #include "client/render/blocks/world_queries.hpp"
 #include "client/render/world/translucent_order.hpp"
+#include "client/resources/texture_meta.hpp"
 
 namespace client::render {
 
@@ -28,11 +29,7 @@ std::shared_ptr<const resources::RgbaImage> LayerParticleResources::texture(
     if (!bytes || !*bytes) return nullptr;
     auto image = resources::decode_png_rgba8(**bytes);
     if (!image) return nullptr;
-    // An animated texture shows its first frame, the square at the top.
-    if (image->width > 0 && image->height > image->width && image->height % image->width == 0) {
-        image->height = image->width;
-        image->pixels.resize(std::size_t{image->width} * image->width * 4);
-    }
+    resources::cut_first_frame(*image, layers_, file);
     return std::make_shared<const resources::RgbaImage>(std::move(*image));
 }
 
