@@ -16,6 +16,7 @@
 // the piece of a frame's item time it takes once per texture.
 
 #include "bench/allocation_counter.hpp"
+#include "bench/bench_device.hpp"
 #include "bench/item_frames.hpp"
 #include "client-net/messages.hpp"
 #include "client/items/entity_item_source.hpp"
@@ -25,6 +26,7 @@
 #include "client/render/entities/entity_renderer.hpp"
 #include "client/render/entities/tests/entity_fixture.hpp"
 #include "client/render/particles/particles.hpp"
+#include "client/resources/image_fit.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "client/resources/tests/model_writer.hpp"
 
@@ -103,20 +105,8 @@ void BM_WalkAndSortObjects(benchmark::State& state) {
 }
 BENCHMARK(BM_WalkAndSortObjects)->Unit(benchmark::kMicrosecond);
 
-struct Gpu {
-    std::optional<gpu::Device> device;
-    Gpu() {
-        auto instance = gpu::Instance::create({});
-        if (!instance) return;
-        auto adapter = instance->request_adapter({});
-        if (!adapter) return;
-        auto d = adapter->request_device({"bench", gpu::Limits{}});
-        if (d) device = std::move(*d);
-    }
-};
-
 void BM_PrepareEntityInstances(benchmark::State& state) {
-    static Gpu shared;
+    static bench_gpu::BenchDevice shared;
     if (!shared.device) {
         state.SkipWithError("no Vulkan device");
         return;
@@ -142,8 +132,7 @@ void BM_PrepareEntityInstances(benchmark::State& state) {
         frame_allocations += bench_allocations::thread_calls - before;
         // The staged writes go out with the frame's submission, as in the client.
         state.PauseTiming();
-        (void)shared.device->queue().submit({});
-        (void)shared.device->poll(true);
+        shared.finish_frame();
         state.ResumeTiming();
     }
     state.counters["allocations/frame"] = benchmark::Counter(
@@ -239,7 +228,7 @@ struct StackOfQuads final : ItemModelSource {
 // 6 blocks before the camera, where a block is 90 pixels tall: a model
 // pixel covers (90 / 16)² ≈ 31.6 screen pixels.
 void BM_ItemStackOnTheEntityRoad(benchmark::State& state) {
-    static Gpu shared;
+    static bench_gpu::BenchDevice shared;
     if (!shared.device) {
         state.SkipWithError("no Vulkan device");
         return;
@@ -549,7 +538,7 @@ void BM_FitLargeItemTexture(benchmark::State& state) {
         in.pixels[i] = static_cast<std::uint8_t>(i * 7);
     resources::RgbaImage out;
     for (auto _ : state) {
-        fit_item_texture(in, item_texture_side, out);
+        resources::fit_image(in, item_texture_side, out);
         benchmark::DoNotOptimize(out.pixels.data());
     }
 }

@@ -7,7 +7,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <system_error>
@@ -28,12 +27,11 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kReceiveBuffer = 262144;
 constexpr std::size_t kCopyBuffer = 8192;
 
-// How long a loopback connection may take to show as one of our sockets
-// (what a foreign one costs before it is turned away), and the waits
-// between the looks, short at first.
-constexpr auto kSettleTime = std::chrono::seconds(1);
-constexpr auto kFirstRecheck = std::chrono::milliseconds(1);
-constexpr auto kLongestRecheck = std::chrono::milliseconds(100);
+// How many times in a row the check looks for a loopback connection's socket
+// among ours before it turns the connection away. A look that misses the
+// session core's socket overlapped a move of it (below); the next one, taken
+// at once, finds it on its new descriptor. The rest is margin.
+constexpr int kPeerLooks = 4;
 
 std::optional<Endpoint> endpoint_of(const sockaddr_storage& s) {
     if (s.ss_family == AF_INET) {
@@ -130,25 +128,23 @@ struct ProxyThread {
             if (!client) co_return client;
             const auto peer = client->peer_endpoint();
             if (!peer || !is_loopback(*peer)) continue;
-            if (options.accept_peer && !co_await settled_check(*peer, own, deadline)) continue;
+            if (options.accept_peer && !own_peer(*peer, own)) continue;
             co_return client;
         }
     }
 
     // The check looks for the connecting socket among our descriptors, and
-    // the session core moves its socket onto new ones just after its connect
-    // (a dup, then the first one closed): a look that overlaps the move
-    // misses it. The descriptors settle at once, so the check is asked again
-    // for a while before the connection is turned away. Asking again cannot
-    // let a foreign one in: its address is never one of our sockets'.
-    platform::rt::awaitable<bool> settled_check(const Endpoint& peer, const Endpoint& own,
-                                                Clock::time_point deadline) {
-        const auto give_up = std::min(deadline, Clock::now() + kSettleTime);
-        for (auto wait = kFirstRecheck;; wait = std::min(wait * 2, kLongestRecheck)) {
-            if (options.accept_peer(peer, own)) co_return true;
-            if (Clock::now() + wait > give_up) co_return false;
-            co_await platform::rt::sleep_for(wait);
-        }
+    // the session core moves its socket onto new ones just after its connect:
+    // a dup, which keeps the socket, then the first descriptor closed. So the
+    // socket is on one of our descriptors all along, and a look misses it
+    // only when that close lands inside the look; a look taken right after
+    // sees the new descriptor. Nothing here waits, so a foreign connection
+    // costs a few looks, and asking again cannot let it in: its socket is
+    // never one of ours.
+    bool own_peer(const Endpoint& peer, const Endpoint& own) const {
+        for (int look = 0; look < kPeerLooks; ++look)
+            if (options.accept_peer(peer, own)) return true;
+        return false;
     }
 
     void run() {

@@ -29,7 +29,7 @@ struct ProxyStats {
 
 // Decides whether a loopback connection to the listener is the session
 // core's. The listener's own address comes along. A refusal is asked again
-// for a short while: the answer may depend on descriptors still moving.
+// a few times at once: the answer may depend on descriptors still moving.
 using PeerCheck =
     std::function<bool(const platform::rt::Endpoint& peer, const platform::rt::Endpoint& listener)>;
 

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -35,6 +37,89 @@ struct DummyServer {
     int conn = -1;
 };
 
+// Another program on this machine that opens `count` connections to the
+// proxy, each sending a byte, then says they are all queued by connecting
+// to a listener of ours, and notes for each whether it was closed (or
+// reset) within 10 s, in the order opened.
+class ForeignProgram {
+public:
+    ForeignProgram(std::uint16_t port, int count)
+        : ready_(listen_loopback(ready_port_)),
+          dir_(std::filesystem::temp_directory_path() /
+               ("client-net-foreign-" + std::to_string(::getpid()) + "-" + std::to_string(port))) {
+        std::filesystem::create_directories(dir_);
+        platform::os::Command cmd;
+        cmd.program = "python3";
+        cmd.search_path = true;
+        cmd.args = {"-c",
+                    "import socket,sys,time\n"
+                    "port,count,ready=map(int,sys.argv[1:])\n"
+                    "socks=[socket.create_connection(('127.0.0.1',port)) for _ in range(count)]\n"
+                    "for s in socks:\n"
+                    "    try: s.sendall(b'F')\n"
+                    "    except OSError: pass\n"
+                    "socket.create_connection(('127.0.0.1',ready)).close()\n"
+                    "end=time.monotonic()+10\n"
+                    "def verdict(s):\n"
+                    "    s.settimeout(max(0.01,end-time.monotonic()))\n"
+                    "    try: return 'closed' if s.recv(16)==b'' else 'open'\n"
+                    "    except ConnectionResetError: return 'closed'\n"
+                    "    except socket.timeout: return 'open'\n"
+                    "print(' '.join(verdict(s) for s in socks))\n",
+                    std::to_string(port), std::to_string(count), std::to_string(ready_port_)};
+        cmd.output_file = dir_ / "verdicts.txt";
+        auto child = platform::os::Process::spawn(cmd);
+        if (child) child_.emplace(std::move(*child));
+    }
+    ~ForeignProgram() {
+        if (child_) {
+            (void)child_->kill();
+            (void)child_->wait();
+        }
+        ::close(ready_);
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+    bool started() const { return child_.has_value(); }
+    // True once all its connections are queued, within 20 s.
+    bool queued() {
+        const int said = child_ ? accept_within(ready_, 20'000) : -1;
+        if (said < 0) return false;
+        ::close(said);
+        return true;
+    }
+    // What it noted, once it has ended (within 30 s), or "" if it did not.
+    std::string verdicts() {
+        if (!child_) return "";
+        auto ended = child_->wait_for(std::chrono::seconds(30));
+        if (!ended || !*ended) return "";
+        child_.reset();
+        std::ifstream file(dir_ / "verdicts.txt");
+        std::string line;
+        std::getline(file, line);
+        return line;
+    }
+
+private:
+    std::uint16_t ready_port_ = 0;
+    int ready_ = -1;
+    std::filesystem::path dir_;
+    std::optional<platform::os::Process> child_;
+};
+
+std::string closed_times(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += i == 0 ? "closed" : " closed";
+    return out;
+}
+
+// When the first bytes arrive on `fd`, within 10 s; nullopt if none do.
+std::optional<std::chrono::steady_clock::time_point> first_bytes_at(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 10'000) <= 0) return std::nullopt;
+    return std::chrono::steady_clock::now();
+}
+
 TEST(ServerProxy, AnotherProcessIsTurnedAwayAndTheCoreStillGetsIn) {
     DummyServer server;
     auto started = start_server_proxy(server.endpoint(), std::nullopt);
@@ -43,28 +128,9 @@ TEST(ServerProxy, AnotherProcessIsTurnedAwayAndTheCoreStillGetsIn) {
     EXPECT_EQ(started->local.address().to_string(), "127.0.0.1");
     const std::uint16_t port = started->local.port();
 
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("client-net-foreign-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    platform::os::Command cmd;
-    cmd.program = "python3";
-    cmd.search_path = true;
-    cmd.args = {"-c",
-                "import socket,sys\n"
-                "s=socket.create_connection(('127.0.0.1'," +
-                    std::to_string(port) +
-                    "))\n"
-                    "s.settimeout(5)\n"
-                    "print('closed' if s.recv(16)==b'' else 'open')\n"};
-    cmd.output_file = dir / "foreign.txt";
-    auto child = platform::os::Process::spawn(cmd);
-    ASSERT_TRUE(child);
-    (void)child->wait();
-    std::ifstream verdict(dir / "foreign.txt");
-    std::string word;
-    verdict >> word;
-    EXPECT_EQ(word, "closed");
-    std::filesystem::remove_all(dir);
+    ForeignProgram foreign(port, 1);
+    ASSERT_TRUE(foreign.started());
+    EXPECT_EQ(foreign.verdicts(), "closed");
 
     const int core = connect_loopback(port);
     ASSERT_GE(core, 0);
@@ -81,6 +147,44 @@ TEST(ServerProxy, AnotherProcessIsTurnedAwayAndTheCoreStillGetsIn) {
         ::close(second);
     }
     ::close(core);
+}
+
+// Ten connections of another program queued ahead: each used to keep the
+// proxy looking again for a second, which the core's join and a stop waited
+// out.
+TEST(ServerProxy, ForeignConnectionsQueuedAheadAreRefusedWithoutHoldingTheJoinOrAStop) {
+    for (bool core_joins : {true, false}) {
+        SCOPED_TRACE(core_joins ? "the core joins" : "the proxy is stopped");
+        DummyServer server;
+        auto started = start_server_proxy(server.endpoint(), std::nullopt);
+        ASSERT_TRUE(started);
+        ASSERT_GE(server.accept(), 0);
+        ForeignProgram foreign(started->local.port(), 10);
+        ASSERT_TRUE(foreign.queued()) << "the other program did not queue its connections";
+
+        const auto asked = std::chrono::steady_clock::now();
+        int core = -1;
+        if (core_joins) {
+            core = connect_loopback(started->local.port());
+            ASSERT_GE(core, 0);
+            ASSERT_TRUE(send_all(core, Bytes{1, 2, 3}));
+            const auto joined = first_bytes_at(server.conn);
+            ASSERT_TRUE(joined) << "the core's bytes never reached the server";
+            EXPECT_LT(*joined - asked, 3s);
+            // Only the core's bytes went up: no foreign one was let in.
+            EXPECT_EQ(read_all(server.conn, 300), (Bytes{1, 2, 3}));
+            const Bytes hello = frame(0, ByteWriter().str("x").bytes);
+            ASSERT_TRUE(send_all(server.conn, hello));
+            EXPECT_EQ(read_all(core, 1000), hello);
+        } else {
+            started->thread.stop();
+            ASSERT_TRUE(started->thread.join_for(10s));
+            EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
+            EXPECT_TRUE(read_all(server.conn, 1000).empty());
+        }
+        EXPECT_EQ(foreign.verdicts(), closed_times(10));
+        if (core >= 0) ::close(core);
+    }
 }
 
 // One byte, with room beside it for one descriptor.

@@ -306,22 +306,18 @@ void Audio::Impl::run_device() {
 
 bool Audio::Impl::stop() {
     const auto stop_one = [this](platform::rt::Thread& thread, std::mutex& m, bool& flag,
-                                 std::condition_variable& cv, std::string_view name) {
+                                 std::condition_variable& cv) {
         if (!thread.joinable()) return true;
         {
             std::lock_guard lock(m);
             flag = true;
         }
         cv.notify_all();
-        if (thread.join_for(options.join_limit)) return true;
-        thread.keep_until_exit();
-        warn(warning_thread_hung(name));
-        return false;
+        return thread.join_or_leave(options.join_limit, options.warnings);
     };
     // The device first: once it is closed no callback reads the mixer.
-    const bool device_joined =
-        stop_one(device, device_mutex, device_stopping, device_wake, "ses-aygiti");
-    const bool loader_joined = stop_one(loader, mutex, stopping, wake, "ses-yukleyici");
+    const bool device_joined = stop_one(device, device_mutex, device_stopping, device_wake);
+    const bool loader_joined = stop_one(loader, mutex, stopping, wake);
     return device_joined && loader_joined;
 }
 

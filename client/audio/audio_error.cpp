@@ -90,10 +90,6 @@ std::string warning_not_started(std::string_view reason) {
     return fmt::format("Uyarı: ses başlatılamadı, oyun sessiz sürüyor ({}).\n", reason);
 }
 
-std::string warning_thread_hung(std::string_view thread) {
-    return fmt::format("Uyarı: {} iş parçacığı zamanında durmadı.\n", thread);
-}
-
 std::string definitions_too_large(std::uint64_t size, std::uint64_t limit) {
     return fmt::format("{} bayt, en çok {} bayt okunur", size, limit);
 }

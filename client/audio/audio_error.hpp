@@ -50,7 +50,6 @@ std::string warning_stream_broken(const AudioError& error);
 std::string warning_device_failed(std::string_view reason);
 std::string warning_device_lost();
 std::string warning_not_started(std::string_view reason);
-std::string warning_thread_hung(std::string_view thread);
 
 // The sound definitions' file is larger than the library reads.
 std::string definitions_too_large(std::uint64_t size, std::uint64_t limit);

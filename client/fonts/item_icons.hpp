@@ -94,8 +94,8 @@ std::string stack_key(const ItemSlotView& slot);
 ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
                              gui::GuiAtlas& icon_area);
 // The work's item texture read through the cache's reader
-// (items::item_texture): null when it cannot be read, and while it is
-// being decoded, with `decoding` set then (when given).
+// (items::item_texture): null while it is being decoded, with `decoding`
+// set then (when given), and without a reader.
 std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::string_view name,
                                                    bool* decoding = nullptr);
 

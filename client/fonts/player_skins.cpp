@@ -8,8 +8,7 @@ namespace client::fonts {
 
 SkinSource skin_source_of(const client_net::TextPlayerProfile& profile) {
     SkinSource out;
-    if (profile.id)
-        out.uuid = std::pair{profile.id->most_significant(), profile.id->least_significant()};
+    out.uuid = profile.id;
     out.skin_key = profile.skin_url;
     out.texture_override = profile.texture;
     return out;

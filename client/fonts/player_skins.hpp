@@ -3,6 +3,7 @@
 // and its key, else the player's texture override, else the default skin
 // the player's UUID picks.
 
+#include "calyra-buf/primitives.hpp"
 #include "client-net/text/rich_text.hpp"
 #include "client/fonts/texture_registry.hpp"
 
@@ -16,7 +17,7 @@
 namespace client::fonts {
 
 struct SkinSource {
-    std::optional<std::pair<std::uint64_t, std::uint64_t>> uuid;  // most, least significant
+    std::optional<calyra_buf::Uuid> uuid;
     std::optional<std::string> skin_key;
     std::optional<std::string> texture_override;  // namespace:path of a skin texture
 };

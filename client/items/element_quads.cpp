@@ -1,5 +1,6 @@
 #include "client/items/element_quads.hpp"
 
+#include "client/items/item_model_set.hpp"
 #include "client/render/blocks/face_bake.hpp"
 #include "client/resources/blockstate.hpp"
 
@@ -77,6 +78,7 @@ std::optional<render::ElementRotation> element_turn(const RawElement& element) {
     if (r.origin) spec.origin = to_float3(*r.origin);
     if (r.axis) spec.axis = *r.axis;
     spec.angle = r.angle;
+    spec.angles = {r.x, r.y, r.z};
     spec.rescale = r.rescale;
     return render::element_rotation(spec, render::item_rotation_rules);
 }
@@ -96,11 +98,14 @@ std::vector<ModelQuad> model_element_quads(const ModelTable& table, const Resolv
                                                 ? std::array<float, 4>{(*raw->uv)[0], (*raw->uv)[1],
                                                                        (*raw->uv)[2], (*raw->uv)[3]}
                                                 : render::face_uv_rect(from, to, face);
-            std::string_view name = raw->texture;
-            if (name.starts_with('#')) name.remove_prefix(1);
-            const auto texture = model.textures.find(name);
-            if (texture == model.textures.end() || texture->second.empty()) continue;
-            out.push_back({texture->second,
+            const auto texture = face_texture(
+                raw->texture, [&](std::string_view name) -> std::optional<std::string_view> {
+                    const auto found = model.textures.find(name);
+                    if (found == model.textures.end()) return std::nullopt;
+                    return found->second;
+                });
+            if (!texture || texture->empty()) continue;
+            out.push_back({normalize_model_id(*texture),
                            face_quad(from, to, face, uv, raw->rotation, raw->tintindex, turn)});
         }
     }

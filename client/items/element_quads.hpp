@@ -56,8 +56,7 @@ std::array<ModelVertex, 4> face_quad(
 render::StackCost quad_cost(const std::array<ModelVertex, 4>& quad);
 render::StackCost quads_cost(std::span<const ModelQuad> quads);
 
-// The element's rotation when it applies (an axis "x", "y" or "z" and an
-// angle; the origin defaults to the corner).
+// The element's rotation under the item roads' rules, when it turns.
 std::optional<render::ElementRotation> element_turn(const RawElement& element);
 
 }  // namespace client::items

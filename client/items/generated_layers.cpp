@@ -4,12 +4,17 @@
 
 namespace client::items {
 
+LayerCard generated_layer_card(std::size_t layer) {
+    const float out = static_cast<float>(layer) * generated_layer_step;
+    return {{0, 0, 7.5f - out}, {16, 16, 8.5f + out}};
+}
+
 GeneratedLayers generated_layers(
-    platform::FunctionRef<const std::string*(std::string_view variable)> texture) {
+    platform::FunctionRef<std::optional<std::string_view>(std::string_view variable)> texture) {
     GeneratedLayers out;
     for (const std::string_view variable : gui::generated_layer_names) {
-        const std::string* id = texture(variable);
-        if (id == nullptr || id->empty()) break;
+        const auto id = texture(variable);
+        if (!id || id->empty()) break;
         out.textures[out.count++] = *id;
     }
     return out;
@@ -27,8 +32,9 @@ void for_each_generated_face(
             ++faces;
             visit(layer, face_quad(from, to, face, uv, 0, tint));
         };
-        add({0, 0, 7.5f}, {16, 16, 8.5f}, 3, {0, 0, 16, 16});
-        add({0, 0, 7.5f}, {16, 16, 8.5f}, 2, {16, 0, 0, 16});
+        const LayerCard card = generated_layer_card(layer);
+        add(card.from, card.to, 3, {0, 0, 16, 16});
+        add(card.from, card.to, 2, {16, 0, 0, 16});
 
         const resources::RgbaImage* image = images[layer];
         if (image == nullptr) continue;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,6 +25,21 @@ namespace client::items {
 // faces for one large pack texture.
 inline constexpr std::uint32_t generated_edge_limit = 256;
 
+// Each layer of a generated model is a card one pixel thick whose two
+// flat faces lie this much (in sixteenths) nearer their viewers than those
+// of the layer below. Every road then draws the upper layer over the lower
+// whatever order its quads reach the depth test in (the entity road draws
+// each tint's layer as a model of its own) and however its rasteriser
+// rounds the depth of two coplanar faces; the edge faces keep the card's
+// thickness, so a model costs the same.
+inline constexpr float generated_layer_step = 1.0f / 64;
+
+// The card of layer `layer`: its south face looks at +z, its north face at -z.
+struct LayerCard {
+    Float3 from, to;  // sixteenths
+};
+LayerCard generated_layer_card(std::size_t layer);
+
 // The textures of a generated model's layers, bottom first.
 struct GeneratedLayers {
     std::array<std::string_view, gui::generated_layer_names.size()> textures;
@@ -32,16 +48,16 @@ struct GeneratedLayers {
 
 // The layers of gui::generated_layer_names up to the first whose texture
 // does not resolve, as the game reads them: `texture` gives the texture id
-// a layer's variable leads to, null when it leads nowhere. An empty id
+// a layer's variable leads to, none when it leads nowhere. An empty id
 // resolves to nothing either.
 GeneratedLayers generated_layers(
-    platform::FunctionRef<const std::string*(std::string_view variable)> texture);
+    platform::FunctionRef<std::optional<std::string_view>(std::string_view variable)> texture);
 
 // The faces of layers drawn with `images` (one a layer, bottom first, null
 // for a texture that cannot be read), in order: each layer's two flat
-// faces and then, for an image of at most generated_edge_limit pixels on
-// each side, a face per exposed edge of an opaque pixel, tinted by the
-// layer's index. Past the stack budget's quads the model can draw in no
+// faces (generated_layer_card) and then, for an image of at most
+// generated_edge_limit pixels on each side, a face per exposed edge of an
+// opaque pixel, tinted by the layer's index. Past the stack budget's quads the model can draw in no
 // stack, so they stop one face past it: what they cost says so without
 // every face.
 void for_each_generated_face(

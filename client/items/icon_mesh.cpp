@@ -58,8 +58,7 @@ void bake_gui_item_mesh(IconMesh& mesh, const IconModel& model, std::span<const 
         const IconFace& face = drawn.face;
         std::array<Float3, 4> corners;
         for (std::size_t k = 0; k < 4; ++k)
-            corners[k] = {drawn.corners[k].x / 16, drawn.corners[k].y / 16,
-                          drawn.corners[k].z / 16};
+            corners[k] = {drawn.quad[k].x, drawn.quad[k].y, drawn.quad[k].z};
 
         std::uint8_t shading = static_cast<std::uint8_t>(face.direction);
         if (element.rotation) {
@@ -90,15 +89,14 @@ void bake_gui_item_mesh(IconMesh& mesh, const IconModel& model, std::span<const 
                              ? tints[static_cast<std::size_t>(*face.tint)]
                              : Rgb{255, 255, 255};
 
-        const auto [at, added] = named.try_emplace(drawn.texture, mesh.texture_names.size());
-        if (added) mesh.texture_names.push_back(drawn.texture);
+        const auto [at, added] =
+            named.try_emplace(std::string(drawn.texture), mesh.texture_names.size());
+        if (added) mesh.texture_names.emplace_back(drawn.texture);
         const std::uint64_t index = at->second;
 
         IconQuad quad;
-        const auto uvs =
-            render::rotated_corner_uvs(face.uv, static_cast<std::uint8_t>(face.rotation & 3));
         for (std::size_t k = 0; k < 4; ++k) {
-            quad.uv[k] = {uvs[k][0] / 16, uvs[k][1] / 16};
+            quad.uv[k] = {drawn.quad[k].u, drawn.quad[k].v};
             quad.position[k] = {q[k].x + 0.5f, 0.5f - q[k].y, q[k].z};
         }
         quad.texture = index;

@@ -21,9 +21,6 @@ namespace json = platform::json;
 
 namespace {
 
-// A longer chain of '#' references than this leaves the face undrawn.
-constexpr std::size_t max_icon_texture_lookups = 64;
-
 using IconFile = resources::ModelFile<resources::ModelUse::Icon>;
 using IconFileElement = resources::ModelElement<resources::ModelUse::Icon>;
 using IconFileFace = resources::ModelFace<resources::ModelUse::Icon>;
@@ -64,7 +61,7 @@ std::optional<render::ElementRotation> icon_rotation(const IconFileElement& elem
     spec.angle = read.angle;
     spec.angles = {read.x, read.y, read.z};
     spec.rescale = read.rescale;
-    return render::element_rotation(spec, render::icon_rotation_rules);
+    return render::element_rotation(spec, render::item_rotation_rules);
 }
 
 IconElement icon_element(const IconFileElement& read) {
@@ -82,9 +79,8 @@ IconElement icon_element(const IconFileElement& read) {
 }
 
 GeneratedLayers icon_layers(const IconModel& model) {
-    return generated_layers([&](std::string_view variable) -> const std::string* {
-        const auto found = model.textures.find(std::string(variable));
-        return found == model.textures.end() ? nullptr : resolve_icon_texture(model, found->second);
+    return generated_layers([&](std::string_view variable) {
+        return resolve_icon_texture(model, "#" + std::string(variable));
     });
 }
 
@@ -141,27 +137,31 @@ std::vector<IconFace> read_face_map(const json::Object& faces, render::Float3 fr
 }
 
 std::vector<IconElement> generated_layer_elements(const IconModel& model) {
-    const auto& names = gui::generated_layer_names;
-    const auto last = names.begin() + static_cast<std::ptrdiff_t>(icon_layers(model).count);
-    const auto drawn = [&](std::string_view variable) {
-        return std::find(names.begin(), last, variable) != last;
-    };
     std::vector<IconElement> out;
-    std::uint32_t layer = 0;
-    while (auto element = gui::generated_layer_element(drawn, layer))
-        out.push_back(std::move(*element));
+    for (std::size_t layer = 0; layer < icon_layers(model).count; ++layer) {
+        const std::string texture = "#" + std::string(gui::generated_layer_names[layer]);
+        const auto tint = static_cast<std::int32_t>(layer);
+        const LayerCard card = generated_layer_card(layer);
+        IconElement& e = out.emplace_back();
+        e.from = card.from;
+        e.to = card.to;
+        e.faces.push_back({gui::FaceDirection::South, texture, {0, 0, 16, 16}, 0, tint});
+        e.faces.push_back({gui::FaceDirection::North, texture, {16, 0, 0, 16}, 0, tint});
+    }
     return out;
 }
 
-const std::string* resolve_icon_texture(const IconModel& model, const std::string& written) {
-    const std::string* t = &written;
-    for (std::size_t lookups = 1; t->starts_with('#'); ++lookups) {
-        if (lookups >= max_icon_texture_lookups) return nullptr;
-        const auto found = model.textures.find(t->substr(1));
-        if (found == model.textures.end()) return nullptr;
-        t = &found->second;
-    }
-    return t->empty() ? nullptr : t;
+std::optional<std::string_view> resolve_icon_texture(const IconModel& model,
+                                                     std::string_view written) {
+    const auto value = [&](std::string_view name) -> std::optional<std::string_view> {
+        const auto found = model.textures.find(std::string(name));
+        if (found == model.textures.end()) return std::nullopt;
+        return found->second;
+    };
+    const auto texture =
+        face_texture(written, [&](std::string_view name) { return texture_variable(name, value); });
+    if (!texture || texture->empty()) return std::nullopt;
+    return texture;
 }
 
 void for_each_drawn_icon_face(const IconModel& model,
@@ -169,21 +169,19 @@ void for_each_drawn_icon_face(const IconModel& model,
     for (const IconElement& element : model.elements)
         for (const IconFace& face : element.faces) {
             const auto direction = static_cast<std::uint8_t>(face.direction);
-            const std::string* texture = resolve_icon_texture(model, face.texture);
-            if (texture == nullptr || !face_has_area(direction, element.from, element.to)) continue;
-            auto corners = render::face_corners(element.from, element.to, direction);
-            if (element.rotation)
-                for (render::Float3& p : corners) p = element.rotation->apply(p);
-            visit({element, face, *texture, corners});
+            const auto texture = resolve_icon_texture(model, face.texture);
+            if (!texture || !face_has_area(direction, element.from, element.to)) continue;
+            visit({element, face, *texture,
+                   face_quad(element.from, element.to, direction, face.uv, face.rotation * 90,
+                             face.tint.value_or(-1), element.rotation)});
         }
 }
 
 std::optional<StackCost> icon_model_cost(const IconModel& model, TextureLookup textures) {
     StackCost cost;
     if (!model.generated) {
-        for_each_drawn_icon_face(model, [&](const DrawnIconFace& face) {
-            cost += {1, quad_area(face.corners)};
-        });
+        for_each_drawn_icon_face(model,
+                                 [&](const DrawnIconFace& face) { cost += quad_cost(face.quad); });
         return cost;
     }
     const GeneratedLayers layers = icon_layers(model);
@@ -213,7 +211,7 @@ std::optional<IconModel> load_gui_item_model(std::string_view id,
     bool generated = false;
     for (std::size_t files = 0; files < max_chain_lookups; ++files) {
         const std::string_view rest = strip_minecraft_prefix(current);
-        if (rest == "builtin/generated") {
+        if (is_generated_model(rest)) {
             generated = true;
             break;
         }

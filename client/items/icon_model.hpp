@@ -11,6 +11,7 @@
 // tint colours either way).
 
 #include "client/gui/model_geometry.hpp"
+#include "client/items/element_quads.hpp"
 #include "client/items/item_textures.hpp"
 #include "client/items/model_budget.hpp"
 #include "client/resources/layers.hpp"
@@ -70,18 +71,20 @@ std::vector<IconFace> read_face_map(const platform::json::Object& faces, render:
 // (generated_layers.hpp): up to the first whose texture does not resolve.
 std::vector<IconElement> generated_layer_elements(const IconModel& model);
 
-// The texture id a face names, its '#' references followed through the
-// model's textures; null when they lead nowhere or to an empty id (the face
-// is not drawn).
-const std::string* resolve_icon_texture(const IconModel& model, const std::string& written);
+// The texture id a face names, read as on every item road (face_texture,
+// model_resolution.hpp) through the model's textures; none when it leads
+// nowhere or to an empty id (the face is not drawn).
+std::optional<std::string_view> resolve_icon_texture(const IconModel& model,
+                                                     std::string_view written);
 
-// One face of an icon model that is drawn, with its texture id and its
-// corners (sixteenths) turned by its element's rotation.
+// One face of an icon model that is drawn, with its texture id and the
+// quad the held items' bake gives it (face_quad: corners in blocks, turned
+// by its element's rotation, and texture coordinates).
 struct DrawnIconFace {
     const IconElement& element;
     const IconFace& face;
-    const std::string& texture;
-    std::array<render::Float3, 4> corners;
+    std::string_view texture;
+    std::array<ModelVertex, 4> quad;
 };
 // Each face of the model that is drawn, in order: its texture resolves and
 // it has an area, as the held items' bake keeps faces. The icon bake and
@@ -91,10 +94,9 @@ void for_each_drawn_icon_face(const IconModel& model,
 
 // What the model costs a stack before it is baked, the figure the held
 // items' bake gives it: the outcome of a stack is the same on every road.
-// For elements, a quad for each face that is drawn, covering the area of
-// its rectangle (after its element's rotation, before the display
-// transform) in square model pixels; a face the display transform turns
-// away from the viewer counts too. For a generated model, the faces the
+// For elements, quad_cost of each face that is drawn (after its element's
+// rotation, before the display transform); a face the display transform
+// turns away from the viewer counts too. For a generated model, the faces the
 // held bake gives its layers from their textures' pixels, though the icon
 // draws them as flat cards: none while a layer's texture is still being
 // decoded, whose decode `textures` starts.

@@ -79,7 +79,9 @@ struct Raster {
                 // The diagonal the two triangles share is drawn by the first.
                 if (second && wc <= 0) continue;
                 const std::size_t at = sy * size + sx;
-                const double z = wa * a.z + wb * b.z + wc * c.z;
+                // Compared as it is stored: a face over another in its
+                // plane is not lost to the rounding of its weights.
+                const auto z = static_cast<float>(wa * a.z + wb * b.z + wc * c.z);
                 if (!(z >= depth[at])) continue;
                 const auto t =
                     texel(image, wa * a.u + wb * b.u + wc * c.u, wa * a.v + wb * b.v + wc * c.v);
@@ -89,7 +91,7 @@ struct Raster {
                 for (std::size_t k = 0; k < 3; ++k)
                     s[k] = (1 - alpha) * s[k] + alpha * (*t)[k] * factors[k];
                 s[3] = (1 - alpha) * s[3] + alpha;
-                depth[at] = static_cast<float>(z);
+                depth[at] = z;
             }
     }
 };

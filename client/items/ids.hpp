@@ -16,6 +16,14 @@ constexpr std::string_view strip_minecraft_prefix(std::string_view text) {
     return text;
 }
 
+// The built-in model whose chain draws flat layer cards, as the tables key it.
+inline constexpr std::string_view generated_model_id = "minecraft:builtin/generated";
+
+// Whether `id`, with or without its namespace, names that model.
+constexpr bool is_generated_model(std::string_view id) {
+    return strip_minecraft_prefix(id) == strip_minecraft_prefix(generated_model_id);
+}
+
 // The id as the tables key it, "minecraft:" in front when it has no colon,
 // without building a string.
 constexpr platform::SplitText normalised_key(std::string_view id) {

@@ -80,8 +80,18 @@ void ItemTextureCache::take_answers(ItemWork& work) {
         work.textures.give_back(item_image_most_kept -
                                 std::min(item_image_most_kept, answer->kept_bytes()));
         if (answer->tag >= names_.size()) continue;
-        if (const auto entry = entries_.find(names_[answer->tag]); entry != entries_.end())
-            entry->second = {std::move(answer->image), false};
+        const std::string& name = names_[answer->tag];
+        std::shared_ptr<const TextureImage> image = std::move(answer->image);
+        // Every road draws a texture it cannot have as the missing texture;
+        // one that does not read or decode is said once, by the first road
+        // that meets it.
+        if (answer->outcome != resources::ImageOutcome::Loaded) {
+            if (answer->outcome == resources::ImageOutcome::Failed)
+                work.refusals.report(answer->path, texts::texture_not_decoded(name));
+            image = missing_texture();
+        }
+        if (const auto entry = entries_.find(name); entry != entries_.end())
+            entry->second = {std::move(image), false};
     }
 }
 

@@ -50,11 +50,13 @@ inline constexpr std::uint64_t item_image_most_kept =
 
 // The image of the item texture `name` ("item/stick" and
 // "minecraft:item/stick" are one), the same for every road of the work;
-// null when it cannot be read, and while it is still being loaded, with
-// `decoding` set then (when given). The missing texture's id is answered
-// with missing_texture() and no file. A name not seen before is handed to
-// the work's image loader, which reads it with its ".mcmeta", keeps its
-// first animation frame and fits it to item_image_side, within the work's
+// null while it is still being loaded, with `decoding` set then (when
+// given). A texture no layer has, or whose file does not decode, is the
+// missing texture on every road; the first load that fails is reported
+// once, by the road that asked. The missing texture's id is answered with
+// missing_texture() and no file. A name not seen before is handed to the
+// work's image loader, which reads it with its ".mcmeta", keeps its first
+// animation frame and fits it to item_image_side, within the work's
 // texture budget: the hand-over is charged the most an image can keep, and
 // a texture handed over with less than that left is the missing texture
 // (the run's first such refusal is reported); what an image does not keep
@@ -62,8 +64,8 @@ inline constexpr std::uint64_t item_image_most_kept =
 // hand-over, in the order of the hand-overs, with every load not yet
 // answered counted at its most: the order the answers come in, or the size
 // a file turns out to have, never lets a texture in that the budget had no
-// room for. `layers` (the layers every road of the work reads) is
-// read only by a work whose loader has no workers (a tool or a test).
+// room for. `layers` (the layers every road of the work reads) is read
+// only by a work whose loader has no workers (a tool or a test).
 std::shared_ptr<const TextureImage> item_texture(ItemWork& work,
                                                  const resources::ResourceReader& layers,
                                                  std::string_view name, bool* decoding = nullptr);

@@ -1,6 +1,8 @@
 #include "client/items/model_resolution.hpp"
 
 #include "client/gui/asset.hpp"
+#include "client/items/ids.hpp"
+#include "client/items/item_model_set.hpp"
 
 #include <algorithm>
 
@@ -38,8 +40,7 @@ ResolvedModel resolve_model_chain(const ModelTable& table, std::string_view id) 
         merged;
     std::string_view current = id;
     for (std::size_t lookups = 0; lookups < max_chain_lookups;) {
-        if (!out.elements_owner &&
-            (current == "builtin/generated" || current == "minecraft:builtin/generated")) {
+        if (!out.elements_owner && is_generated_model(current)) {
             out.generated = true;
             break;
         }
@@ -64,28 +65,47 @@ ResolvedModel resolve_model_chain(const ModelTable& table, std::string_view id) 
     out.firstperson_right = out.display[3];
     out.firstperson_left = out.display[2];
 
-    const std::size_t limit = merged.size();
     out.textures.reserve(merged.size());
-    for (const auto& [name, reference] : merged) {
-        std::string_view r = reference;
-        for (std::size_t step = 0; step < limit && r.starts_with('#'); ++step) {
-            const auto next = merged.find(r.substr(1));
-            r = next == merged.end() ? std::string_view() : next->second;
-        }
+    for (const auto& entry : merged) {
+        const std::string_view name = entry.first;
+        const auto r =
+            texture_variable(name, [&](std::string_view n) -> std::optional<std::string_view> {
+                const auto next = merged.find(n);
+                if (next == merged.end()) return std::nullopt;
+                return next->second;
+            });
         std::string resolved;
-        if (!r.empty() && !r.starts_with('#'))
-            resolved = r.find(':') != std::string_view::npos ? std::string(r)
-                                                             : "minecraft:" + std::string(r);
+        if (r && !r->empty()) resolved = normalize_model_id(*r);
         out.textures.emplace(std::string(name), std::move(resolved));
     }
     return out;
+}
+
+std::optional<std::string_view> texture_variable(
+    std::string_view name,
+    platform::FunctionRef<std::optional<std::string_view>(std::string_view name)> variable) {
+    std::optional<std::string_view> r = variable(name);
+    for (std::size_t lookups = 1; r && r->starts_with('#'); ++lookups) {
+        if (lookups == resources::max_texture_references) return std::nullopt;
+        r = variable(r->substr(1));
+    }
+    return r;
+}
+
+std::optional<std::string_view> face_texture(
+    std::string_view written,
+    platform::FunctionRef<std::optional<std::string_view>(std::string_view name)> variable) {
+    const bool reference = written.starts_with('#');
+    if (auto found = variable(reference ? written.substr(1) : written)) return found;
+    if (reference) return std::nullopt;
+    return written;
 }
 
 bool reaches_refused_model(const ModelTable& table, std::string_view id,
                            const resources::ModelRefusals& refusals) {
     std::string_view current = id;
     for (std::size_t lookups = 0; lookups < max_chain_lookups; ++lookups) {
-        if (current == "minecraft:builtin/generated") return false;
+        if (is_generated_model(current)) return false;
         const auto found = table.find(current);
         if (found == table.end()) return refusals.without_copy(model_file_path(current));
         if (!found->second.parent) return false;

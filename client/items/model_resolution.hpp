@@ -5,13 +5,14 @@
 // built-in generated item model. Pure functions of the model table.
 //
 // This differs from the block models' resolver (render/blocks/model_resolver.hpp):
-// the chain is cut after 32 lookups rather than at the first repeated name,
 // an unresolved texture is the empty id rather than the missing sprite, and
-// display transforms and the generated model take part.
+// display transforms and the generated model take part; both cut their
+// chains at the same lengths (resources/model_file.hpp).
 
 #include "client/items/model_file.hpp"
 #include "client/render/math.hpp"
 #include "client/resources/model_refusals.hpp"
+#include "platform/base/function_ref.hpp"
 #include "platform/base/text_hash.hpp"
 
 #include <array>
@@ -42,8 +43,26 @@ inline constexpr std::array<std::string_view, display_slots> display_slot_names{
     "fixed",
     "on_shelf"};
 
-// A parent chain is cut after this many files on every item road.
-inline constexpr std::size_t max_chain_lookups = 32;
+// A parent chain is cut after this many files on every road.
+inline constexpr std::size_t max_chain_lookups = resources::max_model_parents;
+
+// What the texture variable `name` stands for on every item road: the value
+// `variable` gives it (none when it has none), each value "#other" followed
+// to the value of `other`. None when the chain breaks off, or still names
+// a variable after resources::max_texture_references lookups (the first
+// one's included), as in the block bake.
+std::optional<std::string_view> texture_variable(
+    std::string_view name,
+    platform::FunctionRef<std::optional<std::string_view>(std::string_view name)> variable);
+
+// The texture a face names, on every item road: after one leading '#', the
+// name of a texture variable stands for what `variable` resolves it to
+// (texture_variable); a
+// name written without '#' that is no variable is the texture id itself.
+// None, or an empty id, when the face draws nothing.
+std::optional<std::string_view> face_texture(
+    std::string_view written,
+    platform::FunctionRef<std::optional<std::string_view>(std::string_view name)> variable);
 
 struct DisplayTransform {
     Float3 rotation;     // degrees about x, y, z

@@ -11,12 +11,6 @@
 
 namespace client::items {
 
-namespace {
-
-constexpr std::string_view generated_model = "minecraft:builtin/generated";
-
-}  // namespace
-
 void StackRefusals::report(ModelRefusals& refusals, const ItemModelEntry& entry,
                            std::string_view model_id) {
     if (!reported_.insert(&entry).second) return;
@@ -39,7 +33,7 @@ bool ModelTables::load_model_chain(std::string_view id) {
     const std::string first = normalize_model_id(id);
     std::string current = first;
     for (std::size_t step = 0; step < max_chain_lookups; ++step) {
-        if (current == generated_model || failed_.contains(std::string_view(current))) break;
+        if (current == generated_model_id || failed_.contains(std::string_view(current))) break;
         auto found = models_.find(std::string_view(current));
         if (found == models_.end()) {
             ++model_reads_;
@@ -91,10 +85,12 @@ bool ModelTables::textures_ready(std::span<const ModelQuad> quads) {
 }
 
 std::vector<ModelQuad> ModelTables::generated_quads(const ResolvedModel& resolved) {
-    const GeneratedLayers layers = generated_layers([&](std::string_view variable) {
-        const auto found = resolved.textures.find(variable);
-        return found == resolved.textures.end() ? nullptr : &found->second;
-    });
+    const GeneratedLayers layers =
+        generated_layers([&](std::string_view variable) -> std::optional<std::string_view> {
+            const auto found = resolved.textures.find(variable);
+            if (found == resolved.textures.end()) return std::nullopt;
+            return found->second;
+        });
     std::array<std::shared_ptr<const TextureImage>, gui::generated_layer_names.size()> images;
     std::array<const TextureImage*, gui::generated_layer_names.size()> drawn{};
     for (std::size_t layer = 0; layer < layers.count; ++layer) {
@@ -144,7 +140,7 @@ std::shared_ptr<const BakedModel> ModelTables::bake_or_wait(std::string_view id,
             if (const auto p = resolved.textures.find(std::string_view("particle"));
                 p != resolved.textures.end())
                 model->particle = p->second;
-            else if (const auto l = resolved.textures.find(std::string_view("layer0"));
+            else if (const auto l = resolved.textures.find(gui::generated_layer_names[0]);
                      l != resolved.textures.end())
                 model->particle = l->second;
         }

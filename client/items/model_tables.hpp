@@ -79,8 +79,9 @@ public:
     // `waiting`, while the model's textures are still being decoded.
     const std::shared_ptr<const BakedModel>& bake_model_number(std::uint32_t number,
                                                                bool* waiting = nullptr);
-    // Null when the texture cannot be read, and while it is being decoded,
-    // with `decoding` set then (when given): the shared work's item texture.
+    // Null while the texture is being decoded, with `decoding` set then
+    // (when given): the shared work's item texture, the missing texture for
+    // one that cannot be had.
     std::shared_ptr<const TextureImage> load_texture_image(std::string_view name,
                                                            bool* decoding = nullptr);
 

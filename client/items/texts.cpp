@@ -92,6 +92,16 @@ std::string textures_over_budget(std::string_view texture_name) {
         item_texture_budget >> 20, texture_name);
 }
 
+std::string texture_not_decoded(std::string_view texture_name) {
+    return fmt::format("Uyarı: {} çözülemedi; eksik doku olarak çizilecek.",
+                       texture_subject(texture_name));
+}
+
+std::string weapon_texture_left_out(std::string_view message) {
+    return fmt::format(
+        "Uyarı: {}; eşya eksik doku olarak çizilecek, birinci şahısta gösterilmeyecek.", message);
+}
+
 std::string more_files_left_out(std::size_t count) {
     return fmt::format("Uyarı: {} dosya daha okunamadı.", count);
 }

@@ -52,6 +52,12 @@ std::string stack_over_budget(std::string_view definition_path);
 // The first item texture refused for the item textures' budget: it and
 // every later one past it draw as the missing texture.
 std::string textures_over_budget(std::string_view texture_name);
+// An item texture whose file does not decode, said by the item road that
+// met it first: every road draws it as the missing texture.
+std::string texture_not_decoded(std::string_view texture_name);
+// The same file met first by the weapon data's load, with the decoder's
+// message: no weapon is made of it.
+std::string weapon_texture_left_out(std::string_view message);
 // "Uyarı: {} dosya daha okunamadı." for the failures beyond the kept ones.
 std::string more_files_left_out(std::size_t count);
 

@@ -107,6 +107,18 @@ private:
     void fail(const ItemError& error) {
         const std::string message = error.display();
         print(texts::weapon_file_left_out(message));
+        keep(message);
+    }
+
+    // A texture that did not decode: the item roads draw it as the missing
+    // texture, and whichever road met it first says so.
+    void fail_texture(std::string_view id, const ItemError& error) {
+        const std::string message = error.display();
+        refusals().report(texture_file_path(id), texts::weapon_texture_left_out(message));
+        keep(message);
+    }
+
+    void keep(const std::string& message) {
         if (data_.messages.size() < max_kept_messages)
             data_.messages.push_back(message);
         else
@@ -268,8 +280,8 @@ private:
                 if (answer.read_error)
                     fail(*answer.read_error);
                 else if (answer.decode_error)
-                    fail(resources::resource_error_parse(texts::texture_subject(id),
-                                                         *answer.decode_error));
+                    fail_texture(id, resources::resource_error_parse(texts::texture_subject(id),
+                                                                     *answer.decode_error));
                 continue;
             }
             if (answer.outcome != resources::ImageOutcome::Loaded) continue;
@@ -381,7 +393,7 @@ WeaponDataLoad::~WeaponDataLoad() {
     if (!thread_.joinable()) return;
     state_->stop.store(true, std::memory_order_relaxed);
     // What it reads is its own.
-    if (!thread_.join_for(join_limit_)) thread_.keep_until_exit();
+    thread_.join_or_leave(join_limit_);
 }
 
 std::optional<tl::expected<WeaponData, ItemError>> WeaponDataLoad::take() {

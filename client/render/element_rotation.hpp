@@ -1,7 +1,7 @@
 #pragma once
 // The rotation of one model element, for every drawing of a model: the
 // placed block, the item an entity holds and the GUI icon turn an element
-// by the same matrix about the same origin. Where the three readings of a
+// by the same matrix about the same origin. Where the two readings of a
 // model file part ways on a rotation the file writes oddly (no origin, an
 // axis in capitals, a rescale, the three-angle form), the difference is one
 // of the named rules below, not a second computation.
@@ -49,23 +49,16 @@ struct ElementRotationRules {
 
 // Block models as the block bake reads them.
 inline constexpr ElementRotationRules block_rotation_rules{};
-// Item models drawn in the world and in the hand.
+// Item models on every road that draws them (the slot, the hand, the
+// entity and the ground): an element without an origin is not turned.
 inline constexpr ElementRotationRules item_rotation_rules{
-    .no_origin = ElementRotationRules::NoOrigin::Corner,
-    .axis = ElementRotationRules::Axis::Exact,
-    .three_angles = false,
-    .needs_angle = true,
-    .rescale_min_cosine = 1e-6f,
-};
-// Models drawn as GUI icons.
-inline constexpr ElementRotationRules icon_rotation_rules{
     .no_origin = ElementRotationRules::NoOrigin::NotTurned,
     .axis = ElementRotationRules::Axis::AnyCase,
     .rescale = ElementRotationRules::Rescale::ColumnPeaks,
 };
 
 // p' = scale ⊙ (matrix · (p - origin)) + origin, in sixteenths; the matrix
-// only turns (and, for icons, stretches): it never moves.
+// only turns (and, for items, stretches): it never moves.
 struct ElementRotation {
     Float3 origin;  // sixteenths
     Mat4 matrix;

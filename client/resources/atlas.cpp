@@ -1,5 +1,6 @@
 #include "client/resources/atlas.hpp"
 
+#include "client/resources/image_fit.hpp"
 #include "client/resources/png.hpp"
 #include "client/resources/texture_meta.hpp"
 
@@ -12,8 +13,6 @@
 namespace client::resources {
 
 namespace {
-
-constexpr std::size_t row_bytes = std::size_t{atlas_width} * 4;
 
 std::uint32_t round_up_16(std::uint32_t v) {
     return (v + 15) / 16 * 16;
@@ -66,8 +65,11 @@ void mip_band(const std::vector<std::uint8_t>& source, std::uint32_t width,
 
 }  // namespace
 
-BlockAtlas new_block_atlas() {
+BlockAtlas new_block_atlas(std::uint32_t width, std::uint32_t max_height) {
     BlockAtlas atlas;
+    atlas.width = width;
+    atlas.packer =
+        platform::ShelfPacker{width, max_height, 0, platform::ShelfPacker::Rows::SameHeight};
     const std::vector<std::uint8_t> white(16 * 16 * 4, 255);
     add_sprite(atlas, "quenk:white", 16, 16, white);
     std::vector<std::uint8_t> missing(16 * 16 * 4);
@@ -87,8 +89,9 @@ BlockAtlas new_block_atlas() {
 
 namespace {
 
-bool fits(std::uint32_t width, std::uint32_t height, std::size_t pixel_bytes) {
-    return width != 0 && width <= atlas_width && height != 0 &&
+bool fits(const BlockAtlas& atlas, std::uint32_t width, std::uint32_t height,
+          std::size_t pixel_bytes) {
+    return width != 0 && width <= atlas.width && height != 0 &&
            pixel_bytes == std::uint64_t{width} * height * 4;
 }
 
@@ -109,11 +112,11 @@ std::optional<std::uint32_t> place_sprite(BlockAtlas& atlas, std::string_view na
 
 // Copies a placed sprite's pixels to its slot, in pixels as tall as the
 // atlas's used rows, and classes its alpha.
-void fill_sprite(std::vector<std::uint8_t>& atlas_pixels, AtlasSprite& sprite,
-                 std::span<const std::uint8_t> pixels) {
+void fill_sprite(BlockAtlas& atlas, AtlasSprite& sprite, std::span<const std::uint8_t> pixels) {
     const std::size_t sprite_row = std::size_t{sprite.width} * 4;
+    const std::size_t row_bytes = std::size_t{atlas.width} * 4;
     for (std::uint32_t r = 0; r < sprite.height; ++r)
-        std::memcpy(atlas_pixels.data() + (std::size_t{sprite.y} + r) * row_bytes +
+        std::memcpy(atlas.pixels.data() + (std::size_t{sprite.y} + r) * row_bytes +
                         std::size_t{sprite.x} * 4,
                     pixels.data() + r * sprite_row, sprite_row);
     SpriteAlphaClass alpha = SpriteAlphaClass::Opaque;
@@ -143,16 +146,28 @@ std::uint32_t fail_sprite(BlockAtlas& atlas, std::string_view texture_id) {
 std::optional<std::uint32_t> add_sprite(BlockAtlas& atlas, std::string_view name,
                                         std::uint32_t width, std::uint32_t height,
                                         std::span<const std::uint8_t> pixels) {
-    if (!fits(width, height, pixels.size())) return std::nullopt;
+    if (!fits(atlas, width, height, pixels.size())) return std::nullopt;
     const auto index = place_sprite(atlas, name, width, height);
     if (!index) return std::nullopt;
-    atlas.pixels.resize(std::size_t{atlas.used_height} * row_bytes, 0);
-    fill_sprite(atlas.pixels, atlas.sprites[*index], pixels);
+    atlas.pixels.resize(std::size_t{atlas.used_height} * atlas.width * 4, 0);
+    fill_sprite(atlas, atlas.sprites[*index], pixels);
     return index;
 }
 
 ResourceError game_file_error(std::string_view path, const platform::json::Error& error) {
     return resource_error_parse(fmt::format("Oyun dosyası {}", path), error);
+}
+
+std::optional<SpriteSize> load_sprite_size(const ResourceLayers& layers,
+                                           std::string_view texture_id) {
+    const std::string path = resource_location_affixed("textures", texture_id, ".png");
+    auto bytes = layers.read_resource(path);
+    if (!bytes || !*bytes) return std::nullopt;
+    const auto size = png_size(**bytes);
+    if (!size || size->width == 0 || size->height == 0 || size->rgba_bytes() > png_memory_limit)
+        return std::nullopt;
+    const FrameSize frame = first_frame_size(layers, path, size->width, size->height);
+    return SpriteSize{{frame.width, frame.height}, size->rgba_bytes()};
 }
 
 std::optional<RgbaImage> load_sprite_image(const ResourceLayers& layers,
@@ -177,37 +192,121 @@ std::uint32_t add_loaded_sprite(BlockAtlas& atlas, std::string_view texture_id,
     return fail_sprite(atlas, texture_id);
 }
 
-void add_loaded_sprites(BlockAtlas& atlas, std::span<const std::string> texture_ids,
-                        std::span<const std::optional<RgbaImage>> images,
-                        const ParallelFor& parallel) {
-    // Placed in order, as one by one; the pixels are copied once every slot
-    // is known, a sprite to a call.
-    struct Fill {
-        std::uint32_t sprite;
-        const RgbaImage* image;
-    };
-    std::vector<Fill> fills;
-    for (std::size_t i = 0; i < texture_ids.size(); ++i) {
-        const std::string_view id = texture_ids[i];
-        if (atlas.names.find(id) != atlas.names.end()) continue;
-        const std::optional<RgbaImage>& image = images[i];
-        if (image && fits(image->width, image->height, image->pixels.size())) {
-            if (auto index = place_sprite(atlas, id, image->width, image->height)) {
-                fills.push_back({*index, &*image});
+namespace {
+
+// The bytes of all five levels of an atlas of level 0 `width` × `height`.
+std::uint64_t mip_chain_bytes(std::uint32_t width, std::uint32_t height) {
+    std::uint64_t bytes = 0;
+    for (std::uint32_t n = 0; n < atlas_levels; ++n)
+        bytes += std::uint64_t{width >> n} * (height >> n) * 4;
+    return bytes;
+}
+
+// The tallest power-of-two height an atlas of this width may finish at, or
+// 0 when not even the smallest fits.
+std::uint32_t max_atlas_height(std::uint32_t width, const AtlasLimits& limits) {
+    std::uint32_t height = 0;
+    for (std::uint64_t h = 16; h <= limits.max_side && h <= 0x80000000u; h *= 2)
+        if (mip_chain_bytes(width, static_cast<std::uint32_t>(h)) <= limits.max_bytes)
+            height = static_cast<std::uint32_t>(h);
+    return height;
+}
+
+}  // namespace
+
+BlockAtlas layout_block_atlas(std::span<const std::string> texture_ids,
+                              std::span<const std::optional<SpriteSize>> sizes,
+                              const AtlasLimits& asked,
+                              std::vector<std::optional<std::uint32_t>>& sprite_of) {
+    // Room for the built-in sprites side by side, whatever was asked.
+    const AtlasLimits limits{std::max(asked.max_side, 32u), asked.max_bytes};
+    std::uint32_t largest = 0;
+    for (const auto& size : sizes)
+        if (size) largest = std::max({largest, size->frame.width, size->frame.height});
+    // Each texture at its own size first, then within each power of two
+    // below the largest side, down to 16.
+    std::vector<std::uint32_t> sides{0};
+    for (std::uint32_t side = 16; side < largest && side <= 0x40000000u; side *= 2)
+        sides.insert(sides.begin() + 1, side);
+    std::vector<std::uint32_t> widths;
+    for (std::uint64_t w = std::min(atlas_width, limits.max_side); w <= limits.max_side; w *= 2)
+        widths.push_back(static_cast<std::uint32_t>(w));
+
+    // Slots only, the pixels once the layout is chosen: true when every
+    // texture found a slot.
+    const auto lay_out = [&](std::uint32_t width, std::uint32_t side, BlockAtlas& atlas) {
+        atlas = new_block_atlas(width, max_atlas_height(width, limits));
+        sprite_of.assign(texture_ids.size(), std::nullopt);
+        bool all = true;
+        for (std::size_t i = 0; i < texture_ids.size(); ++i) {
+            const std::string_view id = texture_ids[i];
+            if (const auto it = atlas.names.find(id); it != atlas.names.end()) {
+                if (it->second != missing_sprite) sprite_of[i] = it->second;
                 continue;
             }
+            if (!sizes[i]) {
+                fail_sprite(atlas, id);
+                continue;
+            }
+            const PngSize frame = sizes[i]->frame;
+            const PngSize size = side == 0 ? frame : fitted_size(frame.width, frame.height, side);
+            std::optional<std::uint32_t> index;
+            if (size.width <= width) index = place_sprite(atlas, id, size.width, size.height);
+            if (!index) {
+                all = false;
+                fail_sprite(atlas, id);
+                continue;
+            }
+            sprite_of[i] = index;
         }
-        fail_sprite(atlas, id);
-    }
-    atlas.pixels.resize(std::size_t{atlas.used_height} * row_bytes, 0);
-    const auto fill = [&](std::size_t k) {
-        fill_sprite(atlas.pixels, atlas.sprites[fills[k].sprite], fills[k].image->pixels);
+        atlas.shrunk_to = side;
+        return all;
     };
-    if (parallel) {
-        parallel(fills.size(), fill);
-    } else {
-        for (std::size_t k = 0; k < fills.size(); ++k) fill(k);
+    BlockAtlas atlas;
+    bool done = false;
+    for (const std::uint32_t side : sides) {
+        for (const std::uint32_t width : widths) {
+            if (max_atlas_height(width, limits) == 0) continue;
+            if ((done = lay_out(width, side, atlas))) break;
+        }
+        if (done) break;
     }
+    // Not even at 16 a side: the widest atlas within the limits holds what
+    // it can; where the bound leaves no room at all, the built-in sprites
+    // alone.
+    if (!done) {
+        std::uint32_t widest = widths.front();
+        for (const std::uint32_t width : widths)
+            if (max_atlas_height(width, limits) != 0) widest = width;
+        lay_out(widest, sides.back(), atlas);
+        if (atlas.sprites.size() <= missing_sprite) {
+            atlas = new_block_atlas(widest, 16);
+            for (const std::string& id : texture_ids) fail_sprite(atlas, id);
+            sprite_of.assign(texture_ids.size(), std::nullopt);
+        }
+    }
+    atlas.pixels.resize(std::size_t{atlas.used_height} * atlas.width * 4, 0);
+    return atlas;
+}
+
+bool fill_block_sprite(BlockAtlas& atlas, std::uint32_t sprite, const RgbaImage& image,
+                       RgbaImage& scratch) {
+    AtlasSprite& slot = atlas.sprites[sprite];
+    const RgbaImage* drawn = &image;
+    if (image.width != slot.width || image.height != slot.height) {
+        if (atlas.shrunk_to == 0) return false;
+        const PngSize size = fitted_size(image.width, image.height, atlas.shrunk_to);
+        if (size.width != slot.width || size.height != slot.height) return false;
+        fit_image(image, atlas.shrunk_to, scratch);
+        drawn = &scratch;
+    }
+    if (drawn->pixels.size() != std::size_t{slot.width} * slot.height * 4) return false;
+    fill_sprite(atlas, slot, drawn->pixels);
+    return true;
+}
+
+void fail_block_sprite(BlockAtlas& atlas, std::string_view texture_id) {
+    fail_sprite(atlas, texture_id);
 }
 
 std::uint32_t load_atlas_sprites(BlockAtlas& atlas, const ResourceLayers& layers,
@@ -219,11 +318,12 @@ std::uint32_t load_atlas_sprites(BlockAtlas& atlas, const ResourceLayers& layers
 AtlasMipChain::AtlasMipChain(BlockAtlas atlas) {
     std::uint32_t height = 16;
     while (height < atlas.used_height && height < 0x80000000u) height *= 2;
+    image_.width = atlas.width;
     image_.height = height;
-    atlas.pixels.resize(std::size_t{height} * row_bytes, 0);
+    atlas.pixels.resize(std::size_t{height} * atlas.width * 4, 0);
     image_.levels[0] = std::move(atlas.pixels);
     for (std::uint32_t n = 1; n < atlas_levels; ++n)
-        image_.levels[n].resize(std::size_t{atlas_width >> n} * (height >> n) * 4);
+        image_.levels[n].resize(std::size_t{atlas.width >> n} * (height >> n) * 4);
     for (int v = 0; v < 256; ++v) linear_[v] = std::pow(static_cast<float>(v) / 255.0f, 2.2f);
 }
 
@@ -232,12 +332,12 @@ std::size_t AtlasMipChain::first_bands() const {
 }
 
 void AtlasMipChain::make_first_band(std::size_t band) {
-    mip_band(image_.levels[0], atlas_width, image_.levels[1], image_.height / 2, linear_, band);
+    mip_band(image_.levels[0], image_.width, image_.levels[1], image_.height / 2, linear_, band);
 }
 
 AtlasImage AtlasMipChain::finish(const ParallelFor& parallel) && {
     for (std::uint32_t n = 2; n < atlas_levels; ++n) {
-        const std::uint32_t width = atlas_width >> (n - 1), out_h = image_.height >> n;
+        const std::uint32_t width = image_.width >> (n - 1), out_h = image_.height >> n;
         const auto band = [&](std::size_t b) {
             mip_band(image_.levels[n - 1], width, image_.levels[n], out_h, linear_, b);
         };

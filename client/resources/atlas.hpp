@@ -1,7 +1,8 @@
 #pragma once
-// The block atlas: every block texture packed once into a 1024-pixel-wide
-// RGBA image on shelves, then finished into five linear-light mip levels
-// ready to upload.
+// The block atlas: every block texture packed once into an RGBA image on
+// shelves, then finished into five linear-light mip levels ready to upload.
+// The image is 1024 pixels wide and widens where its height would pass the
+// device's limit; past its memory bound every texture is drawn smaller.
 
 #include "client/resources/game_file.hpp"
 #include "client/resources/layers.hpp"
@@ -28,8 +29,18 @@
 
 namespace client::resources {
 
+// The width the atlas starts at; it doubles while its height would pass the
+// side limit.
 inline constexpr std::uint32_t atlas_width = 1024;
 inline constexpr std::uint32_t atlas_levels = 5;
+
+struct AtlasLimits {
+    // The device's limit on each side of a texture. Every device the window
+    // opens has at least this much.
+    std::uint32_t max_side = 8192;
+    // All five levels together.
+    std::uint64_t max_bytes = std::uint64_t{256} << 20;
+};
 
 enum class SpriteAlphaClass : std::uint8_t { Opaque = 0, Cutout = 1, Translucent = 2 };
 
@@ -47,7 +58,8 @@ inline constexpr std::uint32_t white_sprite = 0;
 inline constexpr std::uint32_t missing_sprite = 1;
 
 struct BlockAtlas {
-    std::vector<std::uint8_t> pixels;  // rows of exactly 1024 RGBA8 pixels, top first
+    std::uint32_t width = atlas_width;
+    std::vector<std::uint8_t> pixels;  // rows of `width` RGBA8 pixels, top first
     std::uint32_t used_height = 0;
     // Sprite slots are rounded up to 16 texels, and slots of one height share rows.
     platform::ShelfPacker packer{atlas_width, 0xFFFFFFFFu, 0,
@@ -55,6 +67,9 @@ struct BlockAtlas {
     std::vector<AtlasSprite> sprites;
     platform::TextMap<std::uint32_t> names;
     std::set<std::string> failed_textures;
+    // The side no texture passes, when they did not all fit at their own
+    // size; 0 when none was drawn smaller.
+    std::uint32_t shrunk_to = 0;
 };
 
 struct ImageView {
@@ -71,7 +86,9 @@ struct AtlasImage {
     ImageView level(std::uint32_t n) const { return {width >> n, height >> n, levels[n]}; }
 };
 
-BlockAtlas new_block_atlas();
+// `width` wide, its rows ending at `max_height`.
+BlockAtlas new_block_atlas(std::uint32_t width = atlas_width,
+                           std::uint32_t max_height = 0xFFFFFFFFu);
 std::optional<std::uint32_t> add_sprite(BlockAtlas& atlas, std::string_view name,
                                         std::uint32_t width, std::uint32_t height,
                                         std::span<const std::uint8_t> pixels);
@@ -92,11 +109,35 @@ std::uint32_t add_loaded_sprite(BlockAtlas& atlas, std::string_view texture_id,
 // and returns when all calls are done.
 using ParallelFor =
     std::function<void(std::size_t count, const std::function<void(std::size_t)>& f)>;
-// add_loaded_sprite for each texture in turn (the atlas is the same), with
-// the pixels copied on `parallel` when one is given.
-void add_loaded_sprites(BlockAtlas& atlas, std::span<const std::string> texture_ids,
-                        std::span<const std::optional<RgbaImage>> images,
-                        const ParallelFor& parallel = {});
+
+// A whole pack laid out before any texture is decoded, so that the decoded
+// images never have to be held at once: first every texture's size (its
+// first frame's, read from its header and ".mcmeta"), then a slot for each
+// in order, then each image decoded and copied to its slot on any thread.
+struct SpriteSize {
+    PngSize frame;
+    std::uint64_t decoded_bytes = 0;  // the whole image's, held while it is decoded
+};
+std::optional<SpriteSize> load_sprite_size(const ResourceLayers& layers,
+                                           std::string_view texture_id);
+// The atlas with a slot for each texture that has a size, in order, and
+// each sprite index (none for a texture that failed, mapped to the missing
+// sprite). The atlas is as narrow as holds them all within the limits; when
+// no width does, every texture is drawn no larger than the largest power of
+// two side that lets them fit (`shrunk_to`), and those that do not fit even
+// at 16 fail.
+BlockAtlas layout_block_atlas(std::span<const std::string> texture_ids,
+                              std::span<const std::optional<SpriteSize>> sizes,
+                              const AtlasLimits& limits,
+                              std::vector<std::optional<std::uint32_t>>& sprite_of);
+// Copies the image to its sprite's slot, drawn smaller when the slot is
+// (`scratch` holds the smaller copy), and classes its alpha. False, with
+// nothing written, when the image is not of the size the slot was laid out
+// for. Calls for different sprites may run at once.
+bool fill_block_sprite(BlockAtlas& atlas, std::uint32_t sprite, const RgbaImage& image,
+                       RgbaImage& scratch);
+// The texture is drawn as the missing sprite and listed as failed.
+void fail_block_sprite(BlockAtlas& atlas, std::string_view texture_id);
 
 // The rows of each level are shared out over `parallel` when one is given.
 AtlasImage build_atlas_mipmaps(BlockAtlas atlas, const ParallelFor& parallel = {});

@@ -96,11 +96,6 @@ ReaderOpener shared_reader(std::shared_ptr<const ResourceReader> reader);
 // Memory the system refuses fails the load.
 LoadedImage load_image(const ResourceReader& reader, const ImageRequest& request);
 
-// `in` made smaller so that its larger side is `side` and the other keeps
-// its proportion (at least 1), each texel the mean of those it covers,
-// their colours weighted by their alpha. An image within `side` is copied.
-void fit_image(const RgbaImage& in, std::uint32_t side, RgbaImage& out);
-
 struct ImageJob {
     ImageRequest request;
     platform::rt::Sender<LoadedImage> answer;

@@ -29,6 +29,7 @@
 #include <tl/expected.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -42,6 +43,13 @@ namespace client::resources {
 namespace json = platform::json;
 
 enum class ModelUse : std::uint8_t { Block, Item, Icon };
+
+// Every road that reads model files (the block bake and the item roads)
+// cuts a chain of parent models after this many files, and follows a chain
+// of '#' texture references this many steps at most: a longer one leads
+// nowhere.
+inline constexpr std::size_t max_model_parents = 32;
+inline constexpr std::size_t max_texture_references = 32;
 
 // A texture variable's value the block models refuse.
 inline constexpr std::string_view raw_texture_mismatch =
@@ -126,7 +134,7 @@ struct ModelRotation {
     Origin origin = default_origin();
     std::optional<std::string> axis{};  // with `angle`; else the three angles apply
     Angle angle = default_angle();
-    float x = 0, y = 0, z = 0;  // not read by the item models
+    float x = 0, y = 0, z = 0;
     bool rescale = false;
 
     static constexpr Origin default_origin() {
@@ -156,12 +164,15 @@ struct ModelRotation {
             v("angle", angle, json::defaulted);
         else
             v("angle", angle);
-        if constexpr (U != ModelUse::Item) {
+        // The item models' array form had no three angles: they come last.
+        const auto angles = [&] {
             v("x", x, json::defaulted);
             v("y", y, json::defaulted);
             v("z", z, json::defaulted);
-        }
+        };
+        if constexpr (U != ModelUse::Item) angles();
         v("rescale", rescale, json::defaulted);
+        if constexpr (U == ModelUse::Item) angles();
     }
 };
 

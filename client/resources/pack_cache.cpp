@@ -9,7 +9,7 @@ namespace client::resources {
 namespace fs = std::filesystem;
 
 fs::path texture_pack_cache_dir(const fs::path& launcher_root) {
-    return launcher_root / "instance" / "downloads" / server_pack_dir;
+    return launcher_root / "instance" / "downloads" / server_pack_id.to_string();
 }
 
 namespace {

@@ -2,8 +2,8 @@
 // The launcher's texture-pack cache: which cached pack a launch loads, and
 // whether its file name identifies it to the server as the known pack.
 
-#include <array>
-#include <cstdint>
+#include "calyra-buf/primitives.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -11,14 +11,13 @@
 
 namespace client::resources {
 
-// The id of the server texture pack, 4bb54932-2bad-3bef-a1ac-182470b85ddb,
-// most significant byte first.
-inline constexpr std::array<std::uint8_t, 16> server_pack_id = {
-    0x4b, 0xb5, 0x49, 0x32, 0x2b, 0xad, 0x3b, 0xef, 0xa1, 0xac, 0x18, 0x24, 0x70, 0xb8, 0x5d, 0xdb};
-inline constexpr std::string_view server_pack_dir = "4bb54932-2bad-3bef-a1ac-182470b85ddb";
+// The id of the server texture pack, 4bb54932-2bad-3bef-a1ac-182470b85ddb;
+// its text names the pack's folder in the launcher's cache.
+inline constexpr calyra_buf::Uuid server_pack_id{{0x4b, 0xb5, 0x49, 0x32, 0x2b, 0xad, 0x3b, 0xef,
+                                                  0xa1, 0xac, 0x18, 0x24, 0x70, 0xb8, 0x5d, 0xdb}};
 
 struct KnownPack {
-    std::array<std::uint8_t, 16> id = server_pack_id;
+    calyra_buf::Uuid id = server_pack_id;
     std::string hash;  // 40 lower-case hexadecimal characters
     bool operator==(const KnownPack&) const = default;
 };

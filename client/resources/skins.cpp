@@ -1,5 +1,6 @@
 #include "client/resources/skins.hpp"
 
+#include "client/resources/image_fit.hpp"
 #include "client/resources/png.hpp"
 
 #include <cstring>
@@ -73,6 +74,12 @@ std::vector<std::uint8_t> load_fixed_texture_array(const ResourceLayers& layers,
         std::optional<RgbaImage> image;
         if (auto bytes = layers.read_resource(path); bytes && *bytes)
             image = decode_png_rgba8(**bytes);
+        // A high-resolution pack's skin is drawn at the size the models map.
+        if (image && image->width == image->height && image->width > 64 && image->width % 64 == 0) {
+            RgbaImage fitted;
+            fit_image(*image, 64, fitted);
+            image = std::move(fitted);
+        }
         if (image && image->width == 64 && image->height == 64) {
             out.insert(out.end(), image->pixels.begin(), image->pixels.end());
         } else {
@@ -131,15 +138,15 @@ std::optional<std::uint32_t> allocate_skin_layer(SkinLayerMap& map, std::string_
     return static_cast<std::uint32_t>(layer);
 }
 
-std::uint32_t default_skin_layer(std::uint64_t uuid_most, std::uint64_t uuid_least) {
-    const std::uint64_t x = uuid_most ^ uuid_least;
+std::uint32_t default_skin_layer(const calyra_buf::Uuid& uuid) {
+    const std::uint64_t x = uuid.most_significant() ^ uuid.least_significant();
     const auto h = static_cast<std::int32_t>(static_cast<std::uint32_t>((x >> 32) ^ x));
     const std::int32_t m = h % 18;
     return static_cast<std::uint32_t>(m < 0 ? m + 18 : m);
 }
 
-std::uint32_t default_skin_index(std::optional<std::pair<std::uint64_t, std::uint64_t>> uuid) {
-    return uuid ? default_skin_layer(uuid->first, uuid->second) : 6;
+std::uint32_t default_skin_index(const std::optional<calyra_buf::Uuid>& uuid) {
+    return uuid ? default_skin_layer(*uuid) : 6;
 }
 
 SkinChoice player_skin_layer(const SkinLayerMap& map, const PlayerSkin& player, bool force) {
@@ -147,7 +154,7 @@ SkinChoice player_skin_layer(const SkinLayerMap& map, const PlayerSkin& player, 
         if (const auto it = map.find(*player.skin_key); it != map.end())
             return {it->second, player.slim != 0};
     }
-    const std::uint32_t layer = default_skin_layer(player.uuid_most, player.uuid_least);
+    const std::uint32_t layer = default_skin_layer(player.uuid);
     return {layer, default_skins[layer].slim};
 }
 

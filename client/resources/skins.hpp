@@ -4,6 +4,7 @@
 // and the world renderer's skin layers: the default skins (layers 0-17) and
 // downloaded skins (layers 18-81), each 64 x 64 RGBA8.
 
+#include "calyra-buf/primitives.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 
@@ -47,8 +48,7 @@ using SkinLayerMap = std::unordered_map<std::string, std::uint32_t>;
 std::optional<std::uint32_t> allocate_skin_layer(SkinLayerMap& map, std::string_view key);
 
 struct PlayerSkin {
-    std::uint64_t uuid_most = 0;
-    std::uint64_t uuid_least = 0;
+    calyra_buf::Uuid uuid;
     std::optional<std::string> skin_key;
     std::uint8_t slim = 0;
     bool show_skin = false;
@@ -56,9 +56,9 @@ struct PlayerSkin {
 
 // The default skin of a UUID: its halves XORed, folded to 32 bits, floor
 // modulo 18.
-std::uint32_t default_skin_layer(std::uint64_t uuid_most, std::uint64_t uuid_least);
+std::uint32_t default_skin_layer(const calyra_buf::Uuid& uuid);
 // The same; a player without UUID gets slim Steve (6).
-std::uint32_t default_skin_index(std::optional<std::pair<std::uint64_t, std::uint64_t>> uuid);
+std::uint32_t default_skin_index(const std::optional<calyra_buf::Uuid>& uuid);
 
 struct SkinChoice {
     std::uint32_t layer = 0;

@@ -3,6 +3,7 @@
 #include "client/render/blocks/block_states.hpp"
 #include "client/shell/network_start.hpp"
 #include "client/shell/shell.hpp"
+#include "platform/gpu/types.hpp"
 #include "platform/os/system.hpp"
 
 #include <fmt/format.h>
@@ -16,12 +17,49 @@ namespace {
 constexpr std::chrono::seconds close_limit{2};
 }  // namespace
 
+namespace {
+
+// The packs that cannot be read at all are left out of the start, each with
+// one warning: a server's pack the launcher keeps would otherwise stop every
+// start. When none of them fails alone, they all go together.
+void leave_out_unusable_packs(ClientConfig& config, const std::string& why, std::FILE* err) {
+    std::vector<std::filesystem::path> kept;
+    for (const auto& pack : config.packs) {
+        auto alone =
+            resources::build_resource_layers({config.client_jar, {pack}, config.asset_store});
+        if (alone) {
+            kept.push_back(pack);
+            continue;
+        }
+        fmt::print(err, "Uyarı: {} doku paketi kullanılamıyor ({}); oyun onsuz açılıyor.\n",
+                   resources::display_name(pack), alone.error().display());
+    }
+    if (kept.size() == config.packs.size()) {
+        fmt::print(err, "Uyarı: doku paketleriyle açılamıyor ({}); oyun paketsiz açılıyor.\n", why);
+        kept.clear();
+    }
+    config.packs = std::move(kept);
+}
+
+}  // namespace
+
 tl::expected<std::shared_ptr<const render::BakedBlockModels>, ClientError> bake_client_models(
-    const ClientConfig& config, std::FILE* err) {
+    ClientConfig& config, std::FILE* err) {
     const auto states = render::describe_block_states();
-    render::BakeConfig bake{config.layer_inputs(),
-                            std::clamp(std::thread::hardware_concurrency(), 1u, 8u)};
-    auto baked = TRY(render::bake_block_models(bake, states));
+    const auto bake_with = [&](const ClientConfig& c) {
+        render::BakeConfig bake{c.layer_inputs(),
+                                std::clamp(std::thread::hardware_concurrency(), 1u, 8u)};
+        // The window's device is asked for the standard limits, which every
+        // adapter it takes has.
+        bake.atlas_limits.max_side = platform::gpu::Limits{}.max_texture_dimension_2d;
+        return render::bake_block_models(bake, states);
+    };
+    auto attempt = bake_with(config);
+    if (!attempt && !config.packs.empty()) {
+        leave_out_unusable_packs(config, attempt.error().display(), err);
+        attempt = bake_with(config);
+    }
+    auto baked = TRY(std::move(attempt));
     for (const std::string& line : bake_warning_lines(baked.warnings))
         fmt::print(err, "{}\n", line);
     return std::make_shared<const render::BakedBlockModels>(std::move(baked));

@@ -164,6 +164,7 @@ void prepare_entities(GameState& g, const render::FrameView& view,
     in.tick = static_cast<std::int64_t>(hand.tick);
     in.particle_resources = g.particle_resources.get();
     in.items = g.entity_items.get();
+    in.uploads = &g.uploads;
     if (first_person_choice(g, view).arm) {
         // The weapon's raise animation steps for the empty hand too, when it
         // has any GPU state to step.
@@ -184,7 +185,7 @@ void prepare_entities(GameState& g, const render::FrameView& view,
     if (g.entity_items)
         for (const std::string& line : g.entity_items->take_warning_lines())
             fmt::print(stderr, "{}\n", line);
-    g.renderer->upload_particles(camera, g.entities->particle_atlas_writes(),
+    g.renderer->upload_particles(camera, g.entities->particle_uploads(), &g.uploads,
                                  g.entities->particle_instances(), g.entities->opaque_particles(),
                                  g.entities->translucent_particles());
 }
@@ -194,7 +195,9 @@ void prepare_entities(GameState& g, const render::FrameView& view,
 tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::TextureView& target,
                                              const render::FrameView& view) {
     if (g.item_work) g.item_work->time.start_frame();
+    g.uploads.start_frame();
     take_weapon_data(g);
+    set_up_viewmodel(g);
     prepare_held_items(g);
     if (g.gui.menu.debug_visible) fill_overlay(g, view);
     const render::HandAnimation hand =

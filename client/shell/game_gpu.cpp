@@ -124,19 +124,24 @@ void take_weapon_data(GameState& g) {
     auto taken = g.weapon_load->take();
     if (!taken) return;
     g.weapon_load.reset();
-    // Its uploads are a piece of the frame's item work.
-    const items::ItemWorkTime::Stretch stretch(g.item_work->time);
-    auto viewmodel = std::move(*taken).and_then([&](items::WeaponData data) {
-        return render::ViewModelRenderer::from_weapon_data(*g.device, g.surface_format,
-                                                           std::move(data), &g.item_work->refusals);
-    });
-    if (!viewmodel) {
-        if (!g.fatal) g.fatal = ClientError(std::move(viewmodel).error());
+    if (!*taken) {
+        if (!g.fatal) g.fatal = ClientError(std::move(*taken).error());
         return;
     }
-    g.viewmodel = std::make_unique<render::ViewModelRenderer>(std::move(*viewmodel));
+    // Its GPU state is made over the next frames, within their uploads.
+    g.viewmodel = std::make_unique<render::ViewModelRenderer>(render::ViewModelRenderer::start(
+        g.surface_format, std::move(**taken), &g.item_work->refusals));
+}
+
+void set_up_viewmodel(GameState& g) {
+    if (!g.viewmodel || !g.viewmodel->setting_up() || !g.device) return;
+    const auto done = g.viewmodel->set_up(*g.device, &g.uploads);
+    if (!done) {
+        if (!g.fatal) g.fatal = ClientError(done.error());
+        return;
+    }
     // The held stack's model is known from now on.
-    g.hands_made_for.reset();
+    if (*done) g.hands_made_for.reset();
 }
 
 namespace {

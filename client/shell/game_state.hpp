@@ -15,6 +15,7 @@
 #include "client/shell/shell_gui.hpp"
 #include "client/shell/weapon_inputs.hpp"
 #include "platform/gpu/gpu.hpp"
+#include "platform/gpu/upload_allowance.hpp"
 
 #include <array>
 #include <chrono>
@@ -118,6 +119,8 @@ struct GameStateData {
     // The item roads' shared frame time and refusals (the icons, the held
     // items, the weapon's data), once the GPU side exists.
     std::unique_ptr<items::ItemWork> item_work;
+    // What one frame may upload and set up of what a pack's size sets.
+    platform::gpu::UploadAllowance uploads;
     render::LocalPlayerView local;
     std::uint32_t surface_width = 1, surface_height = 1;
     float yaw = 0;
@@ -245,9 +248,12 @@ void apply_hud_message(GameState& game, client_net::net_event::Respawned& event,
 // Everything a frame changes without drawing; the frame's view.
 render::FrameView update_frame(GameState& game, Clock::time_point now, client_net::GameEnds& ends,
                                std::FILE* err = stderr);
-// The view model, made once the weapon data's load is done; a load that
+// The view model, started once the weapon data's load is done; a load that
 // failed ends the client.
 void take_weapon_data(GameState& game);
+// Goes on with the view model's GPU state within the frame's uploads; a GPU
+// failure ends the client.
+void set_up_viewmodel(GameState& game);
 // The held items' models follow the selected slot and the off hand.
 void prepare_held_items(GameState& game);
 // What first person draws in front of the camera this frame: the view model

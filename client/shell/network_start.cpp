@@ -18,7 +18,7 @@ client_net::NetStartConfig network_config(NetStartConfig config) {
     net.session_file = std::move(config.session_file);
     if (config.known_pack) {
         client_net::TexturePackIdentity pack;
-        pack.pack.bytes = config.known_pack->id;
+        pack.pack = config.known_pack->id;
         pack.content_hash = std::move(config.known_pack->hash);
         net.texture_pack = std::move(pack);
     }

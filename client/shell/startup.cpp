@@ -152,6 +152,11 @@ std::vector<std::string> bake_warning_lines(const BakeWarnings& w) {
             render::max_state_faces, file));
     for (const std::string& loop : w.model_loops)
         lines.push_back(fmt::format("Uyarı: modelde döngü var, döngü çizilmeyecek: {}", loop));
+    if (w.block_textures_shrunk_to != 0)
+        lines.push_back(fmt::format(
+            "Uyarı: blok dokuları kendi boyutlarıyla blok atlasına sığmıyor; her biri en çok "
+            "{0}x{0} çizilecek",
+            w.block_textures_shrunk_to));
     return lines;
 }
 

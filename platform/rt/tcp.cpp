@@ -8,9 +8,11 @@
 #include <asio/use_awaitable.hpp>
 #include <asio/write.hpp>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 
 namespace platform::rt {
 
@@ -18,11 +20,21 @@ namespace {
 tl::unexpected<IoError> fail(std::error_code ec) {
     return tl::unexpected(IoError{ec});
 }
+
+// A program we start gets none of our sockets: one that held a copy of a
+// listener or a connection would keep it open after we close it.
+std::error_code keep_from_children(int fd) {
+    if (::fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) return {errno, std::system_category()};
+    return {};
+}
 }  // namespace
 
 awaitable<tl::expected<TcpStream, IoError>> TcpStream::connect(Endpoint to) {
     asio::ip::tcp::socket socket(co_await asio::this_coro::executor);
     std::error_code ec;
+    socket.open(to_asio(to).protocol(), ec);
+    if (!ec) ec = keep_from_children(socket.native_handle());
+    if (ec) co_return fail(ec);
     co_await socket.async_connect(to_asio(to), asio::redirect_error(asio::use_awaitable, ec));
     if (ec) co_return fail(ec);
     co_return TcpStream(std::move(socket));
@@ -138,7 +150,7 @@ asio::any_io_executor polled_executor() {
 
 tl::expected<TcpStream, IoError> TcpStream::try_clone(std::optional<asio::any_io_executor> on) {
     cloned_ = true;
-    int fd = ::dup(socket_.native_handle());
+    int fd = ::fcntl(socket_.native_handle(), F_DUPFD_CLOEXEC, 0);
     if (fd < 0) return fail(std::error_code(errno, std::system_category()));
     std::error_code ec;
     auto endpoint = socket_.local_endpoint(ec);
@@ -201,6 +213,7 @@ tl::expected<TcpListener, IoError> TcpListener::bind(asio::any_io_executor exec,
     const auto endpoint = to_asio(at);
     std::error_code ec;
     acceptor.open(endpoint.protocol(), ec);
+    if (!ec) ec = keep_from_children(acceptor.native_handle());
     if (!ec) acceptor.bind(endpoint, ec);
     if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) return fail(ec);
@@ -210,6 +223,7 @@ tl::expected<TcpListener, IoError> TcpListener::bind(asio::any_io_executor exec,
 awaitable<tl::expected<TcpStream, IoError>> TcpListener::accept() {
     std::error_code ec;
     auto socket = co_await acceptor_.async_accept(asio::redirect_error(asio::use_awaitable, ec));
+    if (!ec) ec = keep_from_children(socket.native_handle());
     if (ec) co_return fail(ec);
     co_return TcpStream(std::move(socket));
 }

@@ -1,6 +1,7 @@
 #include "platform/rt/thread.hpp"
 
 #include "platform/log/log.hpp"
+#include "platform/rt/texts.hpp"
 
 #include <fmt/format.h>
 
@@ -46,6 +47,7 @@ tl::expected<Thread, ThreadError> Thread::start(std::string name, std::function<
                                                 ThreadPriority priority) {
     Thread t;
     t.done_ = std::make_shared<Done>();
+    t.name_ = name;
     try {
         t.thread_ = std::thread([name, body = std::move(body), done = t.done_, priority]() mutable {
             pthread_setname_np(pthread_self(), name.substr(0, 15).c_str());
@@ -74,6 +76,7 @@ Thread& Thread::operator=(Thread&& other) noexcept {
         join();
         thread_ = std::move(other.thread_);
         done_ = std::move(other.done_);
+        name_ = std::move(other.name_);
     }
     return *this;
 }
@@ -105,6 +108,26 @@ void Thread::keep_until_exit() {
     static auto* kept = new std::vector<std::thread>();
     std::lock_guard lock(*mutex);
     kept->push_back(std::move(thread_));
+}
+
+bool Thread::join_or_leave(std::chrono::nanoseconds limit, std::FILE* console) {
+    if (join_for(limit)) return true;
+    keep_until_exit();
+    fmt::print(console, "{}\n", fmt::format(texts::thread_left_at_exit, name_));
+    std::fflush(console);
+    return false;
+}
+
+bool join_all_or_leave(std::span<Thread> threads, std::chrono::nanoseconds limit,
+                       std::FILE* console) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool all = true;
+    for (Thread& t : threads) {
+        const auto left = std::max(deadline - std::chrono::steady_clock::now(),
+                                   std::chrono::steady_clock::duration::zero());
+        all = t.join_or_leave(left, console) && all;
+    }
+    return all;
 }
 
 StoppableThread& StoppableThread::operator=(StoppableThread&& other) noexcept {

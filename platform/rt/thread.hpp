@@ -1,17 +1,22 @@
 #pragma once
 // Named threads with an owner. A Thread runs its body once; whoever holds
 // it joins it, outright or within a time limit (join_for), and destroying it
-// joins what was not joined. Nothing is detached: a thread that does not end
-// in time keeps its owner waiting, and the owner decides what that means
-// (the client's main thread ends the process).
+// joins what was not joined. A thread that does not end within its owner's
+// limit keeps the owner waiting, unless the owner leaves it to the process's
+// end (keep_until_exit; join_or_leave also says so on the console): it is
+// then never joined, and what its body reads must outlive the owner. The
+// client's main thread ends the process instead when the network thread
+// does not end in time.
 
 #include <tl/expected.hpp>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -72,6 +77,9 @@ public:
     // thread is kept, unjoined, until the process ends, so that no
     // destructor waits for a thread that hangs (in a driver, say).
     void keep_until_exit();
+    // join_for, and for a thread still running then keep_until_exit and one
+    // line naming it on `console`. True once joined.
+    bool join_or_leave(std::chrono::nanoseconds limit, std::FILE* console = stderr);
 
 private:
     struct Done {
@@ -81,7 +89,13 @@ private:
     };
     std::thread thread_;
     std::shared_ptr<Done> done_;
+    std::string name_;
 };
+
+// join_or_leave for a set of threads under one limit for them all; true
+// when every one joined.
+bool join_all_or_leave(std::span<Thread> threads, std::chrono::nanoseconds limit,
+                       std::FILE* console = stderr);
 
 // A thread with the means to ask it to end: a body that waits on something
 // that may never come (a socket, a terminal, a slow download) is woken by

@@ -241,15 +241,16 @@ TEST_F(IconFixture, ItemTexturesCutToTheirFirstFrame) {
             EXPECT_EQ(image->height, cases[i].h) << cases[i].meta;
         }
     }
-    EXPECT_EQ(load_item_texture(cache, "item/none"), nullptr);
-    EXPECT_EQ(load_item_texture(cache, "item/none"), nullptr);
+    EXPECT_EQ(load_item_texture(cache, "item/none"), items::missing_texture());
+    EXPECT_EQ(load_item_texture(cache, "item/none"), items::missing_texture());
     EXPECT_EQ(files.reads["assets/minecraft/textures/item/none.png"], 1);
 
-    // A missing texture leaves its place empty; the icon is drawn anyway.
+    // A texture no layer has is drawn as the missing texture, as on the
+    // other roads.
     put_model("item/half", R"({"textures":["item/none","item/stick"]})");
     put_item("half", R"({"type":"model","model":"item/half"})");
     EXPECT_EQ(icon("half").state, 2u);
-    EXPECT_EQ(models.rendered_present.back(), 1u);
+    EXPECT_EQ(models.rendered_present.back(), 2u);
 }
 
 // The icons' textures are charged to the item roads' shared budget: past

@@ -128,10 +128,11 @@ TEST(PlayerSkins, TheTextureOfAPlayer) {
     };
     const std::vector<Case> cases = {
         {{}, "minecraft:textures/entity/player/slim/steve.png"},
-        {{std::pair{7ull, 7ull}, {}, {}}, "minecraft:textures/entity/player/slim/alex.png"},
-        {{std::pair{0xFFFFFFFFull, 0ull}, {}, {}},
+        {{calyra_buf::Uuid::from_halves(7, 7), {}, {}},
+         "minecraft:textures/entity/player/slim/alex.png"},
+        {{calyra_buf::Uuid::from_halves(0xFFFFFFFF, 0), {}, {}},
          "minecraft:textures/entity/player/wide/zuri.png"},
-        {{std::pair{0xFFFFFFFFull, 0ull}, "k", "a:b"}, "skin:k"},
+        {{calyra_buf::Uuid::from_halves(0xFFFFFFFF, 0), "k", "a:b"}, "skin:k"},
         {{std::nullopt, "other", "entity/x"}, "minecraft:textures/entity/x.png"},
         {{std::nullopt, std::nullopt, "a:skins/y"}, "a:textures/skins/y.png"},
     };

@@ -510,6 +510,22 @@ TEST(IconRaster, PixelCases) {
     // Equal depth: the later wins; behind: not drawn.
     EXPECT_EQ(one({square(0, 0, 1, 1, 0, 1), square(0, 0, 1, 1, 0, 2)}), (Px{255, 0, 0, 255}));
     EXPECT_EQ(one({square(0, 0, 1, 1, 1, 2), square(0, 0, 1, 1, 0, 1)}), (Px{255, 0, 0, 255}));
+    // Also where the weights of the samples round, over a large icon: the
+    // earlier shows through nowhere, along the diagonal neither.
+    {
+        const IconQuad under = square(0.01f, 0.02f, 0.99f, 0.97f, 0.1f, 1);
+        const IconQuad over = square(0.01f, 0.02f, 0.99f, 0.97f, 0.1f, 2);
+        const auto later = build_item_icon_image(std::vector{under, over}, layered, 32);
+        std::size_t red_pixels = 0, others = 0;
+        for (std::uint32_t y = 0; y < 32; ++y)
+            for (std::uint32_t x = 0; x < 32; ++x) {
+                const Px p = pixel(later, x, y);
+                red_pixels += p == Px{255, 0, 0, 255};
+                others += p != Px{255, 0, 0, 255} && p != Px{0, 0, 0, 0};
+            }
+        EXPECT_GE(red_pixels, 30u * 29u);
+        EXPECT_EQ(others, 0u);
+    }
 
     // No image: the checkerboard, its top-left square magenta.
     const auto checker = build_item_icon_image(std::vector{square(0, 0, 1, 1, 0, 7)}, textures, 2);

@@ -10,15 +10,22 @@
 // colour they show: each is classed by its hue, and the class maps of any
 // two pictures may differ in at most `tolerance` of their pixels, which
 // leaves room for edges and the world's perspective.
+//
+// A table of stacks then goes down the two item roads a pack's stack
+// takes, the hand or the ground (the entity renderer) and the slot (the
+// icon), through the item textures they share: each case has one look and
+// one cost on both.
 
 #include "client/items/entity_item_source.hpp"
 #include "client/items/icon_mesh.hpp"
 #include "client/items/icon_model.hpp"
 #include "client/items/icon_raster.hpp"
 #include "client/items/model_tables.hpp"
+#include "client/items/texts.hpp"
 #include "client/render/blocks/tests/layers_fixture.hpp"
 #include "client/render/blocks/tests/mesh_fixture.hpp"
 #include "client/render/entities/camera.hpp"
+#include "client/render/entities/entity_drawing.hpp"
 #include "client/render/entities/entity_renderer.hpp"
 #include "client/render/world/block_renderer.hpp"
 #include "client/resources/tests/fixtures.hpp"
@@ -26,8 +33,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,7 +172,45 @@ T must(tl::expected<T, E> r) {
     return std::move(*r);
 }
 
-struct OneModel : gpu::testing::GpuFixture {
+// The frame and the entity renderer's pictures of it.
+struct ItemPictures : gpu::testing::GpuFixture {
+    gpu::Texture target() {
+        return must_ok(device.create_texture(
+            {"hedef",
+             {frame_size, frame_size, 1},
+             1,
+             gpu::TextureFormat::Rgba8Unorm,
+             gpu::TextureUsage::RenderAttachment | gpu::TextureUsage::CopySrc}));
+    }
+
+    // What the prepared renderer draws over the sky.
+    std::vector<std::uint8_t> entity_picture(render::EntityRenderer& renderer) {
+        const gpu::Texture texture = target();
+        const gpu::TextureView view = must_ok(texture.create_view());
+        const gpu::Texture depth =
+            must_ok(device.create_texture({"derinlik",
+                                           {frame_size, frame_size, 1},
+                                           1,
+                                           gpu::TextureFormat::Depth32Float,
+                                           gpu::TextureUsage::RenderAttachment}));
+        const gpu::TextureView depth_view = must_ok(depth.create_view());
+        gpu::CommandEncoder encoder = must_ok(device.create_command_encoder("kare"));
+        {
+            gpu::RenderPass pass = encoder.begin_render_pass(
+                {"dünya",
+                 {{&view, gpu::LoadOp::Clear, {120 / 255.0, 167 / 255.0, 1, 1}}},
+                 gpu::RenderPassDepthAttachment{&depth_view, gpu::LoadOp::Clear, 0.0f,
+                                                gpu::StoreOp::Discard}});
+            renderer.draw(pass, 0);
+            renderer.draw(pass, 1);
+            pass.end();
+        }
+        must_ok(device.queue().submit({must_ok(encoder.finish())}));
+        return read_pixels(texture);
+    }
+};
+
+struct OneModel : ItemPictures {
     LayersFixture jar{model_jar()};
     resources::ResourceLayers layers = jar.layers();
     std::shared_ptr<const render::BakedBlockModels> baked =
@@ -180,15 +228,6 @@ struct OneModel : gpu::testing::GpuFixture {
         c.position = {0.5, 0.5, 1 + distance};
         c.yaw = 180;
         return c;
-    }
-
-    gpu::Texture target() {
-        return must_ok(device.create_texture(
-            {"hedef",
-             {frame_size, frame_size, 1},
-             1,
-             gpu::TextureFormat::Rgba8Unorm,
-             gpu::TextureUsage::RenderAttachment | gpu::TextureUsage::CopySrc}));
     }
 
     std::vector<std::uint8_t> placed_block() {
@@ -237,28 +276,7 @@ struct OneModel : gpu::testing::GpuFixture {
             render::display_transform_for_context(*model, 2));  // thirdperson_righthand
         EXPECT_EQ(renderer.prepare(render::frame_view_projection(c), &items, list), 1u);
 
-        const gpu::Texture texture = target();
-        const gpu::TextureView view = must_ok(texture.create_view());
-        const gpu::Texture depth =
-            must_ok(device.create_texture({"derinlik",
-                                           {frame_size, frame_size, 1},
-                                           1,
-                                           gpu::TextureFormat::Depth32Float,
-                                           gpu::TextureUsage::RenderAttachment}));
-        const gpu::TextureView depth_view = must_ok(depth.create_view());
-        gpu::CommandEncoder encoder = must_ok(device.create_command_encoder("kare"));
-        {
-            gpu::RenderPass pass = encoder.begin_render_pass(
-                {"dünya",
-                 {{&view, gpu::LoadOp::Clear, {120 / 255.0, 167 / 255.0, 1, 1}}},
-                 gpu::RenderPassDepthAttachment{&depth_view, gpu::LoadOp::Clear, 0.0f,
-                                                gpu::StoreOp::Discard}});
-            renderer.draw(pass, 0);
-            renderer.draw(pass, 1);
-            pass.end();
-        }
-        must_ok(device.queue().submit({must_ok(encoder.finish())}));
-        return read_pixels(texture);
+        return entity_picture(renderer);
     }
 
     std::vector<std::uint8_t> icon() {
@@ -317,6 +335,196 @@ TEST_F(OneModel, LooksTheSameAsABlockAHeldItemAndAnIcon) {
     EXPECT_LE(difference(block_classes, icon_classes), tolerance);
     EXPECT_LE(difference(held_classes, icon_classes), tolerance);
     EXPECT_LE(difference(block_classes, held_classes), tolerance);
+}
+
+// The sky and an empty icon pixel are both nothing.
+ClassMap seen(ClassMap map) {
+    for (std::uint8_t& c : map)
+        if (c == 6) c = 7;
+    return map;
+}
+
+// The share of the square x0..x1, y0..y1 (of a face_pixels map) in class `c`.
+double share(const ClassMap& map, std::uint8_t c, std::uint32_t x0, std::uint32_t y0,
+             std::uint32_t x1, std::uint32_t y1) {
+    std::size_t in = 0;
+    for (std::uint32_t y = y0; y < y1; ++y)
+        for (std::uint32_t x = x0; x < x1; ++x) in += map[y * face_pixels + x] == c;
+    return static_cast<double>(in) / ((x1 - x0) * (y1 - y0));
+}
+
+std::string solid(Rgb c) {
+    return resources::testing::solid_png(16, 16, c[0], c[1], c[2]);
+}
+
+// A panel of one face, a square seen from the south, textured "#t".
+std::string panel(const std::string& rotation, const std::string& texture = "#t") {
+    return R"({"textures":{"t":"block/yellow"},"elements":[{"from":[4,4,8],"to":[12,12,8],)" +
+           rotation + R"("faces":{"south":{"texture":")" + texture + R"("}}}]})";
+}
+
+struct StackCase {
+    std::string what;
+    std::string model;
+    // Checked on both pictures, each a face_pixels map.
+    std::function<void(const ClassMap&, const std::string&)> look;
+};
+
+struct OneStack : ItemPictures {
+    std::vector<std::string> warnings;
+    ItemWork work{{}, ModelRefusals([&](std::string_view l) { warnings.emplace_back(l); })};
+
+    // A stack's models as the entity road draws them: one model per tint
+    // index, each its own draw record. Its draws are ordered by their model
+    // keys, not by layer: here the upper layers sort first, the order that
+    // buried them under the lower ones.
+    std::vector<std::uint8_t> draw_entity_item(const render::FrameCamera& c,
+                                               const EntityItemSource& items,
+                                               const BakedModel& model) {
+        auto renderer = must(
+            render::EntityRenderer::create(device, {gpu::TextureFormat::Rgba8Unorm, nullptr,
+                                                    nullptr, nullptr, nullptr, nullptr, nullptr}));
+        const auto origin = render::draw_origin(c.position);
+        render::EntityDrawList list;
+        const std::vector<TintLayer> layers = entity_item_layers(model);
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+            render::EntityDrawRecord& r = list.append();
+            r.source = render::EntityDrawRecord::ItemModel;
+            r.item_model = layers[i].model;
+            r.item_model_hash = 100 - i;
+            r.texture_kind = render::EntityDrawRecord::ItemTextures;
+            r.part_matrices.push_back(
+                render::Mat4::translation(static_cast<float>(0.5 - origin.x),
+                                          static_cast<float>(0.5 - origin.y),
+                                          static_cast<float>(0.5 - origin.z)) *
+                render::display_transform_for_context(*layers[i].model, 2));
+        }
+        // A texture's decode may take a frame or two to be written.
+        const auto deadline = render::Clock::now() + 30s;
+        while (renderer.prepare(render::frame_view_projection(c), &items, list) != layers.size() &&
+               render::Clock::now() < deadline) {
+        }
+        return entity_picture(renderer);
+    }
+};
+
+TEST_F(OneStack, LooksAndCostsTheSameInTheHandAndInTheSlot) {
+    const auto corners = [](const ClassMap& m, std::uint8_t c) {
+        return std::min({share(m, c, 0, 0, 6, 6), share(m, c, 42, 0, 48, 6),
+                         share(m, c, 0, 42, 6, 48), share(m, c, 42, 42, 48, 48)});
+    };
+    const std::vector<StackCase> cases{
+        // The upper layer over the lower, with none of the lower showing
+        // through its centre, and the lower round it.
+        {"two layers",
+         R"({"parent":"builtin/generated","textures":{"layer0":"block/red","layer1":"block/centre"}})",
+         [](const ClassMap& m, const std::string& road) {
+             EXPECT_EQ(share(m, 1, 14, 14, 34, 34), 1.0) << road;
+             EXPECT_GE(share(m, 0, 0, 0, 48, 10), 0.9) << road;
+         }},
+        // A face texture written without '#' that no variable has is the
+        // texture it names.
+        {"literal texture", panel("", "block/blue"),
+         [](const ClassMap& m, const std::string& road) {
+             EXPECT_GE(share(m, 2, 14, 14, 34, 34), 0.95) << road;
+         }},
+        // Turned a quarter about Z (the axis in capitals) and stretched back
+        // to the block: a diamond reaching each side's middle, the corners empty.
+        {"rescaled turn",
+         panel(R"("rotation":{"origin":[8,8,8],"axis":"Z","angle":45,"rescale":true},)"),
+         [&](const ClassMap& m, const std::string& road) {
+             EXPECT_GE(share(m, 3, 20, 4, 28, 44), 0.95) << road;
+             EXPECT_GE(corners(m, 7), 0.95) << road;
+         }},
+        // The three-angle form turns the panel too: its corners leave the
+        // square it had and the square's corners show the sky.
+        {"three-angle turn", panel(R"("rotation":{"origin":[8,8,8],"z":45},)"),
+         [&](const ClassMap& m, const std::string& road) {
+             EXPECT_LE(share(m, 3, 12, 12, 15, 15), 0.05) << road;
+             EXPECT_GE(share(m, 3, 22, 11, 26, 14), 0.95) << road;
+         }},
+        // Past the decoder's limit: the missing texture's magenta and black.
+        {"undecodable texture", panel("", "block/huge"),
+         [](const ClassMap& m, const std::string& road) {
+             const double magenta = share(m, 4, 12, 12, 36, 36);
+             EXPECT_GE(magenta, 0.3) << road;
+             EXPECT_GE(magenta + share(m, 7, 12, 12, 36, 36), 0.95) << road;
+         }},
+    };
+
+    Files files{
+        {"assets/minecraft/textures/block/red.png", solid(palette[0])},
+        {"assets/minecraft/textures/block/blue.png", solid(palette[2])},
+        {"assets/minecraft/textures/block/yellow.png", solid(palette[3])},
+        {"assets/minecraft/textures/block/huge.png",
+         resources::testing::png_header_only(5000, 5000)},
+    };
+    // Green in the middle, transparent round it.
+    {
+        std::string rgba;
+        for (std::uint32_t y = 0; y < 16; ++y)
+            for (std::uint32_t x = 0; x < 16; ++x) {
+                const bool in = x >= 4 && x < 12 && y >= 4 && y < 12;
+                const Rgb c = in ? palette[1] : Rgb{0, 0, 0};
+                rgba += {static_cast<char>(c[0]), static_cast<char>(c[1]), static_cast<char>(c[2]),
+                         static_cast<char>(in ? 255 : 0)};
+            }
+        files["assets/minecraft/textures/block/centre.png"] =
+            resources::testing::write_png(16, 16, rgba);
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        files[render::testing::model_path(fmt::format("item/case{}", i))] = cases[i].model;
+    LayersFixture jar{files};
+    const resources::ResourceLayers layers = jar.layers();
+    const EntityItemSource items(layers, std::make_shared<const ItemModelSet>(), &work);
+    ModelTables tables(layers, nullptr, &work);
+    const auto texture = [&](std::string_view name, bool* decoding) {
+        return item_texture(work, layers, name, decoding);
+    };
+
+    // Square on from the south, as the model above.
+    render::FrameCamera camera;
+    camera.fov = 3;
+    camera.position = {0.5, 0.5,
+                       1 + 0.5 * frame_size / face_pixels / std::tan(1.5 * 3.14159265358979 / 180)};
+    camera.yaw = 180;
+    constexpr std::uint32_t at = (frame_size - face_pixels) / 2;
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const StackCase& c = cases[i];
+        const std::string id = fmt::format("minecraft:item/case{}", i);
+        const auto baked = tables.bake_model(id);
+        ASSERT_TRUE(baked) << c.what;
+        const auto icon_model = load_gui_item_model(id, layers, &work.refusals);
+        ASSERT_TRUE(icon_model) << c.what;
+
+        const auto cost = icon_model_cost(*icon_model, texture);
+        ASSERT_TRUE(cost) << c.what;
+        EXPECT_EQ(cost->quads, baked->cost.quads) << c.what;
+        EXPECT_NEAR(cost->area, baked->cost.area, 1e-6 * baked->cost.area) << c.what;
+
+        const auto held = draw_entity_item(camera, items, *baked);
+        IconMesh mesh;
+        bake_gui_item_mesh(mesh, *icon_model, {});
+        std::vector<std::shared_ptr<const TextureImage>> owned;
+        std::vector<const resources::RgbaImage*> images;
+        for (const std::string& name : mesh.texture_names) {
+            owned.push_back(texture(name, nullptr));
+            images.push_back(owned.back().get());
+        }
+        const auto gui = build_item_icon_image(mesh.quads, images, face_pixels).pixels;
+        save(fmt::format("one-stack-{}-held.png", i), held, frame_size);
+        save(fmt::format("one-stack-{}-icon.png", i), gui, face_pixels);
+
+        const ClassMap held_classes = seen(classes(held, frame_size, at, at));
+        const ClassMap icon_classes = seen(classes(gui, face_pixels, 0, 0));
+        c.look(held_classes, c.what + ", entity road");
+        c.look(icon_classes, c.what + ", icon");
+        EXPECT_LE(difference(held_classes, icon_classes), tolerance) << c.what;
+    }
+    // The undecodable texture was said once, in the words of the item roads.
+    EXPECT_EQ(warnings,
+              std::vector<std::string>{texts::texture_not_decoded("minecraft:block/huge")});
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // Parent chains, display transforms and their matrices, and element quads.
 #include "client/items/element_quads.hpp"
+#include "client/items/icon_model.hpp"
 #include "client/items/item_model_set.hpp"
 #include "client/items/model_resolution.hpp"
+#include "client/items/tests/memory_source.hpp"
+#include "client/render/blocks/model_resolver.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -260,27 +264,74 @@ TEST(ElementQuads, ElementRotation) {
             quads_of(cube("[0,0,16]", "[16,16,16]", south, R"(,"rotation":)" + rotation));
         return Float3{q.at(0).vertices[0].x, q[0].vertices[0].y, q[0].vertices[0].z};
     };
-    // Not rotated: an upper-case axis, two axes, no angle, no axis.
-    for (const std::string r : {R"({"axis":"X","angle":90})", R"({"axis":"xy","angle":90})",
-                                R"({"axis":"x"})", R"({"angle":90})"})
+    // Not turned: two axes, and any rotation without an origin.
+    for (const std::string r : {R"({"axis":"xy","angle":90,"origin":[0,0,0]})",
+                                R"({"axis":"x","angle":90})", R"({"x":90})"})
         EXPECT_EQ(first_corner(r), (Float3{0, 1, 1})) << r;
-    // Without an origin the turn is about (0, 0, 0): (0, 1, 1) about x by 90 is (0, -1, 1).
-    expect_near(first_corner(R"({"axis":"x","angle":90})"), {0, -1, 1}, "origin");
+    // Turned by nothing: an axis without an angle, and no angle at all.
+    for (const std::string r : {R"({"axis":"x","origin":[0,0,0]})", R"({"origin":[0,0,0]})"})
+        expect_near(first_corner(r), {0, 1, 1}, r.c_str());
+    // (0, 1, 1) about x by 90 is (0, -1, 1), whether the axis is written in
+    // capitals or the turn in the three-angle form.
+    for (const std::string r :
+         {R"({"axis":"x","angle":90,"origin":[0,0,0]})",
+          R"({"axis":"X","angle":90,"origin":[0,0,0]})", R"({"x":90,"origin":[0,0,0]})"})
+        expect_near(first_corner(r), {0, -1, 1}, r.c_str());
     expect_near(first_corner(R"({"axis":"x","angle":90,"origin":[0,8,8]})"), {0, 0, 1}, "centre");
 
     // Rescaled: x and z stretched by 1 / cos 22.5 about the origin; at 90 degrees nothing.
-    const auto q = quads_of(cube("[16,0,0]", "[16,16,16]", R"({"east":{"texture":"#t"}})",
-                                 R"(,"rotation":{"axis":"y","angle":22.5,"rescale":true})"));
+    const auto q =
+        quads_of(cube("[16,0,0]", "[16,16,16]", R"({"east":{"texture":"#t"}})",
+                      R"(,"rotation":{"axis":"y","angle":22.5,"rescale":true,"origin":[0,0,0]})"));
     ASSERT_EQ(q.size(), 1u);
     const float a = 22.5f * 0.017453292f;
     const Float3 p{q[0].vertices[3].x, q[0].vertices[3].y, q[0].vertices[3].z};  // (1, 1, 0) turned
     expect_near(p, {std::cos(a) / std::cos(a), 1, -std::sin(a) / std::cos(a)}, "rescale");
     // The normal stays the face's own direction.
     EXPECT_EQ(q[0].vertices[0].packed & 0xFFFFFF, 127u);
-    const auto right = quads_of(cube("[16,0,0]", "[16,16,16]", R"({"east":{"texture":"#t"}})",
-                                     R"(,"rotation":{"axis":"y","angle":90,"rescale":true})"));
+    const auto right =
+        quads_of(cube("[16,0,0]", "[16,16,16]", R"({"east":{"texture":"#t"}})",
+                      R"(,"rotation":{"axis":"y","angle":90,"rescale":true,"origin":[0,0,0]})"));
     expect_near({right.at(0).vertices[3].x, right[0].vertices[3].y, right[0].vertices[3].z},
                 {0, 1, -1}, "quarter");
+}
+
+// A chain of '#' references is followed as far on every road that reads
+// model files: the held items, the icons and the block bake each resolve
+// a face through 32 lookups and give up on 33.
+TEST(ModelResolution, TextureChainsEndAtOneLengthOnEveryRoad) {
+    for (const std::size_t lookups : {std::size_t{32}, std::size_t{33}}) {
+        std::map<std::string, std::string> chain;
+        for (std::size_t i = 0; i + 1 < lookups; ++i)
+            chain["t" + std::to_string(i)] = "#t" + std::to_string(i + 1);
+        chain["t" + std::to_string(lookups - 1)] = "block/end";
+        const bool reaches = lookups <= resources::max_texture_references;
+
+        std::string textures;
+        for (const auto& [name, value] : chain)
+            textures += (textures.empty() ? "" : ",") + ("\"" + name + "\":\"" + value + "\"");
+        const std::string model = R"({"textures":{)" + textures +
+                                  R"(},"elements":[{"from":[0,0,0],"to":[16,16,16],)"
+                                  R"("faces":{"south":{"texture":"#t0"}}}]})";
+        const ModelTable table = table_of({{"item/chain", model}});
+        const auto held =
+            model_element_quads(table, resolve_model_chain(table, "minecraft:item/chain"));
+        EXPECT_EQ(held.size(), reaches ? 1u : 0u) << lookups;
+
+        testing::MemorySource files;
+        files.model("item/chain", model);
+        const auto icon = load_gui_item_model("minecraft:item/chain", files);
+        ASSERT_TRUE(icon);
+        EXPECT_EQ(resolve_icon_texture(*icon, "#t0").has_value(), reaches) << lookups;
+
+        std::vector<resources::RawTexture> raw;
+        raw.reserve(chain.size());
+        render::TextureMap block;
+        for (const auto& [name, value] : chain)
+            block[name] = &raw.emplace_back(resources::RawTexture{value});
+        EXPECT_EQ(render::resolve_texture_variable(block, "#t0").name != "quenk:missing", reaches)
+            << lookups;
+    }
 }
 
 }  // namespace

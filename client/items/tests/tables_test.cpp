@@ -5,8 +5,11 @@
 #include "client/items/icon_mesh.hpp"
 #include "client/items/item_resolution.hpp"
 #include "client/items/item_set_loader.hpp"
+#include "client/items/missing_model.hpp"
 #include "client/items/model_tables.hpp"
 #include "client/items/tests/memory_source.hpp"
+#include "client/items/texts.hpp"
+#include "client/items/weapon_data.hpp"
 #include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -124,7 +127,8 @@ TEST(ModelTables, GeneratedLayers) {
     ModelTables tables(files, nullptr);
 
     EXPECT_EQ(tables.bake_model("item/gap")->quads.size(), 2u + 4u);  // layer 2 is not reached
-    EXPECT_EQ(tables.bake_model("item/six")->quads.size(), 5u * 2u);  // no texture: two faces each
+    // No texture file: each layer is the missing texture, a full square.
+    EXPECT_EQ(tables.bake_model("item/six")->quads.size(), 5u * (2u + 64u));
     const auto full = tables.bake_model("item/full");
     EXPECT_EQ(full->quads.size(), 2u + 64u);
     EXPECT_EQ(count_face(*full, 127u << 8), 16u);  // up faces along the top row
@@ -132,7 +136,7 @@ TEST(ModelTables, GeneratedLayers) {
 
     // One opaque pixel at (3, 5): south, north, then its up, down, east, west faces.
     const auto one = tables.bake_model("item/one");
-    ASSERT_EQ(one->quads.size(), 2u + 4u + 2u);  // layer 1 has no texture: its two faces only
+    ASSERT_EQ(one->quads.size(), 2u + 4u + 2u + 64u);  // layer 1 has no texture: the missing one
     const std::array<std::uint32_t, 6> order{127u << 16, 0x81u << 16, 127u << 8,
                                              0x81u << 8, 127u,        0x81u};
     for (std::size_t i = 0; i < 6; ++i)
@@ -169,8 +173,8 @@ TEST(ModelTables, GeneratedLayers) {
     // A texture is read once, whether its id names its namespace or not.
     tables.load_texture_image("item/full");  // "minecraft:item/full" was the baked name
     EXPECT_EQ(files.reads["assets/minecraft/textures/item/full.png"], 1);
-    EXPECT_FALSE(tables.load_texture_image("item/nothing"));
-    EXPECT_FALSE(tables.load_texture_image("minecraft:item/nothing"));
+    EXPECT_EQ(tables.load_texture_image("item/nothing"), missing_texture());
+    EXPECT_EQ(tables.load_texture_image("minecraft:item/nothing"), missing_texture());
     EXPECT_EQ(files.reads["assets/minecraft/textures/item/nothing.png"], 1);
 }
 
@@ -428,7 +432,7 @@ TEST(EntityItemSource, StacksBlockModelsAndTextures) {
     const auto image = source.texture_image("minecraft:item/stick", nullptr);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 16u);
-    EXPECT_FALSE(source.texture_image("minecraft:item/none", nullptr));
+    EXPECT_EQ(source.texture_image("minecraft:item/none", nullptr), missing_texture());
 
     EXPECT_FALSE(source.block_model("minecraft:item/broken") &&
                  !source.block_model("minecraft:item/broken")->quads.empty());
@@ -521,6 +525,44 @@ TEST(ItemSetLoader, DefinitionsAndMessages) {
         EXPECT_EQ(told.front(), load.messages.front());
         EXPECT_NE(told[20].find("damaged.json"), std::string::npos) << told[20];
     }
+}
+
+// A texture that does not decode is said once, by whichever road meets it
+// first and in its words: the weapon data's load at the start, else the
+// item roads. The item roads draw it as the missing texture either way.
+TEST(ItemTextures, AnUndecodableTextureIsSaidOnceByTheRoadThatMetIt) {
+    MemorySource files;
+    files.model("item/torch",
+                R"({"textures":{"t":"item/huge"},"elements":[{"from":[0,0,0],"to":[16,16,16],)"
+                R"("faces":{"south":{"texture":"#t"}}}]})");
+    files.files["assets/minecraft/items/torch.json"] =
+        R"({"model":{"type":"model","model":"item/torch"}})";
+    const std::string huge = fixtures::png_header_only(5000, 5000);
+    files.files["assets/minecraft/textures/item/huge.png"] = huge;
+    const std::string refused =
+        decode_texture_png("minecraft:item/huge",
+                           {reinterpret_cast<const std::uint8_t*>(huge.data()), huge.size()})
+            .error()
+            .display();
+
+    std::vector<std::string> lines;
+    const auto print = [&](std::string_view line) { lines.emplace_back(line); };
+    {
+        ItemWork work{{}, ModelRefusals(print)};
+        WeaponLoadOptions options;
+        options.print = print;
+        options.refusals = &work.refusals;
+        ASSERT_TRUE(load_weapon_data(files, options));
+        ModelTables tables(files, nullptr, &work);
+        EXPECT_EQ(tables.load_texture_image("item/huge"), missing_texture());
+        EXPECT_EQ(lines, std::vector<std::string>{texts::weapon_texture_left_out(refused)});
+    }
+    lines.clear();
+    ItemWork work{{}, ModelRefusals(print)};
+    ModelTables tables(files, nullptr, &work);
+    EXPECT_EQ(tables.load_texture_image("item/huge"), missing_texture());
+    EXPECT_EQ(tables.load_texture_image("minecraft:item/huge"), missing_texture());
+    EXPECT_EQ(lines, std::vector<std::string>{texts::texture_not_decoded("minecraft:item/huge")});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The names the block-model bake reports for the start-up to print.
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -37,6 +38,9 @@ struct BakeWarnings {
     // warning line for the run: the item roads take the same copies after
     // the bake and do not warn of them again.
     std::map<std::string, std::string> refused_models;
+    // The side every block texture was drawn within, when they did not all
+    // fit the block atlas at their own size; 0 when they did.
+    std::uint32_t block_textures_shrunk_to = 0;
 };
 
 }  // namespace client::render

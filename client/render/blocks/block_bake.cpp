@@ -117,7 +117,8 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
         warnings.model_loops.insert(fmt::format("{}: {}", model, loop));
 
     // Every texture the bake will look up, packed in a fixed order.
-    resources::BlockAtlas atlas = pack_block_textures(texture_names, workers);
+    resources::BlockAtlas atlas = pack_block_textures(texture_names, workers, config.atlas_limits);
+    warnings.block_textures_shrunk_to = atlas.shrunk_to;
     texture_names.clear();
 
     // Each block's states into lists of their own, then joined in block order.
@@ -139,6 +140,7 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
         return blocks[a].states.size() > blocks[b].states.size();
     });
     resources::BlockAtlas atlas_pixels;
+    atlas_pixels.width = atlas.width;
     atlas_pixels.pixels = std::move(atlas.pixels);
     atlas_pixels.used_height = atlas.used_height;
     resources::AtlasMipChain mips(std::move(atlas_pixels));

@@ -125,6 +125,7 @@ struct BakedBlockModels {
 struct BakeConfig {
     resources::LayerInputs layers;
     std::size_t threads = 1;  // at least one
+    resources::AtlasLimits atlas_limits;
 };
 
 // `states` lists every block state in id order. Fails on a resource-layer

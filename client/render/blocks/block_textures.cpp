@@ -3,6 +3,8 @@
 #include "client/render/blocks/bake_workers.hpp"
 #include "client/render/blocks/block_state_bake.hpp"
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -17,6 +19,32 @@ using resources::ModelSelection;
 
 constexpr std::string_view water_sprite = "minecraft:block/water_still";
 constexpr std::string_view lava_sprite = "minecraft:block/lava_still";
+
+// The decoded images the workers may hold at once, in bytes: a worker waits
+// before decoding while the others hold this much, unless none holds any
+// (an image larger than the bound is decoded alone).
+constexpr std::uint64_t decoded_bytes_at_once = std::uint64_t{128} << 20;
+
+class DecodeGate {
+public:
+    void enter(std::uint64_t bytes) {
+        std::unique_lock lock(mutex_);
+        room_.wait(lock, [&] { return held_ == 0 || held_ + bytes <= decoded_bytes_at_once; });
+        held_ += bytes;
+    }
+    void leave(std::uint64_t bytes) {
+        {
+            const std::lock_guard lock(mutex_);
+            held_ -= bytes;
+        }
+        room_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable room_;
+    std::uint64_t held_ = 0;
+};
 
 }  // namespace
 
@@ -48,7 +76,8 @@ BlockTextureNames block_texture_names(
 }
 
 resources::BlockAtlas pack_block_textures(std::span<const BlockTextureNames> blocks,
-                                          const BakeWorkers& workers) {
+                                          const BakeWorkers& workers,
+                                          const resources::AtlasLimits& limits) {
     // A model met again in a later block brings only names already there, so
     // the order is that of one walk over all blocks.
     std::vector<std::string> textures{std::string(water_sprite), std::string(lava_sprite)};
@@ -58,14 +87,29 @@ resources::BlockAtlas pack_block_textures(std::span<const BlockTextureNames> blo
             for (const std::string_view name : block.names)
                 if (seen.insert(name).second) textures.emplace_back(name);
     }
-    std::vector<std::optional<resources::RgbaImage>> images(textures.size());
+    // Sizes first, so that each image can go straight to its slot once
+    // decoded and no more than a few are held at once.
+    std::vector<std::optional<resources::SpriteSize>> sizes(textures.size());
     workers.for_each(textures.size(), [&](std::size_t i, std::size_t worker) {
-        images[i] = resources::load_sprite_image(workers.layers(worker), textures[i]);
+        sizes[i] = resources::load_sprite_size(workers.layers(worker), textures[i]);
     });
-    resources::BlockAtlas atlas = resources::new_block_atlas();
-    resources::add_loaded_sprites(atlas, textures, images, workers.parallel());
-    images.clear();
-
+    std::vector<std::optional<std::uint32_t>> sprite_of;
+    resources::BlockAtlas atlas = resources::layout_block_atlas(textures, sizes, limits, sprite_of);
+    DecodeGate gate;
+    std::vector<resources::RgbaImage> scratch(workers.count());
+    std::vector<std::uint8_t> filled(textures.size(), 0);
+    workers.for_each(textures.size(), [&](std::size_t i, std::size_t worker) {
+        if (!sprite_of[i]) return;
+        const std::uint64_t bytes = sizes[i]->decoded_bytes;
+        gate.enter(bytes);
+        const auto image = resources::load_sprite_image(workers.layers(worker), textures[i]);
+        filled[i] =
+            image && resources::fill_block_sprite(atlas, *sprite_of[i], *image, scratch[worker]);
+        gate.leave(bytes);
+    });
+    // A texture that changed or broke since its size was read.
+    for (std::size_t i = 0; i < textures.size(); ++i)
+        if (sprite_of[i] && !filled[i]) resources::fail_block_sprite(atlas, textures[i]);
     return atlas;
 }
 

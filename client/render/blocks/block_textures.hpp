@@ -31,10 +31,11 @@ BlockTextureNames block_texture_names(
     std::size_t b, const std::unordered_map<std::string_view, const ResolvedModel*>& models);
 
 // Water's and lava's still textures first, then each block's in block order
-// (none for a block drawn flat), each name once; loaded on the workers and
-// packed in that order.
+// (none for a block drawn flat), each name once; packed in that order within
+// the limits, the images decoded on the workers a few at a time.
 resources::BlockAtlas pack_block_textures(std::span<const BlockTextureNames> blocks,
-                                          const BakeWorkers& workers);
+                                          const BakeWorkers& workers,
+                                          const resources::AtlasLimits& limits);
 
 // The sprite rectangles and fluid sprites of the packed atlas, as fractions
 // of `out.atlas` (its mip levels, made from the atlas's pixels before); the

@@ -9,9 +9,6 @@ namespace client::render {
 inline constexpr std::string_view mesh_worker_lost_text =
     "Uyarı: bir ağ örme iş parçacığı durdu ({}); dünya kalan {} iş parçacığıyla örülüyor.";
 
-// How many workers were still meshing, and the seconds waited for them.
-inline constexpr std::string_view mesh_workers_hung_text =
-    "Uyarı: {} ağ örme iş parçacığı {:.3g} saniyede durmadı; kapanışta bırakıldı.";
 // The section's position, then the quad limit.
 inline constexpr std::string_view section_mesh_flat_text =
     "Uyarı: ({}, {}, {}) bölümünün modelleri {} dörtgen sınırını aşıyor; ağır modeller düz "

@@ -1,11 +1,7 @@
 #include "client/render/blocks/mesh_workers.hpp"
 
-#include "client/render/blocks/mesh_texts.hpp"
-
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <thread>
 
 namespace client::render {
@@ -104,20 +100,9 @@ MeshPool::MeshPool(Sender<MeshJob> jobs, Receiver<MeshMessage> results,
 MeshPool::~MeshPool() {
     if (stop_) stop_->store(true, std::memory_order_relaxed);
     jobs_.reset();
-    const auto deadline = std::chrono::steady_clock::now() + join_limit_;
-    std::size_t hung = 0;
-    for (platform::rt::Thread& t : threads_) {
-        const auto left = std::max(deadline - std::chrono::steady_clock::now(),
-                                   std::chrono::steady_clock::duration::zero());
-        if (t.join_for(left)) continue;
-        // What it reads is shared with it and outlives the pool.
-        t.keep_until_exit();
-        ++hung;
-    }
-    if (hung > 0)
-        fmt::print(stderr, "{}\n",
-                   fmt::format(mesh_workers_hung_text, hung,
-                               std::chrono::duration<double>(join_limit_).count()));
+    // What a worker left running reads is shared with it and outlives the
+    // pool.
+    platform::rt::join_all_or_leave(threads_, join_limit_);
 }
 
 bool MeshPool::send(MeshJob& job) {

@@ -11,8 +11,8 @@ namespace client::render {
 
 namespace {
 
-constexpr std::size_t max_chain = 32;
-constexpr std::size_t max_lookups = 32;
+constexpr std::size_t max_chain = resources::max_model_parents;
+constexpr std::size_t max_lookups = resources::max_texture_references;
 constexpr std::string_view missing_sprite = "quenk:missing";
 
 // A loop of names, started at its smallest, its first name repeated at the end.

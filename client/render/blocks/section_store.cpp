@@ -13,10 +13,6 @@
 
 namespace client::render {
 
-std::uint64_t column_key(std::int32_t x, std::int32_t z) {
-    return std::uint64_t{static_cast<std::uint32_t>(x)} << 32 | static_cast<std::uint32_t>(z);
-}
-
 namespace {
 
 std::uint64_t magnitude(std::int32_t a, std::int32_t b) {
@@ -117,7 +113,7 @@ bool is_uniformly_empty(const SectionStore& store, const SectionBlocks& blocks) 
 }
 
 const RenderSection* find_section(const SectionStore& store, SectionPos pos) {
-    const auto found = store.columns.find(column_key(pos.x, pos.z));
+    const auto found = store.columns.find({pos.x, pos.z});
     if (found == store.columns.end()) return nullptr;
     const RenderColumn& column = found->second;
     const std::int64_t i = std::int64_t{pos.y} - column.base_y;
@@ -161,7 +157,7 @@ void insert_column(SectionStore& store, ColumnSections message) {
         column.sections.push_back({0, std::make_shared<SectionBlocks>(std::move(blocks))});
 
     std::vector<std::int32_t> formerly_drawn;
-    RenderColumn& slot = store.columns[column_key(x, z)];
+    RenderColumn& slot = store.columns[{x, z}];
     for (std::size_t i = 0; i < slot.sections.size(); ++i) {
         RenderSection& old = slot.sections[i];
         const std::int32_t y = slot.base_y + static_cast<std::int32_t>(i);
@@ -198,7 +194,7 @@ void insert_column(SectionStore& store, ColumnSections message) {
 }
 
 void remove_column(SectionStore& store, std::int32_t x, std::int32_t z) {
-    const auto found = store.columns.find(column_key(x, z));
+    const auto found = store.columns.find({x, z});
     if (found == store.columns.end()) return;
     RenderColumn& column = found->second;
     for (std::size_t i = 0; i < column.sections.size(); ++i) {
@@ -318,11 +314,10 @@ tl::expected<MeshEvent, RenderError> next_mesh_event(SectionStore& store) {
                 // which sections they were is not known, so every drawn
                 // section waits in the queue again.
                 store.in_flight = 0;
-                for (auto& [key, column] : store.columns)
+                for (auto& [at, column] : store.columns)
                     for (std::size_t i = 0; i < column.sections.size(); ++i)
-                        mark_section(store, {static_cast<std::int32_t>(key >> 32),
-                                             column.base_y + static_cast<std::int32_t>(i),
-                                             static_cast<std::int32_t>(key & 0xFFFFFFFF)});
+                        mark_section(store,
+                                     {at.x, column.base_y + static_cast<std::int32_t>(i), at.z});
                 continue;
             }
             return MeshWorkerLost{

@@ -9,6 +9,7 @@
 // while the section still has it. A section shared with a job in flight is
 // copied before it changes, so a worker never sees its data change.
 
+#include "calyra-world/chunk.hpp"
 #include "client/render/blocks/mesh_workers.hpp"
 #include "client/render/blocks/section_blocks.hpp"
 #include "client/render/blocks/section_mesher.hpp"
@@ -112,7 +113,7 @@ struct SectionStore {
 
     std::shared_ptr<const BakedBlockModels> tables;
     MeshPool pool;
-    std::unordered_map<std::uint64_t, RenderColumn> columns;  // by (x, z)
+    std::unordered_map<calyra_world::ChunkPos, RenderColumn, calyra_world::ChunkPosHash> columns;
     PendingSections pending;
     std::size_t queued = 0;            // sections with their queued flag set
     std::vector<SectionPos> removals;  // meshes to drop, last in first out
@@ -133,9 +134,6 @@ struct SectionStore {
         return jobs_per_worker * std::uint64_t{pool.workers()};
     }
 };
-
-// The key of column (x, z) in the store's column map.
-std::uint64_t column_key(std::int32_t x, std::int32_t z);
 
 // The store with its mesh workers.
 tl::expected<SectionStore, RenderError> start_mesh_workers(

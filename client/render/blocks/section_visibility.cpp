@@ -42,9 +42,8 @@ bool SectionVisibility::update(const SectionStore& store, SectionPos eye,
     const std::int64_t eye_at[3] = {eye.x, eye.y, eye.z};
     std::array<std::int64_t, 3> low{eye_at[0], eye_at[1], eye_at[2]};
     std::array<std::int64_t, 3> high = low;
-    for (const auto& [key, column] : store.columns) {
-        const auto x = static_cast<std::int32_t>(key >> 32);
-        const auto z = static_cast<std::int32_t>(key & 0xFFFFFFFF);
+    for (const auto& [at, column] : store.columns) {
+        const std::int32_t x = at.x, z = at.z;
         if (column.sections.empty() || std::abs(x - eye_at[0]) > d || std::abs(z - eye_at[2]) > d)
             continue;
         const std::int64_t top =
@@ -60,9 +59,9 @@ bool SectionVisibility::update(const SectionStore& store, SectionPos eye,
     for (std::size_t a = 0; a < 3; ++a) size_[a] = high[a] - low[a] + 1;
 
     columns_.assign(static_cast<std::size_t>(size_[0] * size_[2]), nullptr);
-    for (const auto& [key, column] : store.columns) {
-        const std::int64_t x = static_cast<std::int32_t>(key >> 32) - low_[0];
-        const std::int64_t z = static_cast<std::int32_t>(key & 0xFFFFFFFF) - low_[2];
+    for (const auto& [at, column] : store.columns) {
+        const std::int64_t x = at.x - low_[0];
+        const std::int64_t z = at.z - low_[2];
         if (x >= 0 && x < size_[0] && z >= 0 && z < size_[2])
             columns_[static_cast<std::size_t>(z * size_[0] + x)] = &column;
     }

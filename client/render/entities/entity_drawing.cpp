@@ -145,8 +145,7 @@ resources::SkinChoice skin_choice(const resources::SkinLayerMap* skins,
     if (skins != nullptr && skin.skin_url && force)
         if (const auto it = skins->find(*skin.skin_url); it != skins->end())
             return {it->second, skin.slim != 0};
-    const std::uint32_t layer =
-        resources::default_skin_layer(skin.uuid.most_significant(), skin.uuid.least_significant());
+    const std::uint32_t layer = resources::default_skin_layer(skin.uuid);
     return {layer, resources::default_skins[layer].slim};
 }
 

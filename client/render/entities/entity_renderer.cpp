@@ -3,7 +3,7 @@
 #include "client/pack_shaders/gpu_result.hpp"
 #include "client/render/entities/entity_texts.hpp"
 #include "client/render/entities/shaders.hpp"
-#include "client/resources/image_loader.hpp"
+#include "client/resources/image_fit.hpp"
 #include "platform/gpu/builder.hpp"
 
 #include <fmt/format.h>
@@ -32,11 +32,6 @@ constexpr std::array<float, 4> light0{0.16169041f, 0.80845207f, -0.56591642f, 0}
 constexpr std::array<float, 4> light1{-0.16169041f, 0.80845207f, 0.56591642f, 0};
 
 }  // namespace
-
-void fit_item_texture(const resources::RgbaImage& in, std::uint32_t side,
-                      resources::RgbaImage& out) {
-    resources::fit_image(in, side, out);
-}
 
 void pad_item_texture(const resources::RgbaImage& in, resources::RgbaImage& out) {
     const std::uint32_t w = in.width, h = in.height;
@@ -255,9 +250,11 @@ gpu::Result<void> EntityRenderer::build(const EntityRendererInputs& in) {
     r.instance_capacity_ = initial_instances * sizeof(EntityGpuInstance);
     make.buffer(r.instances_, "varlık örnekleri", r.instance_capacity_, vertex_usage);
     if (make.failed()) return make.result();
-    // A fresh atlas has room for it: only the write may fail.
-    const auto missing = r.write_item_texture(resources::missing_texture_image());
-    if (!missing || !((*missing)[2] > 0))
+    // A fresh atlas has room for it: only the write may fail. Without a
+    // frame's allowance it is written whole.
+    const auto missing = r.start_item_write({}, resources::missing_texture_image());
+    if (missing) r.continue_item_write();
+    if (!missing || r.last_error_)
         return tl::unexpected(
             gpu::Error{gpu::ErrorKind::Validation, r.last_error_.value_or("eşya dokuları")});
     r.missing_item_texture_ = *missing;
@@ -305,26 +302,39 @@ bool EntityRenderer::grow(gpu::Buffer& buffer, std::uint64_t& capacity, std::uin
     return true;
 }
 
-std::optional<std::array<float, 4>> EntityRenderer::write_item_texture(
-    const resources::RgbaImage& image) {
+std::optional<std::array<float, 4>> EntityRenderer::start_item_write(
+    std::string id, const resources::RgbaImage& image) {
     pad_item_texture(image, padded_);
-    // The place is kept only once the pixels are written.
-    platform::ShelfPacker packer = item_packer_;
-    const auto at = packer.place(padded_.width, padded_.height);
+    const auto at = item_packer_.place(padded_.width, padded_.height);
     if (!at) return std::nullopt;
-    const auto written = device_.queue().write_texture(
-        items_, 0, {at->x, at->y, 0}, std::as_bytes(std::span(padded_.pixels)),
-        {0, padded_.width * 4, padded_.height}, {padded_.width, padded_.height, 1});
-    if (!written) {
-        fail(written.error());
-        return std::array<float, 4>{};
-    }
-    item_packer_ = std::move(packer);
     // The faces sample inside the border.
     constexpr auto side = static_cast<float>(item_atlas_size);
-    return std::array<float, 4>{
+    const std::array<float, 4> place{
         static_cast<float>(at->x + 1) / side, static_cast<float>(at->y + 1) / side,
         static_cast<float>(image.width) / side, static_cast<float>(image.height) / side};
+    item_write_ = ItemWrite{std::move(id), place,
+                            gpu::TextureRows{{at->x, at->y, 0},
+                                             padded_.width,
+                                             padded_.height,
+                                             std::as_bytes(std::span(padded_.pixels))}};
+    return place;
+}
+
+bool EntityRenderer::continue_item_write() {
+    if (!item_write_) return true;
+    if (const auto written =
+            gpu::write_texture_rows(device_.queue(), items_, item_write_->rows, uploads_);
+        !written) {
+        // Not recorded: a later model tries the texture again.
+        fail(written.error());
+        item_write_.reset();
+        return true;
+    }
+    if (!item_write_->rows.done()) return false;
+    // The missing texture's write, at creation, has no name.
+    if (!item_write_->id.empty()) item_textures_.emplace(item_write_->id, item_write_->place);
+    item_write_.reset();
+    return true;
 }
 
 bool EntityRenderer::place_item_texture(const std::string& id, const ItemModelSource& items) {
@@ -338,14 +348,10 @@ bool EntityRenderer::place_item_texture(const std::string& id, const ItemModelSo
     }
     const resources::RgbaImage* kept = image.get();
     if (image->width > item_texture_side || image->height > item_texture_side) {
-        fit_item_texture(*image, item_texture_side, fitted_);
+        resources::fit_image(*image, item_texture_side, fitted_);
         kept = &fitted_;
     }
-    const auto place = write_item_texture(*kept);
-    if (place && !((*place)[2] > 0)) return true;  // tried again by later models
-    if (place) {
-        item_textures_.emplace(id, *place);
-    } else {
+    if (!start_item_write(id, *kept)) {
         // The atlas frees nothing, so no room now is no room for the run.
         // Said once: a full atlas turns many away.
         item_textures_.emplace(id, missing_item_texture_);
@@ -375,19 +381,22 @@ bool EntityRenderer::bake_model(const EntityDrawRecord& record, const ItemModelS
     };
     if (key.tag == 2) {
         if (items == nullptr || !record.item_model) return false;
-        // Each texture the atlas lacks is written as a piece of the frame's
-        // item work: the model waits for a later frame while the time is
-        // spent or a texture is still being decoded.
+        // Each texture the atlas lacks is fitted as a piece of the frame's
+        // item work and written within the frame's uploads, one at a time:
+        // the model waits for a later frame while the time or the uploads
+        // are spent or a texture is still being decoded.
         const std::string* tried = nullptr;
         for (const BakedItemQuad& quad : record.item_model->quads) {
             if ((tried != nullptr && *tried == quad.texture) ||
                 item_textures_.contains(quad.texture))
                 continue;
             tried = &quad.texture;
+            if (!continue_item_write()) return false;
+            if (item_textures_.contains(quad.texture)) continue;
             bool placed = false;
             if (!items->within_item_time(
                     [&] { placed = place_item_texture(quad.texture, *items); }) ||
-                !placed)
+                !placed || !continue_item_write() || !item_textures_.contains(quad.texture))
                 return false;
         }
         for (const BakedItemQuad& quad : record.item_model->quads) {
@@ -417,12 +426,16 @@ bool EntityRenderer::bake_model(const EntityDrawRecord& record, const ItemModelS
 }
 
 std::uint32_t EntityRenderer::prepare(const Mat4& view_projection, const ItemModelSource* items,
-                                      EntityDrawList& list) {
+                                      EntityDrawList& list, gpu::UploadAllowance* uploads) {
     batches_.clear();
     frame_instances_.clear();
     frame_bones_.clear();
     dropped_ = 0;
     last_error_.reset();
+    uploads_ = uploads;
+    // A texture begun in an earlier frame goes on, whether its model is in
+    // view or not.
+    continue_item_write();
     auto records = list.records();
     if (records.empty()) return 0;
 
@@ -434,6 +447,8 @@ std::uint32_t EntityRenderer::prepare(const Mat4& view_projection, const ItemMod
     gpu::Queue& queue = device_.queue();
     const gpu::BufferUsage vertex_usage = gpu::BufferUsage::Vertex | gpu::BufferUsage::CopyDst;
     if (changed) {
+        const std::uint64_t vertex_capacity_before = vertex_capacity_,
+                            index_capacity_before = index_capacity_;
         const std::uint64_t vertex_bytes = vertex_data_.size() * sizeof(PartVertex);
         const std::uint64_t index_bytes = index_data_.size() * 4;
         if (!grow(vertices_, vertex_capacity_, vertex_bytes, "varlık modelleri", vertex_usage,
@@ -455,8 +470,19 @@ std::uint32_t EntityRenderer::prepare(const Mat4& view_projection, const ItemMod
             }
             return 0;
         }
-        const auto w1 = queue.write_buffer(vertices_, 0, std::as_bytes(std::span(vertex_data_)));
-        const auto w2 = queue.write_buffer(indices_, 0, std::as_bytes(std::span(index_data_)));
+        // A grown buffer is written whole, else only the models added. The
+        // models are drawn in this frame: their bytes are charged, not held.
+        const bool regrown =
+            vertex_capacity_ != vertex_capacity_before || index_capacity_ != index_capacity_before;
+        const std::size_t vertex_from = regrown ? 0 : vertices_before;
+        const std::size_t index_from = regrown ? 0 : indices_before;
+        const auto new_vertices = std::as_bytes(std::span(vertex_data_).subspan(vertex_from));
+        const auto new_indices = std::as_bytes(std::span(index_data_).subspan(index_from));
+        std::optional<gpu::UploadAllowance::Piece> piece;
+        if (uploads != nullptr) piece.emplace(*uploads, new_vertices.size() + new_indices.size());
+        const auto w1 =
+            queue.write_buffer(vertices_, vertex_from * sizeof(PartVertex), new_vertices);
+        const auto w2 = queue.write_buffer(indices_, index_from * 4, new_indices);
         if (!w1) fail(w1.error());
         if (!w2) fail(w2.error());
     }

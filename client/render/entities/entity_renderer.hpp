@@ -14,6 +14,7 @@
 #include "platform/base/shelf_packer.hpp"
 #include "platform/base/text_hash.hpp"
 #include "platform/gpu/gpu.hpp"
+#include "platform/gpu/upload_allowance.hpp"
 
 #include <tl/expected.hpp>
 
@@ -77,16 +78,10 @@ struct EntityRendererInputs {
 
 // An item in a hand or on the floor covers a few hundred pixels at most: a
 // texture keeps at most this many texels a side in the item atlas, so one
-// large texture cannot fill it, and over sixty such fit (with the border of
-// one texel each keeps, 256 a side).
-inline constexpr std::uint32_t item_texture_side = 254;
-
-// `in` (wider or taller than `side`) scaled down so that its longer side is
-// `side`, keeping its aspect: each texel the average of the texels it
-// covers, colours weighted by their alpha so that clear texels do not
-// darken an edge. `out`'s storage is reused.
-void fit_item_texture(const resources::RgbaImage& in, std::uint32_t side,
-                      resources::RgbaImage& out);
+// large texture cannot fill it, and over forty such fit (each in a cell of
+// its own size and a border of one texel). A texture of this size or less
+// is written as it is, texel for texel.
+inline constexpr std::uint32_t item_texture_side = 256;
 
 // `in` with a border of one texel a side that repeats its edge. Textures lie
 // side by side in the item atlas, and a face sampled right at its edge must
@@ -104,9 +99,11 @@ public:
 
     // Sorts the records, bakes the models not seen before, uploads the
     // frame's instances and bones; returns the number of instances. The
-    // list's records stay for reuse.
+    // list's records stay for reuse. Item textures are written into the item
+    // atlas within `uploads` (all at once without it), a large one over
+    // several frames; their models wait until they are written.
     std::uint32_t prepare(const Mat4& view_projection, const ItemModelSource* items,
-                          EntityDrawList& list);
+                          EntityDrawList& list, platform::gpu::UploadAllowance* uploads = nullptr);
     // Records one pass (0 cutout, 1 translucent); returns the draw calls.
     std::uint32_t draw(platform::gpu::RenderPass& pass, std::uint8_t pass_index) const;
 
@@ -131,13 +128,17 @@ private:
     };
     EntityRenderer() = default;
     bool bake_model(const EntityDrawRecord& record, const ItemModelSource* items);
-    // Writes the texture into the item atlas, or notes where its faces are
-    // drawn from without a place of its own there; false while it is still
-    // being decoded.
+    // Starts writing the texture into the item atlas, or notes where its
+    // faces are drawn from without a place of its own there; false while it
+    // is still being decoded.
     bool place_item_texture(const std::string& id, const ItemModelSource& items);
-    // Writes the image at a place of its own in the item atlas: its
-    // rectangle there; none without room, an empty one when the write failed.
-    std::optional<std::array<float, 4>> write_item_texture(const resources::RgbaImage& image);
+    // Gives the image, with its border, a place of its own in the item atlas
+    // and starts writing it there: its rectangle; none without room.
+    std::optional<std::array<float, 4>> start_item_write(std::string id,
+                                                         const resources::RgbaImage& image);
+    // Writes what the allowance lets through of the texture being written;
+    // true once none is left, its place then recorded.
+    bool continue_item_write();
     bool grow(platform::gpu::Buffer& buffer, std::uint64_t& capacity, std::uint64_t bytes,
               const char* label, platform::gpu::BufferUsage usage, std::uint64_t limit);
     [[nodiscard]] platform::gpu::Result<void> build(const EntityRendererInputs& in);
@@ -179,6 +180,15 @@ private:
     std::array<float, 4> missing_item_texture_{};
     resources::RgbaImage fitted_;  // a large texture at its bounded size
     resources::RgbaImage padded_;  // a texture with its border, as written
+    // The texture whose rows are being written into the item atlas, one at
+    // a time, from `padded_`.
+    struct ItemWrite {
+        std::string id;
+        std::array<float, 4> place{};
+        platform::gpu::TextureRows rows;
+    };
+    std::optional<ItemWrite> item_write_;
+    platform::gpu::UploadAllowance* uploads_ = nullptr;  // the frame's, during prepare
     bool atlas_warned_ = false;
 
     // Per frame, storage kept.

@@ -1,6 +1,6 @@
-// One element rotation serves the block bake, the items in the world and
-// the icons: the same written rotation under each reader's rules, checked
-// through where it carries one corner.
+// One element rotation serves the block bake and every item road: the same
+// written rotation under each reader's rules, checked through where it
+// carries one corner.
 
 #include "client/render/element_rotation.hpp"
 
@@ -17,9 +17,9 @@ using Rules = ElementRotationRules;
 struct Case {
     std::string what;
     ElementRotationSpec spec;
-    // Where (16, 16, 0) goes under the block, item and icon rules; nothing
-    // where those rules leave the element unturned.
-    std::optional<Float3> block, item, icon;
+    // Where (16, 16, 0) goes under the block and item rules; nothing where
+    // those rules leave the element unturned.
+    std::optional<Float3> block, item;
 };
 
 ElementRotationSpec axis(std::string_view name, std::optional<float> angle,
@@ -48,24 +48,22 @@ TEST(ElementRotation, EachReaderTurnsTheSameCornerByItsOwnRules) {
     const std::vector<Case> cases{
         // Every rule set agrees on a rotation written in full.
         {"y 90 about the centre", axis("y", 90, Float3{8, 8, 8}), Float3{0, 16, 0},
-         Float3{0, 16, 0}, Float3{0, 16, 0}},
+         Float3{0, 16, 0}},
         // 45 degrees about the centre with rescale: the corner reaches the
         // block's edge again, the same under both rescale rules.
         {"y 45 rescaled", axis("y", 45, Float3{8, 8, 8}, true), Float3{8, 16, -8},
-         Float3{8, 16, -8}, Float3{8, 16, -8}},
-        // Without an origin: the block centre, the corner, or no turn at all.
-        {"no origin", axis("y", 90, std::nullopt), Float3{0, 16, 0}, Float3{0, 16, -16},
-         std::nullopt},
-        // An axis in capitals: Y for blocks, nothing for items, x for icons.
-        {"capital X", axis("X", 90, Float3{0, 0, 0}), Float3{0, 16, -16}, std::nullopt,
-         Float3{16, 0, 16}},
-        // An axis without an angle turns by 0, except for the items.
-        {"no angle", axis("x", std::nullopt, Float3{0, 0, 0}), Float3{16, 16, 0}, std::nullopt,
+         Float3{8, 16, -8}},
+        // Without an origin: the block centre, or no turn at all.
+        {"no origin", axis("y", 90, std::nullopt), Float3{0, 16, 0}, std::nullopt},
+        // An axis in capitals: Y for blocks, x for items.
+        {"capital X", axis("X", 90, Float3{0, 0, 0}), Float3{0, 16, -16}, Float3{16, 0, 16}},
+        // An axis without an angle turns by 0.
+        {"no angle", axis("x", std::nullopt, Float3{0, 0, 0}), Float3{16, 16, 0},
          Float3{16, 16, 0}},
-        // The three-angle form: blocks ignore its rescale, icons apply it
-        // (a quarter turn's columns already peak at 1), items know no such form.
-        {"three angles", three, Float3{0, 16, -16}, std::nullopt, Float3{0, 16, -16}},
-        {"three angles, no origin", three_no_origin, Float3{0, 16, 0}, std::nullopt, std::nullopt},
+        // The three-angle form: blocks ignore its rescale, items apply it
+        // (a quarter turn's columns already peak at 1).
+        {"three angles", three, Float3{0, 16, -16}, Float3{0, 16, -16}},
+        {"three angles, no origin", three_no_origin, Float3{0, 16, 0}, std::nullopt},
     };
     const Float3 corner{16, 16, 0};
     for (const Case& c : cases) {
@@ -77,21 +75,20 @@ TEST(ElementRotation, EachReaderTurnsTheSameCornerByItsOwnRules) {
         };
         check(block_rotation_rules, c.block, "block");
         check(item_rotation_rules, c.item, "item");
-        check(icon_rotation_rules, c.icon, "icon");
     }
 }
 
 TEST(ElementRotation, RescaleRulesPartWaysBeyondFortyFiveDegrees) {
     // 60 degrees about y: 1 / cos 60 = 2 across the axis; the column peak
-    // is sin 60, so the icon stretches by 1 / sin 60 and turns the stretch.
+    // is sin 60, so an item stretches by 1 / sin 60 and turns the stretch.
     const auto block = element_rotation(axis("y", 60, Float3{0, 0, 0}, true), block_rotation_rules);
     ASSERT_TRUE(block);
     EXPECT_NEAR(block->scale.x, 2.0f, 1e-5f);
     EXPECT_EQ(block->scale.y, 1.0f);
-    const auto icon = element_rotation(axis("y", 60, Float3{0, 0, 0}, true), icon_rotation_rules);
-    ASSERT_TRUE(icon);
-    EXPECT_EQ(icon->scale, (Float3{1, 1, 1}));
-    EXPECT_NEAR(icon->matrix.at(0, 0), 0.5f / std::sin(1.0471976f), 1e-5f);
+    const auto item = element_rotation(axis("y", 60, Float3{0, 0, 0}, true), item_rotation_rules);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->scale, (Float3{1, 1, 1}));
+    EXPECT_NEAR(item->matrix.at(0, 0), 0.5f / std::sin(1.0471976f), 1e-5f);
     // 90 degrees: no stretch across the axis under either cosine floor.
     for (const Rules* rules : {&block_rotation_rules, &item_rotation_rules}) {
         const auto right = element_rotation(axis("z", 90, Float3{0, 0, 0}, true), *rules);
@@ -100,7 +97,7 @@ TEST(ElementRotation, RescaleRulesPartWaysBeyondFortyFiveDegrees) {
     }
     // A column with a NaN peaks at its largest number.
     ElementRotationSpec nan = axis("y", std::nanf(""), Float3{0, 0, 0}, true);
-    const auto turned = element_rotation(nan, icon_rotation_rules);
+    const auto turned = element_rotation(nan, item_rotation_rules);
     ASSERT_TRUE(turned);
     EXPECT_EQ(turned->matrix.at(1, 1), 1.0f);
 }

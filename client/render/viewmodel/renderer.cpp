@@ -127,10 +127,35 @@ tl::expected<ViewModelRenderer, ItemError> ViewModelRenderer::create(
     return renderer;
 }
 
+// The GPU state while it is being made, and where the making is.
+struct ViewModelRenderer::Setup {
+    enum class Step { pipeline, textures, vertices, indices, uniforms, done };
+    Step step = Step::pipeline;
+    gpu_api::TextureFormat format = gpu_api::TextureFormat::Bgra8Unorm;
+    std::uint64_t vertex_count = 0;
+    Gpu g;
+    std::size_t next = 0;                     // the texture or mesh being written
+    std::optional<gpu_api::Texture> texture;  // the one being written
+    gpu_api::TextureRows rows;
+    bool buffer_made = false;  // of the step's vertices or indices
+    gpu_api::BufferBytes bytes;
+    std::uint32_t largest = 0;  // quads of a mesh
+    std::vector<std::uint32_t> indices;
+    Clock::duration spent{};
+};
+
 tl::expected<ViewModelRenderer, ItemError> ViewModelRenderer::from_weapon_data(
     gpu_api::Device& device, gpu_api::TextureFormat target_format, items::WeaponData data,
     items::ModelRefusals* refusals) {
-    const auto start = Clock::now();
+    const auto began = Clock::now();
+    ViewModelRenderer r = start(target_format, std::move(data), refusals);
+    TRY(r.set_up(device, nullptr));
+    r.counters_.creation_ms = ms_since(began);
+    return r;
+}
+
+ViewModelRenderer ViewModelRenderer::start(gpu_api::TextureFormat target_format,
+                                           items::WeaponData data, items::ModelRefusals* refusals) {
     ViewModelRenderer r;
     r.data_ = std::move(data);
     r.shared_refusals_ = refusals;
@@ -163,120 +188,221 @@ tl::expected<ViewModelRenderer, ItemError> ViewModelRenderer::from_weapon_data(
     // Without vertices there is nothing to draw and no buffer to bind: an
     // empty buffer would be refused.
     if (vertex_count != 0) {
-        Gpu g;
-        if (auto built = r.build_gpu(g, device, target_format, vertex_count); !built)
-            return tl::unexpected(gpu_error(built.error()));
-        r.gpu_ = std::move(g);
+        r.setup_ = std::make_unique<Setup>();
+        r.setup_->format = target_format;
+        r.setup_->vertex_count = vertex_count;
+    } else {
+        r.data_.meshes = {};
+        r.data_.textures = {};
     }
-    // Only the GPU copies of the geometry and pixels are kept.
-    r.data_.meshes = {};
-    r.data_.textures = {};
-    r.counters_.gpu_setup_ms = ms_since(start);
-    r.counters_.creation_ms = r.counters_.gpu_setup_ms;
     return r;
 }
 
-// Every failure here is the GPU layer's; from_weapon_data() makes it the
-// client's error once.
-gpu_api::Result<void> ViewModelRenderer::build_gpu(Gpu& g, gpu_api::Device& device,
-                                                   gpu_api::TextureFormat target_format,
-                                                   std::uint64_t vertex_count) {
-    g.srgb = gpu_api::is_srgb(target_format);
-    g.uniform_layout = TRY(device.create_bind_group_layout(
-        {"viewmodel sabitleri",
-         {{0, gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment,
-           gpu_api::BufferBindingLayout{gpu_api::BufferBindingType::Uniform, true,
-                                        sizeof(ViewModelRecord)}}}}));
-    g.texture_layout = TRY(device.create_bind_group_layout(
-        {"viewmodel dokusu",
-         {{0, gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment,
-           gpu_api::TextureBindingLayout{gpu_api::TextureSampleType::Float,
-                                         gpu_api::TextureViewDimension::D2, false}},
-          {1, gpu_api::ShaderStage::Fragment,
-           gpu_api::SamplerBindingLayout{gpu_api::SamplerBindingType::Filtering}}}}));
-    const auto layout =
-        TRY(device.create_pipeline_layout({"viewmodel", {&g.uniform_layout, &g.texture_layout}}));
-    const auto vertex =
-        TRY(device.create_shader_module("viewmodel", client_viewmodel_shaders::viewmodel_vert));
-    const auto fragment =
-        TRY(device.create_shader_module("viewmodel", client_viewmodel_shaders::viewmodel_frag));
-    gpu_api::RenderPipelineDescriptor d;
-    d.label = "viewmodel";
-    d.layout = &layout;
-    d.vertex = {&vertex,
-                "main",
-                {{sizeof(items::ModelVertex),
-                  gpu_api::VertexStepMode::Vertex,
-                  {{gpu_api::VertexFormat::Float32x3, 0, 0},
-                   {gpu_api::VertexFormat::Float32x2, 12, 1},
-                   // Four signed bytes, unpacked in the shader.
-                   {gpu_api::VertexFormat::Uint32, 20, 2}}}}};
-    d.primitive = {gpu_api::PrimitiveTopology::TriangleList, gpu_api::FrontFace::Ccw,
-                   gpu_api::CullMode::Back};
-    d.depth_stencil = gpu_api::DepthStencilState{
-        gpu_api::TextureFormat::Depth32Float, true, gpu_api::CompareFunction::GreaterEqual, {}};
-    const gpu_api::BlendState blend{
-        {gpu_api::BlendFactor::SrcAlpha, gpu_api::BlendFactor::OneMinusSrcAlpha},
-        {gpu_api::BlendFactor::One, gpu_api::BlendFactor::OneMinusSrcAlpha}};
-    d.fragment = gpu_api::FragmentState{
-        &fragment,
-        "main",
-        {{target_format, blend,
-          gpu_api::ColorWrites::Red | gpu_api::ColorWrites::Green | gpu_api::ColorWrites::Blue}}};
-    g.pipeline = TRY(device.create_render_pipeline(d));
-    g.sampler = TRY(device.create_sampler({"viewmodel"}));
-
-    for (const items::WeaponTexture& t : data_.textures) {
-        const gpu_api::Texture texture = TRY(device.create_texture_with_data(
-            {t.name,
-             {t.width, t.height, 1},
-             1,
-             gpu_api::TextureFormat::Rgba8Unorm,
-             gpu_api::TextureUsage::TextureBinding | gpu_api::TextureUsage::CopyDst},
-            std::as_bytes(std::span(t.pixels))));
-        const gpu_api::TextureView view = TRY(texture.create_view());
-        g.textures.push_back(TRY(
-            device.create_bind_group({t.name, &g.texture_layout, {{0, &view}, {1, &g.sampler}}})));
-        counters_.texture_bytes += std::uint64_t{t.width} * t.height * 4;
+tl::expected<bool, ItemError> ViewModelRenderer::set_up(gpu_api::Device& device,
+                                                        gpu_api::UploadAllowance* uploads) {
+    if (!setup_) return true;
+    const auto began = Clock::now();
+    gpu_api::Result<bool> more = true;
+    while (*more && (uploads == nullptr || uploads->open())) {
+        more = set_up_piece(device, uploads);
+        if (!more) break;
     }
+    setup_->spent += Clock::now() - began;
+    counters_.gpu_setup_ms = std::chrono::duration<double, std::milli>(setup_->spent).count();
+    if (more && setup_->step != Setup::Step::done) return false;
+    if (more) gpu_ = std::move(setup_->g);
+    // Only the GPU copies of the geometry and pixels are kept; after a
+    // failure nothing is.
+    setup_.reset();
+    data_.meshes = {};
+    data_.textures = {};
+    if (!more) return tl::unexpected(gpu_error(more.error()));
+    return true;
+}
 
-    std::vector<items::ModelVertex> vertices;
-    vertices.reserve(vertex_count);
-    std::uint32_t largest = 0;
-    for (const auto& mesh : data_.meshes) {
-        MeshSpan span{static_cast<std::uint32_t>(g.records.size()), 0,
-                      static_cast<std::uint32_t>(vertices.size()), mesh.cost};
-        for (const auto& group : mesh.groups) {
-            const std::uint32_t a = 6 * group.first_quad, b = a + 6 * group.opaque,
-                                c = b + 6 * group.translucent;
-            g.records.push_back({a, b, b, c, group.texture});
+// Every failure here is the GPU layer's; set_up() makes it the client's
+// error once.
+gpu_api::Result<bool> ViewModelRenderer::set_up_piece(gpu_api::Device& device,
+                                                      gpu_api::UploadAllowance* uploads) {
+    Setup& s = *setup_;
+    Gpu& g = s.g;
+    std::optional<gpu_api::UploadAllowance::Piece> piece;
+    const auto timed = [&] {
+        if (uploads != nullptr) piece.emplace(*uploads);
+    };
+    switch (s.step) {
+        case Setup::Step::pipeline: {
+            // Compiling the pipeline is one piece, likely a frame's whole allowance.
+            timed();
+            g.srgb = gpu_api::is_srgb(s.format);
+            g.uniform_layout = TRY(device.create_bind_group_layout(
+                {"viewmodel sabitleri",
+                 {{0, gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment,
+                   gpu_api::BufferBindingLayout{gpu_api::BufferBindingType::Uniform, true,
+                                                sizeof(ViewModelRecord)}}}}));
+            g.texture_layout = TRY(device.create_bind_group_layout(
+                {"viewmodel dokusu",
+                 {{0, gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment,
+                   gpu_api::TextureBindingLayout{gpu_api::TextureSampleType::Float,
+                                                 gpu_api::TextureViewDimension::D2, false}},
+                  {1, gpu_api::ShaderStage::Fragment,
+                   gpu_api::SamplerBindingLayout{gpu_api::SamplerBindingType::Filtering}}}}));
+            const auto layout = TRY(device.create_pipeline_layout(
+                {"viewmodel", {&g.uniform_layout, &g.texture_layout}}));
+            const auto vertex = TRY(
+                device.create_shader_module("viewmodel", client_viewmodel_shaders::viewmodel_vert));
+            const auto fragment = TRY(
+                device.create_shader_module("viewmodel", client_viewmodel_shaders::viewmodel_frag));
+            gpu_api::RenderPipelineDescriptor d;
+            d.label = "viewmodel";
+            d.layout = &layout;
+            d.vertex = {&vertex,
+                        "main",
+                        {{sizeof(items::ModelVertex),
+                          gpu_api::VertexStepMode::Vertex,
+                          {{gpu_api::VertexFormat::Float32x3, 0, 0},
+                           {gpu_api::VertexFormat::Float32x2, 12, 1},
+                           // Four signed bytes, unpacked in the shader.
+                           {gpu_api::VertexFormat::Uint32, 20, 2}}}}};
+            d.primitive = {gpu_api::PrimitiveTopology::TriangleList, gpu_api::FrontFace::Ccw,
+                           gpu_api::CullMode::Back};
+            d.depth_stencil = gpu_api::DepthStencilState{gpu_api::TextureFormat::Depth32Float,
+                                                         true,
+                                                         gpu_api::CompareFunction::GreaterEqual,
+                                                         {}};
+            const gpu_api::BlendState blend{
+                {gpu_api::BlendFactor::SrcAlpha, gpu_api::BlendFactor::OneMinusSrcAlpha},
+                {gpu_api::BlendFactor::One, gpu_api::BlendFactor::OneMinusSrcAlpha}};
+            d.fragment =
+                gpu_api::FragmentState{&fragment,
+                                       "main",
+                                       {{s.format, blend,
+                                         gpu_api::ColorWrites::Red | gpu_api::ColorWrites::Green |
+                                             gpu_api::ColorWrites::Blue}}};
+            g.pipeline = TRY(device.create_render_pipeline(d));
+            g.sampler = TRY(device.create_sampler({"viewmodel"}));
+            s.step = Setup::Step::textures;
+            return true;
         }
-        span.end_record = static_cast<std::uint32_t>(g.records.size());
-        g.meshes.push_back(span);
-        vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-        largest = std::max(largest, static_cast<std::uint32_t>(mesh.vertices.size() / 4));
+        case Setup::Step::textures: {
+            if (s.next == data_.textures.size()) {
+                s.step = Setup::Step::vertices;
+                s.next = 0;
+                return true;
+            }
+            items::WeaponTexture& t = data_.textures[s.next];
+            if (!s.texture) {
+                timed();
+                s.texture = TRY(device.create_texture(
+                    {t.name,
+                     {t.width, t.height, 1},
+                     1,
+                     gpu_api::TextureFormat::Rgba8Unorm,
+                     gpu_api::TextureUsage::TextureBinding | gpu_api::TextureUsage::CopyDst}));
+                s.rows = {{0, 0, 0}, t.width, t.height, std::as_bytes(std::span(t.pixels))};
+                return true;
+            }
+            const std::uint32_t before = s.rows.written;
+            TRY(gpu_api::write_texture_rows(device.queue(), *s.texture, s.rows, uploads));
+            if (!s.rows.done()) return s.rows.written != before;
+            timed();
+            const gpu_api::TextureView view = TRY(s.texture->create_view());
+            g.textures.push_back(TRY(device.create_bind_group(
+                {t.name, &g.texture_layout, {{0, &view}, {1, &g.sampler}}})));
+            counters_.texture_bytes += std::uint64_t{t.width} * t.height * 4;
+            // Nothing reads the pixels again: the GPU's copy is drawn.
+            t.pixels = {};
+            s.texture.reset();
+            ++s.next;
+            return true;
+        }
+        case Setup::Step::vertices: {
+            if (!s.buffer_made) {
+                timed();
+                g.vertices = TRY(device.create_buffer(
+                    {"viewmodel köşeleri", s.vertex_count * sizeof(items::ModelVertex),
+                     gpu_api::BufferUsage::Vertex | gpu_api::BufferUsage::CopyDst}));
+                std::uint32_t first_vertex = 0;
+                for (const auto& mesh : data_.meshes) {
+                    MeshSpan span{static_cast<std::uint32_t>(g.records.size()), 0, first_vertex,
+                                  mesh.cost};
+                    for (const auto& group : mesh.groups) {
+                        const std::uint32_t a = 6 * group.first_quad, b = a + 6 * group.opaque,
+                                            c = b + 6 * group.translucent;
+                        g.records.push_back({a, b, b, c, group.texture});
+                    }
+                    span.end_record = static_cast<std::uint32_t>(g.records.size());
+                    g.meshes.push_back(span);
+                    first_vertex += static_cast<std::uint32_t>(mesh.vertices.size());
+                    s.largest =
+                        std::max(s.largest, static_cast<std::uint32_t>(mesh.vertices.size() / 4));
+                }
+                counters_.vertex_bytes = s.vertex_count * sizeof(items::ModelVertex);
+                s.buffer_made = true;
+                s.next = 0;
+                s.bytes = {};
+                return true;
+            }
+            if (s.next == data_.meshes.size()) {
+                s.step = Setup::Step::indices;
+                s.buffer_made = false;
+                return true;
+            }
+            items::WeaponMesh& mesh = data_.meshes[s.next];
+            if (s.bytes.bytes.empty() && s.bytes.written == 0)
+                s.bytes = {
+                    std::uint64_t{g.meshes[s.next].first_vertex} * sizeof(items::ModelVertex),
+                    std::as_bytes(std::span(mesh.vertices))};
+            const std::uint64_t before = s.bytes.written;
+            TRY(gpu_api::write_buffer_bytes(device.queue(), g.vertices, s.bytes, uploads));
+            if (!s.bytes.done()) return s.bytes.written != before;
+            mesh.vertices = {};
+            s.bytes = {};
+            ++s.next;
+            return true;
+        }
+        case Setup::Step::indices: {
+            if (!s.buffer_made) {
+                timed();
+                s.indices = items::quad_index_list(std::max(s.largest, 1u));
+                g.indices = TRY(device.create_buffer(
+                    {"viewmodel dizinleri", s.indices.size() * 4,
+                     gpu_api::BufferUsage::Index | gpu_api::BufferUsage::CopyDst}));
+                counters_.index_bytes = s.indices.size() * 4;
+                s.bytes = {0, std::as_bytes(std::span(s.indices))};
+                s.buffer_made = true;
+                return true;
+            }
+            const std::uint64_t before = s.bytes.written;
+            TRY(gpu_api::write_buffer_bytes(device.queue(), g.indices, s.bytes, uploads));
+            if (!s.bytes.done()) return s.bytes.written != before;
+            s.indices = {};
+            s.step = Setup::Step::uniforms;
+            return true;
+        }
+        case Setup::Step::uniforms: {
+            timed();
+            const std::uint32_t align =
+                std::max(device.limits().min_uniform_buffer_offset_alignment, 1u);
+            g.slot_size =
+                (static_cast<std::uint32_t>(sizeof(ViewModelRecord)) + align - 1) / align * align;
+            g.uniforms = TRY(device.create_buffer(
+                {"viewmodel sabitleri", std::uint64_t{g.slot_size} * slot_count,
+                 gpu_api::BufferUsage::Uniform | gpu_api::BufferUsage::CopyDst}));
+            g.uniform_group = TRY(device.create_bind_group(
+                {"viewmodel sabitleri",
+                 &g.uniform_layout,
+                 {{0, gpu_api::BufferBinding{&g.uniforms, 0, sizeof(ViewModelRecord)}}}}));
+            counters_.uniform_bytes = std::uint64_t{g.slot_size} * slot_count;
+            g.staging.assign(std::size_t{g.slot_size} * slot_count, std::byte{0});
+            g.slots.reserve(max_viewmodel_parts);
+            s.step = Setup::Step::done;
+            return false;
+        }
+        case Setup::Step::done:
+            break;
     }
-    const auto indices = items::quad_index_list(std::max(largest, 1u));
-    g.vertices = TRY(device.create_buffer_init("viewmodel köşeleri", gpu_api::BufferUsage::Vertex,
-                                               std::as_bytes(std::span(vertices))));
-    g.indices = TRY(device.create_buffer_init("viewmodel dizinleri", gpu_api::BufferUsage::Index,
-                                              std::as_bytes(std::span(indices))));
-    counters_.vertex_bytes = vertices.size() * sizeof(items::ModelVertex);
-    counters_.index_bytes = indices.size() * 4;
-
-    const std::uint32_t align = std::max(device.limits().min_uniform_buffer_offset_alignment, 1u);
-    g.slot_size = (static_cast<std::uint32_t>(sizeof(ViewModelRecord)) + align - 1) / align * align;
-    g.uniforms =
-        TRY(device.create_buffer({"viewmodel sabitleri", std::uint64_t{g.slot_size} * slot_count,
-                                  gpu_api::BufferUsage::Uniform | gpu_api::BufferUsage::CopyDst}));
-    g.uniform_group = TRY(device.create_bind_group(
-        {"viewmodel sabitleri",
-         &g.uniform_layout,
-         {{0, gpu_api::BufferBinding{&g.uniforms, 0, sizeof(ViewModelRecord)}}}}));
-    counters_.uniform_bytes = std::uint64_t{g.slot_size} * slot_count;
-    g.staging.assign(std::size_t{g.slot_size} * slot_count, std::byte{0});
-    g.slots.reserve(max_viewmodel_parts);
-    return {};
+    return false;
 }
 
 tl::expected<void, ItemError> ViewModelRenderer::draw(gpu_api::Device& device,

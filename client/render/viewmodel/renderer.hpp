@@ -12,11 +12,13 @@
 #include "client/items/weapon_data.hpp"
 #include "client/render/math.hpp"
 #include "platform/gpu/gpu.hpp"
+#include "platform/gpu/upload_allowance.hpp"
 
 #include <tl/expected.hpp>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -90,6 +92,18 @@ public:
     static tl::expected<ViewModelRenderer, items::ItemError> from_weapon_data(
         platform::gpu::Device& device, platform::gpu::TextureFormat target_format,
         items::WeaponData data, items::ModelRefusals* refusals = nullptr);
+    // The same with no GPU work yet: set_up() makes the GPU state over as
+    // many frames as their uploads ask, and nothing is drawn until it is done.
+    static ViewModelRenderer start(platform::gpu::TextureFormat target_format,
+                                   items::WeaponData data,
+                                   items::ModelRefusals* refusals = nullptr);
+    // Goes on with the GPU state while the frame's allowance lets it (all of
+    // it without one): the pipeline is one piece, the textures and buffers go
+    // by its bytes, and each texture's and mesh's pixels and vertices are
+    // freed once their upload is recorded. True once it is done.
+    [[nodiscard]] tl::expected<bool, items::ItemError> set_up(
+        platform::gpu::Device& device, platform::gpu::UploadAllowance* uploads);
+    bool setting_up() const { return setup_ != nullptr; }
 
     // Records the pass into the encoder; nothing for an empty hand, an item
     // without a model in the weapon data, a target of zero size or no
@@ -145,9 +159,10 @@ private:
                                                      platform::gpu::StoreOp::Discard}};
     };
 
-    [[nodiscard]] platform::gpu::Result<void> build_gpu(Gpu& g, platform::gpu::Device& device,
-                                                        platform::gpu::TextureFormat target_format,
-                                                        std::uint64_t vertex_count);
+    struct Setup;
+    // One piece of the set-up; false when it is over.
+    [[nodiscard]] platform::gpu::Result<bool> set_up_piece(platform::gpu::Device& device,
+                                                           platform::gpu::UploadAllowance* uploads);
     // Whether the stack's parts in the draw list pass the stack budget.
     bool over_stack_budget(const Gpu& g) const;
     // Places one part: its uniform records for both passes and its mesh.
@@ -164,6 +179,7 @@ private:
     items::ViewModelAnimation animation_;
     std::vector<items::ModelPair> draw_list_;
     std::optional<Gpu> gpu_;
+    std::unique_ptr<Setup> setup_;  // while the GPU state is being made
     ViewModelCounters counters_;
     std::array<std::array<float, 4>, 4> tints_{};
     std::uint32_t last_parts_ = 0;

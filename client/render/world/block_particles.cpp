@@ -78,17 +78,28 @@ gpu::Result<void> BlockRenderer::build_particles(gpu::TextureFormat format) {
     return {};
 }
 
+ParticleUpload particle_upload(const AtlasWrite& write,
+                               std::shared_ptr<const resources::RgbaImage> image) {
+    const auto pixels = std::as_bytes(std::span(image->pixels));
+    return {std::move(image), {{write.x, write.y, 0}, write.width, write.height, pixels}};
+}
+
 void BlockRenderer::upload_particles(const FrameCamera& camera,
-                                     std::span<const AtlasWrite> atlas_writes,
+                                     std::deque<ParticleUpload>& textures,
+                                     gpu::UploadAllowance* uploads,
                                      std::span<const ParticleGpuInstance> instances,
                                      std::uint32_t opaque, std::uint32_t translucent) {
     gpu::Queue& queue = device_.queue();
-    for (const AtlasWrite& w : atlas_writes)
-        if (auto r = queue.write_texture(particle_texture_, 0, {w.x, w.y, 0},
-                                         std::as_bytes(std::span(w.image->pixels)),
-                                         {0, w.width * 4, w.height}, {w.width, w.height, 1});
-            !r)
+    while (!textures.empty() && (uploads == nullptr || uploads->open())) {
+        ParticleUpload& next = textures.front();
+        if (auto r = gpu::write_texture_rows(queue, particle_texture_, next.rows, uploads); !r) {
             device_.report(r.error());
+            textures.pop_front();
+            continue;
+        }
+        if (!next.rows.done()) break;
+        textures.pop_front();
+    }
     opaque_particles_ = translucent_particles_ = 0;
     const std::uint64_t bytes = instances.size() * particle_instance_bytes;
     if (bytes > particle_capacity_) {

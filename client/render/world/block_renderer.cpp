@@ -23,20 +23,17 @@ constexpr std::uint32_t srgb_target_constant = 0;
 
 // The atlas's levels, largest first, as long as each has the bytes its
 // size needs.
-std::pair<std::uint32_t, std::vector<std::byte>> atlas_contents(const resources::AtlasImage& image,
-                                                                gpu::TextureDescriptor d) {
-    std::vector<std::byte> bytes;
+// The levels of the baked atlas that are whole, from the first.
+std::uint32_t whole_atlas_levels(const resources::AtlasImage& image, gpu::TextureDescriptor d) {
     std::uint32_t levels = 0;
     for (std::uint32_t n = 0; n < resources::atlas_levels; ++n) {
         d.mip_level_count = n + 1;
-        const std::uint64_t want = gpu::mip_level_bytes(d, n);
-        const auto& level = image.levels[n];
-        if (level.size() != want || (image.width >> n) == 0 || (image.height >> n) == 0) break;
-        const auto* data = reinterpret_cast<const std::byte*>(level.data());
-        bytes.insert(bytes.end(), data, data + level.size());
+        if (image.levels[n].size() != gpu::mip_level_bytes(d, n) || (image.width >> n) == 0 ||
+            (image.height >> n) == 0)
+            break;
         levels = n + 1;
     }
-    return {levels, std::move(bytes)};
+    return levels;
 }
 
 std::array<std::byte, camera_bytes> globals_bytes(const Mat4& view_projection, bool srgb) {
@@ -97,15 +94,38 @@ gpu::Result<void> BlockRenderer::build(gpu::TextureFormat format, std::uint32_t 
                                  1,
                                  gpu::TextureFormat::Rgba8Unorm,
                                  TextureUsage::TextureBinding};
-    auto [levels, contents] = atlas_contents(models.atlas, atlas);
-    if (levels == 0) {
+    if (const std::uint32_t levels = whole_atlas_levels(models.atlas, atlas); levels > 0) {
+        // Each level is written from the baked one in bands, each band's
+        // copy done before the next is staged: a large atlas is never held
+        // whole once more on its way.
+        atlas.mip_level_count = levels;
+        atlas.usage = atlas.usage | TextureUsage::CopyDst;
+        atlas_ = TRY(d.create_texture(atlas));
+        constexpr std::uint64_t band_bytes = 4 << 20;
+        for (std::uint32_t n = 0; n < levels; ++n) {
+            const resources::ImageView level = models.atlas.level(n);
+            const std::uint32_t row = level.width * 4;
+            const auto rows = static_cast<std::uint32_t>(
+                std::clamp<std::uint64_t>(band_bytes / row, 1, level.height));
+            for (std::uint32_t y = 0; y < level.height; y += rows) {
+                const std::uint32_t h = std::min(rows, level.height - y);
+                TRY(d.queue().write_texture(
+                    atlas_, n, {0, y, 0},
+                    std::as_bytes(level.pixels.subspan(std::size_t{y} * row, std::size_t{h} * row)),
+                    {0, row, h}, {level.width, h, 1}));
+                if (level.pixels.size() > band_bytes) {
+                    TRY(d.queue().submit(std::span<const gpu::CommandBuffer>{}));
+                    TRY(d.poll(true));
+                }
+            }
+        }
+    } else {
         // No atlas was baked: one white texel keeps the pipelines whole.
         atlas.size = {1, 1, 1};
-        contents.assign(4, std::byte{0xFF});
-        levels = 1;
+        const std::array<std::byte, 4> white{std::byte{0xFF}, std::byte{0xFF}, std::byte{0xFF},
+                                             std::byte{0xFF}};
+        atlas_ = TRY(d.create_texture_with_data(atlas, white));
     }
-    atlas.mip_level_count = levels;
-    atlas_ = TRY(d.create_texture_with_data(atlas, contents));
     atlas_view_ = TRY(atlas_.create_view());
     atlas_sampler_ = TRY(d.create_sampler(nearest_sampler("atlas", gpu::FilterMode::Linear)));
     camera_ =

@@ -19,11 +19,13 @@
 #include "client/render/world/section_culling.hpp"
 #include "client/render/world/translucent_order.hpp"
 #include "platform/gpu/gpu.hpp"
+#include "platform/gpu/upload_allowance.hpp"
 
 #include <tl/expected.hpp>
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -55,6 +57,15 @@ platform::gpu::Color sky_colour(bool srgb_target);
 // The six indices of each quad: 4q, 4q+1, 4q+2, 4q+2, 4q+3, 4q.
 std::vector<std::uint32_t> quad_index_pattern(std::uint32_t quads);
 
+// A sprite's pixels bound for its place in the particle atlas, held until
+// the last of its rows is written.
+struct ParticleUpload {
+    std::shared_ptr<const resources::RgbaImage> image;
+    platform::gpu::TextureRows rows;
+};
+ParticleUpload particle_upload(const AtlasWrite& write,
+                               std::shared_ptr<const resources::RgbaImage> image);
+
 class BlockRenderer final : public MeshSink {
 public:
     // Starts the mesh workers too; fails with their start-up error.
@@ -80,9 +91,12 @@ public:
                               const platform::gpu::TextureView& target, const FrameView& view,
                               WorldPassOverlay* overlay = nullptr);
 
-    // The frame's particles for the particle pipelines: new textures for
-    // the particle atlas, then the alpha-tested instances and the blended ones.
-    void upload_particles(const FrameCamera& camera, std::span<const AtlasWrite> atlas_writes,
+    // The frame's particles for the particle pipelines: what the frame's
+    // uploads let through of the textures waiting for the particle atlas
+    // (taken from the front, each dropped once written; all of them without
+    // an allowance), then the alpha-tested instances and the blended ones.
+    void upload_particles(const FrameCamera& camera, std::deque<ParticleUpload>& textures,
+                          platform::gpu::UploadAllowance* uploads,
                           std::span<const ParticleGpuInstance> instances, std::uint32_t opaque,
                           std::uint32_t translucent);
     const platform::gpu::TextureView& atlas_view() const { return atlas_view_; }

@@ -151,7 +151,18 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
     particle_items_.clear();
     build_particle_instances(particles_, in.now, in.origin, particle_items_);
     atlas_writes_.clear();
+    const std::size_t placed_before = atlas_.entries.size();
     place_particle_textures(atlas_, particles_.sprites, atlas_writes_);
+    // Once a sprite has been met here its image is not read again: a placed
+    // one's write takes it over and frees the pixels when it is done; one
+    // without a place (larger than the atlas, say) lets it go at once.
+    std::size_t write = 0;
+    for (std::size_t i = placed_before; i < atlas_.entries.size(); ++i) {
+        std::shared_ptr<const resources::RgbaImage> image = std::move(particles_.sprites[i].image);
+        if (atlas_.entries[i].placed && write < atlas_writes_.size() &&
+            image.get() == atlas_writes_[write].image)
+            particle_uploads_.push_back(particle_upload(atlas_writes_[write++], std::move(image)));
+    }
     particle_gpu_.clear();
     std::tie(opaque_particles_, translucent_particles_) =
         particle_gpu_instances(atlas_, particle_items_, particle_gpu_);
@@ -210,7 +221,7 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
     objects.yaw = in.yaw;
     objects.pitch = in.pitch;
     draw_render_world_objects(world_, objects, scratch_, list_);
-    objects_ = entities_.prepare(in.view_projection, in.items, list_) +
+    objects_ = entities_.prepare(in.view_projection, in.items, list_, in.uploads) +
                static_cast<std::uint32_t>(players_.wide.size() + players_.slim.size()) +
                opaque_particles_ + translucent_particles_;
     // No look of the network side carries a tracer yet: the list stays empty.

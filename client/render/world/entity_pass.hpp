@@ -14,6 +14,7 @@
 #include "client/render/render_error.hpp"
 #include "client/render/world/block_renderer.hpp"
 
+#include <deque>
 #include <memory>
 #include <span>
 #include <vector>
@@ -72,6 +73,8 @@ struct EntityFrameInputs {
     const ItemModelSource* items = nullptr;
     const ParticleResources* particle_resources = nullptr;
     const SectionStore* world = nullptr;
+    // The frame's allowance for the item textures' writes; none writes them at once.
+    platform::gpu::UploadAllowance* uploads = nullptr;
     // The first-person arm's matrices; its kind anything but none asks for
     // the arm, whose skin is then the local player's.
     PlayerArm arm;
@@ -99,12 +102,13 @@ public:
     bool has_arm() const override { return players_.arm_kind() != PlayerArm::none; }
     std::uint32_t record_arm(platform::gpu::RenderPass& pass) override;
 
-    // The particles of this frame, alpha-tested first, and the texture
-    // rectangles placed into the particle atlas since the last frame.
+    // The particles of this frame, alpha-tested first.
     std::span<const ParticleGpuInstance> particle_instances() const { return particle_gpu_; }
     std::uint32_t opaque_particles() const { return opaque_particles_; }
     std::uint32_t translucent_particles() const { return translucent_particles_; }
-    std::span<const AtlasWrite> particle_atlas_writes() const { return atlas_writes_; }
+    // The sprites waiting to be written into the particle atlas; what
+    // upload_particles writes of them it takes away.
+    std::deque<ParticleUpload>& particle_uploads() { return particle_uploads_; }
     std::uint32_t objects() const { return objects_; }
     const std::vector<NameTagRequest>& name_tags() const { return name_tags_; }
     // The text displays of this frame; their texts stay valid until the
@@ -136,6 +140,7 @@ private:
     std::vector<ParticleInstance> particle_items_;
     std::vector<ParticleGpuInstance> particle_gpu_;
     std::vector<AtlasWrite> atlas_writes_;
+    std::deque<ParticleUpload> particle_uploads_;
     std::vector<NameTagRequest> name_tags_;
     std::vector<TextDisplayItem> text_displays_;
     std::uint32_t opaque_particles_ = 0, translucent_particles_ = 0, objects_ = 0;

@@ -207,6 +207,191 @@ TEST(Atlas, UploadHandsOverEveryLevel) {
                                   {1024, 16}, {512, 8}, {256, 4}, {128, 2}, {64, 1}}));
 }
 
+// A pack laid out within the limits: `count` square textures of `side`.
+struct Laid {
+    std::vector<std::string> ids;
+    std::vector<std::optional<std::uint32_t>> sprite_of;
+    BlockAtlas atlas;
+};
+Laid lay_out(std::size_t count, std::uint32_t side, const AtlasLimits& limits) {
+    Laid out;
+    std::vector<std::optional<SpriteSize>> sizes;
+    for (std::size_t i = 0; i < count; ++i) {
+        out.ids.push_back(fmt::format("block/t{}", i));
+        sizes.push_back(SpriteSize{{side, side}, std::uint64_t{side} * side * 4});
+    }
+    out.atlas = layout_block_atlas(out.ids, sizes, limits, out.sprite_of);
+    return out;
+}
+
+std::uint64_t chain_bytes(std::uint32_t w, std::uint32_t h) {
+    std::uint64_t bytes = 0;
+    for (std::uint32_t n = 0; n < atlas_levels; ++n) bytes += std::uint64_t{w >> n} * (h >> n) * 4;
+    return bytes;
+}
+
+// The atlas widens where its height would pass the side limit, and past the
+// memory bound every texture is drawn within the largest power of two side
+// that lets all fit; no slot leaves the limits or overlaps another.
+TEST(AtlasLayout, WidensPastTheSideLimitThenShrinksPastTheMemoryBound) {
+    const struct Case {
+        const char* label;
+        std::size_t count;
+        std::uint32_t side;
+        AtlasLimits limits;
+        std::uint32_t width, shrunk_to;
+        std::size_t failed;
+    } cases[] = {
+        // Below the built-ins' row seven rows of four 256-texel slots fit.
+        {"fits at the start width", 28, 256, {2048, 1u << 30}, 1024, 0, 0},
+        {"one more widens", 29, 256, {2048, 1u << 30}, 2048, 0, 0},
+        {"a texture wider than the start", 1, 2048, {4096, 1u << 30}, 2048, 0, 0},
+        // Twice as wide is half as tall within the bound: the same 28 fit.
+        {"the memory bound", 29, 256, {2048, chain_bytes(1024, 2048)}, 1024, 128, 0},
+        {"the side limit on both sides", 100, 256, {2048, 1u << 30}, 1024, 128, 0},
+        {"not even at 16", 300, 64, {64, 1u << 30}, 64, 16, 300 - 14},
+        // The built-in sprites stay whatever the limits.
+        {"no room at all", 5, 64, {1024, 1}, 1024, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Laid laid = lay_out(c.count, c.side, c.limits);
+        const BlockAtlas& atlas = laid.atlas;
+        EXPECT_EQ(atlas.width, c.width);
+        EXPECT_EQ(atlas.shrunk_to, c.shrunk_to);
+        EXPECT_EQ(atlas.failed_textures.size(), c.failed);
+        EXPECT_LE(atlas.used_height, c.limits.max_side);
+        EXPECT_EQ(atlas.pixels.size(), std::size_t{atlas.used_height} * atlas.width * 4);
+        std::uint32_t height = 16;
+        while (height < atlas.used_height) height *= 2;
+        if (c.failed < c.count) {
+            EXPECT_LE(chain_bytes(atlas.width, height), c.limits.max_bytes);
+        }
+        EXPECT_EQ(atlas.names.at("quenk:missing"), missing_sprite);
+        const std::uint32_t drawn = c.shrunk_to ? c.shrunk_to : c.side;
+        std::vector<AtlasSprite> placed;
+        for (std::size_t i = 0; i < c.count; ++i) {
+            if (!laid.sprite_of[i]) {
+                EXPECT_EQ(atlas.names.at(laid.ids[i]), missing_sprite);
+                continue;
+            }
+            const AtlasSprite& s = atlas.sprites[*laid.sprite_of[i]];
+            EXPECT_EQ(s.width, drawn);
+            EXPECT_EQ(s.height, drawn);
+            EXPECT_LE(s.x + s.width, atlas.width);
+            EXPECT_LE(s.y + s.height, atlas.used_height);
+            for (const AtlasSprite& o : placed)
+                EXPECT_TRUE(s.x + s.width <= o.x || o.x + o.width <= s.x || s.y + s.height <= o.y ||
+                            o.y + o.height <= s.y);
+            placed.push_back(s);
+        }
+    }
+}
+
+RgbaImage solid_image(std::uint32_t w, std::uint32_t h, std::uint8_t r) {
+    return RgbaImage{w, h, testing::to_bytes(testing::solid_rgba(w, h, r, 255 - r, 0, 255))};
+}
+
+std::array<std::uint8_t, 4> texel(const AtlasImage& mips, std::uint32_t level, std::uint32_t x,
+                                  std::uint32_t y) {
+    const ImageView v = mips.level(level);
+    const std::uint8_t* p = &v.pixels[(std::size_t{y >> level} * v.width + (x >> level)) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+// Past the start width the sprites keep their texels in every mip level,
+// which are as wide as the atlas.
+TEST(AtlasLayout, AWiderAtlasKeepsItsSpritesInEveryLevel) {
+    const std::vector<std::string> ids{"block/a", "block/b"};
+    const std::vector<std::optional<SpriteSize>> sizes{SpriteSize{{1024, 1024}, 0},
+                                                       SpriteSize{{1024, 1024}, 0}};
+    std::vector<std::optional<std::uint32_t>> sprite_of;
+    BlockAtlas atlas = layout_block_atlas(ids, sizes, {2048, 1u << 30}, sprite_of);
+    ASSERT_EQ(atlas.width, 2048u);
+    ASSERT_EQ(atlas.shrunk_to, 0u);
+    RgbaImage scratch;
+    ASSERT_TRUE(fill_block_sprite(atlas, *sprite_of[0], solid_image(1024, 1024, 255), scratch));
+    ASSERT_TRUE(fill_block_sprite(atlas, *sprite_of[1], solid_image(1024, 1024, 0), scratch));
+    const AtlasSprite b = atlas.sprites[*sprite_of[1]];
+    EXPECT_EQ(b.x, 1024u);
+    const AtlasImage mips = build_atlas_mipmaps(std::move(atlas));
+    EXPECT_EQ(mips.width, 2048u);
+    EXPECT_EQ(mips.height, 2048u);
+    for (std::uint32_t n = 0; n < atlas_levels; ++n)
+        EXPECT_EQ(mips.levels[n].size(), std::size_t{2048u >> n} * (2048u >> n) * 4);
+    for (const std::uint32_t level : {0u, 4u}) {
+        EXPECT_EQ(texel(mips, level, b.x, b.y), (std::array<std::uint8_t, 4>{0, 255, 0, 255}));
+        EXPECT_EQ(texel(mips, level, b.x - 16, b.y + 1008),
+                  (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+    }
+}
+
+// A texture drawn smaller keeps its colour and its aspect; an image that is
+// not the size it was laid out for is refused.
+TEST(AtlasLayout, ShrunkTexturesKeepTheirColourAndAspect) {
+    const std::vector<std::string> ids{"block/a", "block/b", "block/c", "block/d"};
+    const std::vector<std::optional<SpriteSize>> sizes{SpriteSize{{512, 512}, 0},
+                                                       SpriteSize{{512, 128}, 0}, std::nullopt,
+                                                       SpriteSize{{512, 512}, 0}};
+    // Two 512-texel slots side by side pass the side limit of 512 in height
+    // but not 1024 wide; the bound keeps one 1024 × 512 atlas.
+    const AtlasLimits limits{1024, chain_bytes(1024, 512)};
+    std::vector<std::optional<std::uint32_t>> sprite_of;
+    BlockAtlas atlas = layout_block_atlas(ids, sizes, limits, sprite_of);
+    ASSERT_EQ(atlas.width, 1024u);
+    ASSERT_EQ(atlas.shrunk_to, 256u);
+    EXPECT_FALSE(sprite_of[2]);
+    EXPECT_TRUE(atlas.failed_textures.contains("block/c"));
+    const AtlasSprite wide = atlas.sprites[*sprite_of[1]];
+    EXPECT_EQ(wide.width, 256u);
+    EXPECT_EQ(wide.height, 64u);
+
+    RgbaImage scratch;
+    const auto image = solid_image;
+    ASSERT_TRUE(fill_block_sprite(atlas, *sprite_of[0], image(512, 512, 255), scratch));
+    ASSERT_TRUE(fill_block_sprite(atlas, *sprite_of[1], image(512, 128, 0), scratch));
+    EXPECT_FALSE(fill_block_sprite(atlas, *sprite_of[3], image(256, 512, 255), scratch));
+    const AtlasSprite a = atlas.sprites[*sprite_of[0]];
+    AtlasImage mips = build_atlas_mipmaps(std::move(atlas));
+    ASSERT_EQ(mips.width, 1024u);
+    for (std::uint32_t n = 0; n < atlas_levels; ++n)
+        EXPECT_EQ(mips.levels[n].size(), std::size_t{1024u >> n} * (mips.height >> n) * 4);
+    const auto at = [&](std::uint32_t level, std::uint32_t x, std::uint32_t y) {
+        return texel(mips, level, x, y);
+    };
+    for (const std::uint32_t level : {0u, 2u})
+        for (const AtlasSprite& s : {a, wide}) {
+            const std::uint8_t r = s.height == 64 ? 0 : 255;
+            const std::array<std::uint8_t, 4> colour{r, static_cast<std::uint8_t>(255 - r), 0, 255};
+            EXPECT_EQ(at(level, s.x, s.y), colour);
+            EXPECT_EQ(at(level, s.x + s.width - 1, s.y + s.height - 1), colour);
+        }
+}
+
+// A texture's size comes from its header and its first frame's ".mcmeta";
+// the bytes it takes decoded are the whole image's.
+TEST(AtlasLayout, SizesAreReadWithoutDecoding) {
+    TempDir dir;
+    ZipWriter jar;
+    jar.add("assets/minecraft/textures/block/flow.png", solid_png(32, 128));
+    jar.add("assets/minecraft/textures/block/flow.png.mcmeta", R"({"animation":{}})");
+    jar.add("assets/minecraft/textures/block/tall.png", solid_png(16, 48));
+    jar.add("assets/minecraft/textures/block/bad.png", "not a png");
+    write_file(dir / "client.jar", jar.finish());
+    auto layers = build_resource_layers({dir / "client.jar", {}, std::nullopt});
+    ASSERT_TRUE(layers) << layers.error().display();
+    const auto flow = load_sprite_size(*layers, "block/flow");
+    ASSERT_TRUE(flow);
+    EXPECT_EQ(flow->frame.width, 32u);
+    EXPECT_EQ(flow->frame.height, 32u);
+    EXPECT_EQ(flow->decoded_bytes, 32u * 128 * 4);
+    const auto tall = load_sprite_size(*layers, "block/tall");
+    ASSERT_TRUE(tall);
+    EXPECT_EQ(tall->frame.height, 48u);
+    EXPECT_FALSE(load_sprite_size(*layers, "block/bad"));
+    EXPECT_FALSE(load_sprite_size(*layers, "block/none"));
+}
+
 }  // namespace
 }  // namespace client::resources
 

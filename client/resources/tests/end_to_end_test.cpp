@@ -117,6 +117,13 @@ TEST(EndToEnd, LauncherRootThroughTheLayersIntoTheAtlas) {
     EXPECT_EQ(second->shared_index().get(), layers->shared_index().get());
 }
 
+TEST(PackCache, ItsFolderIsTheOneTheLauncherNamesAfterThePacksId) {
+    EXPECT_EQ(texture_pack_cache_dir(fs::path("/kök")),
+              fs::path("/kök/instance/downloads/4bb54932-2bad-3bef-a1ac-182470b85ddb"));
+    EXPECT_EQ(server_pack_id.most_significant(), 0x4bb549322bad3befull);
+    EXPECT_EQ(server_pack_id.least_significant(), 0xa1ac182470b85ddbull);
+}
+
 TEST(PackCache, KnownPackNames) {
     struct Case {
         const char* name;

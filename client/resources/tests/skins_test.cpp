@@ -123,7 +123,7 @@ TEST(Skins, DefaultSkinOfAUuid) {
                                            {0xFFFFFFFFull, 0, 17},           // h = -1
                                            {5ull << 32, 5, 0},               // the halves cancel
                                            {0, 0x8000000000000000ull, 16}})  // h = -2^31
-        EXPECT_EQ(default_skin_index(std::pair{c.most, c.least}), c.layer)
+        EXPECT_EQ(default_skin_index(calyra_buf::Uuid::from_halves(c.most, c.least)), c.layer)
             << c.most << " " << c.least;
     EXPECT_EQ(default_skin_index(std::nullopt), 6u);
     EXPECT_EQ(default_skins[6].texture_id, "entity/player/slim/steve");
@@ -148,7 +148,7 @@ TEST(Skins, DownloadedSkinLayers) {
     p.slim = 0;
     EXPECT_EQ(player_skin_layer(map, p, false), (SkinChoice{23, false}));
     p.skin_key = "unknown";
-    p.uuid_most = 0xFFFFFFFF;
+    p.uuid = calyra_buf::Uuid::from_halves(0xFFFFFFFF, 0);
     EXPECT_EQ(player_skin_layer(map, p, true), (SkinChoice{17, false}));
 }
 
@@ -156,10 +156,12 @@ TEST(Skins, DefaultSkinArray) {
     TempDir dir;
     ZipWriter zip;
     for (std::size_t i = 0; i < default_skins.size(); ++i) {
-        if (i == 2) continue;                  // missing
-        const auto size = i == 4 ? 32u : 64u;  // old layout is not used for defaults
+        if (i == 2) continue;  // missing
+        // The old layout is not used for defaults; a high-resolution pack's
+        // skin is drawn smaller, one of a size no multiple of 64 is not.
+        const std::uint32_t w = i == 5 ? 512 : i == 6 ? 100 : 64, h = i == 4 ? 32 : w;
         zip.add(fmt::format("assets/minecraft/textures/{}.png", default_skins[i].texture_id),
-                testing::solid_png(64, size, static_cast<std::uint8_t>(i), 0, 0, 255));
+                testing::solid_png(w, h, static_cast<std::uint8_t>(i), 0, 0, 255));
     }
     write_file(dir / "client.jar", zip.finish());
     auto layers = build_resource_layers({dir / "client.jar", {}, {}});
@@ -168,7 +170,9 @@ TEST(Skins, DefaultSkinArray) {
     const auto array = load_fixed_texture_array(*layers, warnings);
     ASSERT_EQ(array.size(), 294912u);
     EXPECT_EQ(warnings,
-              (std::vector<std::string>{"entity/player/slim/efe", "entity/player/slim/makena"}));
+              (std::vector<std::string>{"entity/player/slim/efe", "entity/player/slim/makena",
+                                        std::string(default_skins[6].texture_id)}));
+    EXPECT_EQ(at(array, 63, 5 * 64 + 63), (Pixel{5, 0, 0, 255}));
     EXPECT_EQ(array[2 * skin_layer_bytes + 3], 0);
     EXPECT_EQ(array[3 * skin_layer_bytes], 3);
     EXPECT_EQ(array[17 * skin_layer_bytes], 17);

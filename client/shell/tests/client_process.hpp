@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -43,7 +44,15 @@ inline platform::os::Command client_command(
     cmd.env_set = quenk_testing::offline_client_environment();
     cmd.env_set.insert(cmd.env_set.end(),
                        {{"QUENK_HOME", home.string()}, {"ASAN_OPTIONS", "detect_leaks=0"}});
-    cmd.env_set.insert(cmd.env_set.end(), env.begin(), env.end());
+    // A variable given here takes the place of the one set above.
+    for (const auto& [name, value] : env) {
+        const auto same = std::find_if(cmd.env_set.begin(), cmd.env_set.end(),
+                                       [&](const auto& kv) { return kv.first == name; });
+        if (same != cmd.env_set.end())
+            same->second = value;
+        else
+            cmd.env_set.emplace_back(name, value);
+    }
     cmd.env_remove = {"XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"};
     cmd.output_file = dir / "client.txt";
     return cmd;

@@ -5,6 +5,7 @@
 #include "client/pack_shaders/tests/fixture_pack.hpp"
 #include "client/render/blocks/block_bake.hpp"
 #include "client/render/blocks/tests/standin_world.hpp"
+#include "client/render/viewmodel/renderer.hpp"
 #include "client/render/world/block_renderer.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "client/shell/tests/demo_rifle_pack.hpp"
@@ -202,7 +203,9 @@ tl::expected<void, std::string> FrameScene::frames_until_uploaded() {
     for (int i = 0; i < 10'000; ++i) {
         if (auto done = frame(0); !done) return done;
         const render::SectionStore& world = game_->renderer->world();
-        if (world.queued == 0 && world.in_flight == 0 && game_->viewmodel) return {};
+        if (world.queued == 0 && world.in_flight == 0 && game_->viewmodel &&
+            !game_->viewmodel->setting_up())
+            return {};
     }
     return tl::unexpected(std::string("the sections or the weapon were never all on the GPU"));
 }

@@ -17,6 +17,7 @@
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "client/resources/tests/model_writer.hpp"
+#include "client/resources/tests/scaled_pack.hpp"
 #include "client/shell/tests/client_process.hpp"
 #include "client/shell/tests/demo_rifle_pack.hpp"
 #include "platform/os/process.hpp"
@@ -1233,5 +1234,67 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
 
 INSTANTIATE_TEST_SUITE_P(Packs, ClientBrokenPacks, ::testing::ValuesIn(broken_packs()),
                          [](const auto& test) { return test.param.name; });
+
+// The peak of the process's resident memory so far, in bytes; 0 when it
+// cannot be read.
+std::uint64_t peak_resident_bytes(int pid) {
+    std::ifstream status(fmt::format("/proc/{}/status", pid));
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+
+// A pack of every jar texture at eight times its size (a 128-texel pack,
+// the most common high-resolution one), one colour each: the client joins,
+// draws its stone floor in the pack's colour, and closes with 0, under 1 GiB.
+TEST(ClientPacks, EveryTextureAtEightTimesItsSizeDrawsTheWorldAndClosesUnderOneGibibyte) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server(
+        "game_server.py",
+        {"--port", "0", "--play-seconds", "90", "--lifetime", "120", "--keep-alive", "0.5"});
+    ASSERT_NE(server.port(), 0);
+    constexpr resources::testing::Rgba stone{230, 120, 20, 255};
+    resources::testing::ScaledPackOptions options;
+    options.factor = 8;
+    options.colour = [&](std::string_view path) {
+        return path.ends_with("/textures/block/stone.png")
+                   ? stone
+                   : resources::testing::colour_of_path(path);
+    };
+    const fs::path pack = server.dir() / "x8.zip";
+    ASSERT_GT(resources::testing::write_scaled_pack(QUENK_STANDIN_JAR, pack, options), 3000u);
+    // Freed memory is given back at once, so that the peak is the client's.
+    RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:2;bekle:60"},
+                         {{"ASAN_OPTIONS", "detect_leaks=0:quarantine_size_mb=0"}});
+    ASSERT_TRUE(client.process);
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: bekle:2", 120s)) << client.story();
+
+    // The floor (stone) fills the lower half of the 1280 × 720 window but
+    // for the hotbar, lit and fogged but still orange.
+    const auto floor = [](const Shot& s) {
+        return count_pixels(s, 200, 420, 1080, 600, [](const Pixel& p) {
+            return p.r > 120 && p.r > p.g + 40 && p.g > p.b + 30;
+        });
+    };
+    const auto shot = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/pack-x8-world.png",
+                                        [&](const Shot& s) { return floor(s) > 50000; });
+    ASSERT_TRUE(shot);
+    EXPECT_GT(floor(*shot), 50000) << "the floor is not drawn in the pack's colour\n"
+                                   << client.story();
+    const std::uint64_t peak = peak_resident_bytes(client.process->pid());
+    EXPECT_GT(peak, 0u);
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's shadow and red zones add about a quarter to every
+    // allocation; without it the same run stays under 1 GiB.
+    constexpr std::uint64_t bound = std::uint64_t{3} << 29;
+#else
+    constexpr std::uint64_t bound = std::uint64_t{1} << 30;
+#endif
+    EXPECT_LT(peak, bound) << client.story();
+    const std::string console = read_all(client.console);
+    EXPECT_EQ(console.find("Hata:"), std::string::npos) << console;
+    EXPECT_EQ(client.close(), 0) << client.story();
+}
 
 }  // namespace

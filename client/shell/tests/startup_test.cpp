@@ -1,5 +1,8 @@
 #include "client/shell/startup.hpp"
 
+#include "client/resources/tests/fixtures.hpp"
+#include "client/shell/client_main.hpp"
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <gtest/gtest.h>
@@ -213,6 +216,7 @@ TEST(Startup, BakeWarningLines) {
     w.model_loops = {"minecraft:a -> minecraft:b -> minecraft:a"};
     // A model file refused for its elements gives its own line, as it is.
     w.refused_models = {{"assets/minecraft/models/block/x.json", "Uyarı: x refused"}};
+    w.block_textures_shrunk_to = 64;
     EXPECT_EQ(
         bake_warning_lines(w),
         (std::vector<std::string>{
@@ -221,7 +225,42 @@ TEST(Startup, BakeWarningLines) {
             "dosyası assets/minecraft/blockstates/stone.json okunamadı: x",
             "Uyarı: x refused",
             "Uyarı: modelde döngü var, döngü çizilmeyecek: minecraft:a -> minecraft:b -> "
-            "minecraft:a"}));
+            "minecraft:a",
+            "Uyarı: blok dokuları kendi boyutlarıyla blok atlasına sığmıyor; her biri en çok "
+            "64x64 çizilecek"}));
+}
+
+// A pack that cannot be used at all is left out with one warning naming it,
+// and the start goes on with the jar and the packs that can be; a launcher
+// that keeps a server's pack would otherwise stop every start on it.
+TEST(Startup, APackThatCannotBeUsedIsLeftOutWithOneWarning) {
+    Root root;
+    namespace t = resources::testing;
+    t::ZipWriter jar;
+    jar.add("assets/minecraft/textures/block/stone.png", t::solid_png(16, 16));
+    t::write_file(root.path / "client.jar", jar.finish());
+    t::ZipWriter good, unparsed;
+    good.add("pack.mcmeta", R"({"pack":{"pack_format":46,"description":"iyi"}})");
+    good.add("assets/minecraft/textures/block/dirt.png", t::solid_png(16, 16));
+    unparsed.add("pack.mcmeta", "{");
+    t::write_file(root.path / "iyi.zip", good.finish());
+    t::write_file(root.path / "bozuk.zip", unparsed.finish());
+    root.file("yazi.zip", "not an archive");
+
+    ClientConfig config(root.path / "client.jar");
+    config.packs = {root.path / "yazi.zip", root.path / "iyi.zip", root.path / "bozuk.zip"};
+    Captured err;
+    auto models = bake_client_models(config, err.file);
+    ASSERT_TRUE(models) << models.error().display();
+    EXPECT_EQ(config.packs, std::vector<fs::path>{root.path / "iyi.zip"});
+    const std::string text = err.text();
+    for (const std::string_view name : {"yazi.zip", "bozuk.zip"}) {
+        const std::string line = fmt::format("Uyarı: {} doku paketi kullanılamıyor", name);
+        const auto at = text.find(line);
+        EXPECT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(text.find(line, at + 1), std::string::npos) << text;
+    }
+    EXPECT_EQ(text.find("iyi.zip"), std::string::npos) << text;
 }
 
 }  // namespace

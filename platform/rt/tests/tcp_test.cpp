@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <array>
@@ -239,6 +243,44 @@ TEST(Tcp, ConnectFailureIsAnErrorValue) {
     auto r = rt.block_on(TcpStream::connect(at));
     ASSERT_TRUE(r);
     EXPECT_FALSE(*r);
+}
+
+// A program started while a connection or listener is open must not hold a
+// copy of it: the connection would outlive our close.
+TEST(Tcp, ProgramsWeStartGetNoneOfItsSockets) {
+    const auto kept_from_children = [](int fd) {
+        const int flags = ::fcntl(fd, F_GETFD);
+        return flags >= 0 && (flags & FD_CLOEXEC) != 0;
+    };
+    Runtime rt;
+    auto listener = TcpListener::bind(rt.executor(), loopback());
+    ASSERT_TRUE(listener);
+    const std::uint16_t port = listener->local_endpoint()->port();
+    auto connected = rt.block_on(TcpStream::connect(*listener->local_endpoint()));
+    ASSERT_TRUE(connected && *connected);
+    auto accepted = rt.block_on(listener->accept());
+    ASSERT_TRUE(accepted && *accepted);
+    auto clone = (*connected)->try_clone();
+    ASSERT_TRUE(clone);
+    EXPECT_TRUE(kept_from_children((*connected)->socket().native_handle()));
+    EXPECT_TRUE(kept_from_children((*accepted)->socket().native_handle()));
+    EXPECT_TRUE(kept_from_children(clone->socket().native_handle()));
+
+    // The listener's descriptor: the one listening on its port.
+    int listening = -1;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        const int fd = std::stoi(entry.path().filename().string());
+        int accepts = 0;
+        socklen_t size = sizeof accepts;
+        sockaddr_in at{};
+        socklen_t at_size = sizeof at;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &accepts, &size) == 0 && accepts != 0 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &at_size) == 0 &&
+            at.sin_family == AF_INET && ntohs(at.sin_port) == port)
+            listening = fd;
+    }
+    ASSERT_GE(listening, 0);
+    EXPECT_TRUE(kept_from_children(listening));
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -106,6 +109,48 @@ TEST(Thread, OneThatDoesNotEndInTimeCanBeLeftToTheProcesssEnd) {
     EXPECT_FALSE(t->joinable());
     EXPECT_TRUE(t->join_for(0ms));
     release.set_value();
+}
+
+std::string written(std::FILE* file) {
+    std::rewind(file);
+    std::string out;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file))
+        out.push_back(static_cast<char>(c));
+    return out;
+}
+
+TEST(Thread, OnesLeftToTheProcesssEndAreNamedOnTheConsole) {
+    std::promise<void> release;
+    auto go = release.get_future().share();
+    std::vector<Thread> threads;
+    for (auto [name, hangs] : {std::pair{"quenk-biten", false}, std::pair{"quenk-takilan", true}}) {
+        auto t = Thread::start(name, [go, hangs] {
+            if (hangs) go.wait();
+        });
+        ASSERT_TRUE(t);
+        threads.push_back(std::move(*t));
+    }
+    std::FILE* console = std::tmpfile();
+    ASSERT_NE(console, nullptr);
+    EXPECT_FALSE(platform::rt::join_all_or_leave(threads, 100ms, console));
+    EXPECT_FALSE(threads[0].joinable());
+    EXPECT_FALSE(threads[1].joinable());
+    const std::string line =
+        "Uyarı: quenk-takilan iş parçacığı zamanında durmadı; kapanışta bırakıldı.\n";
+    EXPECT_EQ(written(console), line);
+
+    // One that ends in time says nothing.
+    auto quick = Thread::start("quenk-hizli", [] {});
+    ASSERT_TRUE(quick);
+    EXPECT_TRUE(quick->join_or_leave(30s, console));
+    EXPECT_EQ(written(console), line);
+    std::fclose(console);
+
+    release.set_value();
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!threads[1].finished() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_TRUE(threads[1].finished());
 }
 
 }  // namespace

@@ -194,6 +194,61 @@ TEST(BlockBake, RecordsOfTheFixture) {
     EXPECT_EQ(t.atlas.levels[0].size(), std::size_t{1024} * t.atlas.height * 4);
 }
 
+// A pack of large textures past the start width, and past the side limit on
+// both sides: every face of stone and dirt and their particles still read
+// their own texture's texels, at the size the atlas holds it.
+TEST(BlockBake, FacesAndParticlesFollowTheirSpritesInAWiderOrShrunkAtlas) {
+    const LayersFixture f(jar_files(),
+                          {{texture_path("block/stone"), solid_png(1024, 1024, 250, 0, 0)},
+                           {texture_path("block/dirt"), solid_png(1024, 1024, 0, 250, 0)}});
+    const auto states = fixture_states();
+    const struct Case {
+        std::uint32_t max_side, width, shrunk_to, side;
+    } cases[] = {{2048, 2048, 0, 1024}, {1024, 1024, 512, 512}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.max_side);
+        BakeConfig config{f.inputs, 2};
+        config.atlas_limits.max_side = c.max_side;
+        auto baked = bake_block_models(config, states);
+        ASSERT_TRUE(baked) << baked.error().display();
+        const BakedBlockModels& t = *baked;
+        EXPECT_EQ(t.atlas.width, c.width);
+        EXPECT_LE(t.atlas.height, c.max_side);
+        EXPECT_EQ(t.warnings.block_textures_shrunk_to, c.shrunk_to);
+        const float w = static_cast<float>(t.atlas.width), h = static_cast<float>(t.atlas.height);
+        const auto colour_at = [&](float u, float v) {
+            const auto x = static_cast<std::size_t>(u * w), y = static_cast<std::size_t>(v * h);
+            const std::uint8_t* p = &t.atlas.levels[0][(y * t.atlas.width + x) * 4];
+            return std::array<std::uint8_t, 3>{p[0], p[1], p[2]};
+        };
+        const struct {
+            std::uint32_t state;
+            std::string texture;
+            std::array<std::uint8_t, 3> colour;
+        } blocks[] = {{1, "minecraft:block/stone", {250, 0, 0}},
+                      {2, "minecraft:block/dirt", {0, 250, 0}}};
+        for (const auto& b : blocks) {
+            const SpriteRect rect = t.sprites[t.sprite_names.at(b.texture)];
+            EXPECT_FLOAT_EQ((rect.u1 - rect.u0) * w, static_cast<float>(c.side));
+            EXPECT_FLOAT_EQ((rect.v1 - rect.v0) * h, static_cast<float>(c.side));
+            EXPECT_EQ(t.sprites[t.particles[b.state].sprite], rect);
+            const BlockRenderInfo& info = t.info(b.state);
+            for (std::uint32_t q = info.first_quad; q < info.first_quad + info.quad_count; ++q) {
+                float u = 0, v = 0;
+                for (const Uv& uv : t.quads[q].uv) {
+                    EXPECT_GE(uv[0], rect.u0);
+                    EXPECT_LE(uv[0], rect.u1);
+                    EXPECT_GE(uv[1], rect.v0);
+                    EXPECT_LE(uv[1], rect.v1);
+                    u += uv[0] / 4;
+                    v += uv[1] / 4;
+                }
+                EXPECT_EQ(colour_at(u, v), b.colour) << b.texture;
+            }
+        }
+    }
+}
+
 TEST(BlockBake, FlatColourIsTheSameOnEveryRun) {
     const LayersFixture f({});
     const std::vector<BlockStateDescription> states{{"quenk:modded", {}, false}};

@@ -115,12 +115,10 @@ TEST(MeshWorkers, AnAreaMeshedOnFourWorkersEqualsOneThreadsMeshes) {
     // The same sections with the same neighbours, one after another.
     SectionMesher mesher;
     std::size_t drawn = 0, quads = 0;
-    for (const auto& [key, col] : store->columns)
+    for (const auto& [at, col] : store->columns)
         for (std::size_t i = 0; i < col.sections.size(); ++i) {
             const RenderSection& s = col.sections[i];
-            const SectionPos pos{static_cast<std::int32_t>(key >> 32),
-                                 col.base_y + static_cast<std::int32_t>(i),
-                                 static_cast<std::int32_t>(key & 0xFFFFFFFF)};
+            const SectionPos pos{at.x, col.base_y + static_cast<std::int32_t>(i), at.z};
             const auto found = meshes.find({pos.x, pos.y, pos.z});
             EXPECT_EQ(s.meshed, found != meshes.end());
             if (is_uniformly_empty(*store, *s.blocks)) {
@@ -272,7 +270,7 @@ TEST(MeshWorkers, DroppingThePoolWaitsNoLongerThanItsLimit) {
     ::testing::internal::CaptureStderr();
     held.reset();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "Uyarı: 1 ağ örme iş parçacığı 0.05 saniyede durmadı; kapanışta bırakıldı.\n");
+              "Uyarı: quenk-ag-0 iş parçacığı zamanında durmadı; kapanışta bırakıldı.\n");
     gate->store(true);
 }
 

@@ -152,10 +152,9 @@ TEST(SectionStore, BlockChangesMarkTheSectionsTheyTouch) {
             for (std::int32_t z = -2; z <= 2; ++z)
                 insert_column(h.store, column(x, z, {stone(), stone(), stone(), stone()}, -32));
         std::map<std::tuple<int, int, int>, std::uint64_t> before;
-        for (const auto& [key, col] : h.store.columns)
+        for (const auto& [at, col] : h.store.columns)
             for (std::size_t i = 0; i < col.sections.size(); ++i)
-                before[{static_cast<std::int32_t>(key >> 32), col.base_y + static_cast<int>(i),
-                        static_cast<std::int32_t>(key & 0xFFFFFFFF)}] = col.sections[i].version;
+                before[{at.x, col.base_y + static_cast<int>(i), at.z}] = col.sections[i].version;
         set_block(h.store, c.block[0], c.block[1], c.block[2], c.state);
         std::set<std::tuple<int, int, int>> marked;
         for (const auto& [p, v] : before)

@@ -501,8 +501,9 @@ TEST_F(EntityGpu, ItemTexturesPastTheAtlasDrawTheMissingTextureSaidOnce) {
             EXPECT_GT(count_within(px, x0, y0, x1, y1, magenta).first, 0u) << "cell " << i;
         }
     }
-    // The bounded size keeps dozens of such textures; the rest are missing.
-    EXPECT_GE(own, 56u);
+    // The bounded size keeps dozens of such textures (cells of 258 a side,
+    // seven by seven beside the missing texture); the rest are missing.
+    EXPECT_GE(own, 48u);
     EXPECT_LT(own, columns * rows);
     std::size_t warnings = 0;
     for (std::size_t at = said.find("Uyarı"); at != std::string::npos;
@@ -510,6 +511,105 @@ TEST_F(EntityGpu, ItemTexturesPastTheAtlasDrawTheMissingTextureSaidOnce) {
         ++warnings;
     EXPECT_EQ(warnings, 1u) << said;
     EXPECT_NE(said.find("minecraft:item/t"), std::string::npos) << said;
+}
+
+// A checker of squares of 8 texels, red where the square's row and column
+// add up to an even number, else blue.
+std::shared_ptr<const resources::RgbaImage> checker(std::uint32_t side) {
+    auto image = std::make_shared<resources::RgbaImage>();
+    image->width = image->height = side;
+    image->pixels.resize(std::size_t{side} * side * 4);
+    for (std::uint32_t y = 0; y < side; ++y)
+        for (std::uint32_t x = 0; x < side; ++x) {
+            std::uint8_t* p = &image->pixels[(std::size_t{y} * side + x) * 4];
+            const bool even = (x / 8 + y / 8) % 2 == 0;
+            p[0] = even ? 200 : 0;
+            p[2] = even ? 0 : 200;
+            p[3] = 255;
+        }
+    return image;
+}
+
+// A face that shows texels 60..68 of the texture both ways, nine pixels of
+// the target to a texel: the squares meet at texel 64 in the middle.
+BakedItemQuad magnified_quad(std::string texture, std::uint32_t side) {
+    BakedItemQuad q = facing_quad(std::move(texture), -0.5f, -0.5f, 0.5f, 0.5f);
+    const float a = 60.0f / static_cast<float>(side), b = 68.0f / static_cast<float>(side);
+    q.uvs = {{{a, b}, {b, b}, {b, a}, {a, a}}};
+    return q;
+}
+
+// Each quarter of the magnified face is one square of the checker, whole:
+// its texels are where the texture has them, none shifted or blended.
+void expect_crisp_quarters(const std::vector<std::uint8_t>& px, const std::string& what) {
+    const struct {
+        float x0, y0, x1, y1;
+        bool (*is)(int, int, int);
+    } quarters[] = {{-0.5f, 0, 0, 0.5f, red},
+                    {0, 0, 0.5f, 0.5f, blue},
+                    {-0.5f, -0.5f, 0, 0, blue},
+                    {0, -0.5f, 0.5f, 0, red}};
+    for (const auto& q : quarters) {
+        const auto [n, all] = count_within(px, q.x0, q.y0, q.x1, q.y1, q.is);
+        EXPECT_EQ(n, all) << what << ", quarter at " << q.x0 << ", " << q.y0;
+    }
+}
+
+// A texture of 256 or less a side keeps every texel in the item atlas.
+TEST_F(EntityGpu, ATextureOf256OrLessASideIsWrittenTexelForTexel) {
+    for (const std::uint32_t side : {256u, 255u, 128u}) {
+        EntityRenderer entities =
+            must(EntityRenderer::create(device, {gpu::TextureFormat::Rgba8Unorm, nullptr, nullptr,
+                                                 nullptr, nullptr, nullptr, nullptr}));
+        ImageItems items;
+        items.images["minecraft:item/checker"] = checker(side);
+        auto model = std::make_shared<BakedItemModel>();
+        model->name = "minecraft:checker";
+        model->quads = {magnified_quad("minecraft:item/checker", side)};
+        EntityDrawList list;
+        append_item_draw(list, model, 3);
+        ASSERT_EQ(entities.prepare(projection(), &items, list), 1u);
+        expect_crisp_quarters(frame([&](gpu::RenderPass& pass) { entities.draw(pass, 0); }),
+                              fmt::format("{0} × {0}", side));
+    }
+}
+
+// Within a frame's allowance a texture is written over several frames, its
+// model waiting until the last row is in; no frame writes more than the
+// allowance, and the face then shows the texture whole.
+TEST_F(EntityGpu, ALargeItemTextureIsWrittenOverFramesWithinTheAllowance) {
+    EntityRenderer entities =
+        must(EntityRenderer::create(device, {gpu::TextureFormat::Rgba8Unorm, nullptr, nullptr,
+                                             nullptr, nullptr, nullptr, nullptr}));
+    ImageItems items;
+    items.images["minecraft:item/checker"] = checker(256);
+    items.images["minecraft:item/red"] = halves(16, 16, {200, 0, 0}, {200, 0, 0});
+    auto model = std::make_shared<BakedItemModel>();
+    model->name = "minecraft:checker";
+    model->quads = {magnified_quad("minecraft:item/checker", 256)};
+    auto later = std::make_shared<BakedItemModel>();
+    later->name = "minecraft:red";
+    later->quads = {facing_quad("minecraft:item/red", 0.55f, -0.3f, 0.6f, 0.3f)};
+    // 64 rows of the texture with its border a frame: 258 rows take five.
+    constexpr std::uint64_t row = 258 * 4, allowance = 64 * row;
+    gpu::UploadAllowance uploads(allowance, std::chrono::hours(1));
+    int frames = 0;
+    std::uint32_t drawn = 0;
+    while (drawn == 0 && frames < 10) {
+        uploads.start_frame();
+        EntityDrawList list;
+        append_item_draw(list, model, 3);
+        append_item_draw(list, later, 4);
+        drawn = entities.prepare(projection(), &items, list, &uploads);
+        ++frames;
+        EXPECT_LE(uploads.spent_bytes(), allowance) << "frame " << frames;
+    }
+    // The small texture waits behind the large one, and is written in the
+    // frame that ends it.
+    EXPECT_EQ(frames, 5);
+    EXPECT_EQ(drawn, 2u);
+    expect_crisp_quarters(frame([&](gpu::RenderPass& pass) { entities.draw(pass, 0); }),
+                          "written over frames");
 }
 
 TEST_F(EntityGpu, BuffersGrowByPowersOfTwoWithinTheDeviceLimits) {

@@ -2,6 +2,7 @@
 // the sizes it takes, and texels that average what they cover.
 
 #include "client/render/entities/entity_renderer.hpp"
+#include "client/resources/image_fit.hpp"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST(ItemTextureFit, TheLongerSideBecomesTheBoundAndTheAspectStays) {
                  {1, 5000, 1, 256},      {257, 256, 256, 255}, {64, 8192, 2, 256}};
     resources::RgbaImage out;
     for (const auto& c : cases) {
-        fit_item_texture(image_of(c.w, c.h, {}), 256, out);
+        resources::fit_image(image_of(c.w, c.h, {}), 256, out);
         EXPECT_EQ(out.width, c.fitted_w) << c.w << " × " << c.h;
         EXPECT_EQ(out.height, c.fitted_h) << c.w << " × " << c.h;
         EXPECT_EQ(out.pixels.size(), std::size_t{c.fitted_w} * c.fitted_h * 4);
@@ -51,7 +52,7 @@ TEST(ItemTextureFit, ATexelIsTheMeanOfWhatItCoversWeightedByAlpha) {
                                               clear, clear, dim, dim,   //
                                               clear, clear, dim, dim});
     resources::RgbaImage out;
-    fit_item_texture(in, 2, out);
+    resources::fit_image(in, 2, out);
     ASSERT_EQ(out.pixels.size(), 16u);
     const std::vector<std::uint8_t> expected{128, 0, 128, 255, 255, 255, 255, 128,
                                              0,   0, 0,   0,   10,  20,  30,  40};
@@ -59,7 +60,7 @@ TEST(ItemTextureFit, ATexelIsTheMeanOfWhatItCoversWeightedByAlpha) {
 
     // Past a whole ratio each source texel still counts once: three across
     // become one and the mean of two.
-    fit_item_texture(image_of(3, 1, {red, blue, red}), 2, out);
+    resources::fit_image(image_of(3, 1, {red, blue, red}), 2, out);
     EXPECT_EQ(out.pixels, (std::vector<std::uint8_t>{255, 0, 0, 255, 128, 0, 128, 255}));
 }
 

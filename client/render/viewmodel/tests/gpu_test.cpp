@@ -484,6 +484,60 @@ TEST(ViewModelFrameMath, CameraTiltProjectionAndNormals) {
     EXPECT_FALSE(is_crossbow("minecraft:crossbow_extra"));
 }
 
+// Within a frame's allowance the GPU state is made over many frames, none
+// past the allowance (a row of the weapon's texture larger than it goes
+// alone), each texture's pixels freed once written; nothing is drawn until
+// the state is whole, and then the weapon is drawn as when made at once.
+TEST_F(ViewModelGpu, TheSetUpIsSpreadOverFramesWithinTheAllowance) {
+    GenBlock block = base_block();
+    block.faces = {square_face(0.5)};
+    const auto pack = pack_of(block, {{0}});
+    ViewModelRenderer whole = renderer(pack);
+    draw(whole, 0, 0x019000, inputs(100, 0));
+    const std::vector<std::uint8_t> want = pixels;
+    ASSERT_FALSE(drawn_box().empty());
+
+    constexpr std::uint64_t row = size * 4;
+    const struct {
+        std::uint64_t bytes;
+        int fewest_frames;  // the texture's rows alone
+    } cases[] = {{64 * row, 4}, {row / 2, 256}};
+    for (const auto& c : cases) {
+        items::WeaponLoadOptions options;
+        options.print = [](std::string_view line) { ADD_FAILURE() << line; };
+        auto data = items::load_weapon_data(pack, options);
+        ASSERT_TRUE(data) << data.error().display();
+        ASSERT_EQ(data->textures.size(), 1u);
+        ViewModelRenderer r =
+            ViewModelRenderer::start(gpu_api::TextureFormat::Rgba8Unorm, std::move(*data));
+        EXPECT_FALSE(r.has_gpu_state());
+        gpu_api::UploadAllowance uploads(c.bytes, std::chrono::hours(1));
+        int frames = 0, freed_at = 0;
+        while (r.setting_up() && frames < 1000) {
+            uploads.start_frame();
+            const auto done = r.set_up(device, &uploads);
+            ASSERT_TRUE(done) << done.error().display();
+            ++frames;
+            EXPECT_LE(uploads.spent_bytes(), std::max(c.bytes, row)) << "frame " << frames;
+            if (!*done) {
+                EXPECT_FALSE(r.has_gpu_state());
+                draw(r, 0, 0x019000, inputs(100, 0));
+                EXPECT_EQ(r.last_draws(), 0u);
+                if (freed_at == 0 && r.weapon_data().textures[0].pixels.empty()) freed_at = frames;
+            }
+        }
+        EXPECT_GT(frames, c.fewest_frames) << c.bytes;
+        EXPECT_GT(freed_at, 1) << c.bytes;
+        EXPECT_LT(freed_at, frames) << c.bytes;
+        ASSERT_TRUE(r.has_gpu_state());
+        EXPECT_TRUE(r.weapon_data().textures.empty());
+        EXPECT_TRUE(r.weapon_data().meshes.empty());
+        EXPECT_EQ(r.counters().texture_bytes, whole.counters().texture_bytes);
+        draw(r, 0, 0x019000, inputs(100, 0));
+        EXPECT_EQ(pixels, want) << c.bytes;
+    }
+}
+
 TEST_F(ViewModelGpu, WeaponDataWithoutMeshesHasNoGpuState) {
     items::testing::MemorySource pack;
     pack.files["assets/minecraft/items/stick.json"] =

@@ -232,21 +232,34 @@ TEST_F(WorldPass, ParticlesDrawOverTheSkyAndTheirBufferGrowsOnce) {
     std::vector<ParticleGpuInstance> instances;
     const auto [opaque, translucent] =
         particle_gpu_instances(atlas, std::vector<ParticleInstance>{red}, instances);
-    r->upload_particles(view.camera, writes, instances, opaque, translucent);
+    // The sprite's rows go within the frames' allowance, half of them a
+    // frame; its pixels are let go once the last row is written.
+    auto held = std::make_shared<const resources::RgbaImage>(*white);
+    const std::weak_ptr<const resources::RgbaImage> watched = held;
+    std::deque<ParticleUpload> uploads{particle_upload(writes.at(0), std::move(held))};
+    gpu::UploadAllowance allowance(8 * 4 * 4, std::chrono::hours(1));
+    for (const std::size_t waiting : {1u, 0u}) {
+        allowance.start_frame();
+        r->upload_particles(view.camera, uploads, &allowance, instances, opaque, translucent);
+        EXPECT_EQ(uploads.size(), waiting);
+        EXPECT_EQ(allowance.spent_bytes(), 8u * 4 * 4);
+    }
+    EXPECT_TRUE(watched.expired());
     const gpu::Texture texture = target(gpu::TextureFormat::Rgba8Unorm);
     const FrameDrawStats stats = draw(*r, texture, view);
     EXPECT_EQ(stats.draw_calls, 1u);
     expect_near(pixel(read_pixels(texture), size / 2, size / 2), {255, 0, 0, 255}, 2, "particle");
 
     // 1024 instances fit the buffer made at creation; 1025 grow it once.
+    std::deque<ParticleUpload> none;
     instances.assign(1024, instances[0]);
-    r->upload_particles(view.camera, {}, instances, 1024, 0);
+    r->upload_particles(view.camera, none, nullptr, instances, 1024, 0);
     EXPECT_EQ(r->particle_capacity(), 57344u);
     instances.push_back(instances[0]);
-    r->upload_particles(view.camera, {}, instances, 1025, 0);
+    r->upload_particles(view.camera, none, nullptr, instances, 1025, 0);
     EXPECT_EQ(r->particle_capacity(), 65536u);
     instances.resize(3);
-    r->upload_particles(view.camera, {}, instances, 3, 0);
+    r->upload_particles(view.camera, none, nullptr, instances, 3, 0);
     EXPECT_EQ(r->particle_capacity(), 65536u);
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+// A texture pack of a jar's textures drawn larger, as the high-resolution
+// packs players use are: each texture one colour, written in about the time
+// its small compressed size takes, so that even large packs are made fast.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace client::resources::testing {
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+// A PNG of one opaque or clear colour, its rows after the first filtered to
+// zeros.
+std::string solid_png_fast(std::uint32_t width, std::uint32_t height, Rgba colour);
+
+// An opaque colour of its own for every texture path.
+Rgba colour_of_path(std::string_view path);
+
+struct ScaledPackOptions {
+    std::uint32_t factor = 8;
+    // The jar's texture paths (assets/<ns>/textures/...png) that go in; the
+    // fonts are always left out, as their glyph grids are read by size.
+    std::function<bool(std::string_view path)> keep = [](std::string_view) { return true; };
+    std::function<Rgba(std::string_view path)> colour = colour_of_path;
+};
+
+// Writes the pack (with the jar's ".mcmeta" files of those textures) to
+// `out`; the number of textures in it.
+std::size_t write_scaled_pack(const std::filesystem::path& jar, const std::filesystem::path& out,
+                              const ScaledPackOptions& options = {});
+
+}  // namespace client::resources::testing
