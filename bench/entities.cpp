@@ -20,6 +20,7 @@
 #include "bench/item_frames.hpp"
 #include "client-net/messages.hpp"
 #include "client/items/entity_item_source.hpp"
+#include "client/items/item_definition.hpp"
 #include "client/items/tests/memory_source.hpp"
 #include "client/render/entities/entity_drawing.hpp"
 #include "client/render/entities/entity_renderer.hpp"
@@ -34,6 +35,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 
 namespace client::render {
 namespace {
@@ -388,14 +390,15 @@ void BM_LargeItemTexturesArrive(benchmark::State& state) {
     set->freeze();
     client_net::ItemView stack;
     stack.item = "minecraft:scene";
-    bench_items::frames_until_drawn(state, [&](client::items::ItemWork& work) {
-        return [source = std::make_unique<client::items::EntityItemSource>(files, set, &work),
-                &stack, out = ItemModelList{}]() mutable {
-            out.clear();
-            source->models_for_stack(stack, 7, out);
-            return !out.empty();
-        };
-    });
+    bench_items::frames_until_drawn(
+        state, bench_items::static_reader(files), [&](client::items::ItemWork& work) {
+            return [source = std::make_unique<client::items::EntityItemSource>(files, set, &work),
+                    &stack, out = ItemModelList{}]() mutable {
+                out.clear();
+                source->models_for_stack(stack, 7, out);
+                return !out.empty();
+            };
+        });
 }
 BENCHMARK(BM_LargeItemTexturesArrive)
     ->Arg(0)
@@ -403,6 +406,129 @@ BENCHMARK(BM_LargeItemTexturesArrive)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);
+
+// Packs as high-resolution packs are, written once as a zip and read
+// through the layers as the client reads them (each entry inflated when it
+// is read): 0, the three scene stacks' cubes with eighteen textures of
+// 2048 x 2048 noise (260 MB); 1, one stack of 21 cubes naming 123 solid
+// textures of 2048 x 2048, each its own colour.
+struct LargeTexturePack {
+    resources::testing::TempDir dir;
+    resources::LayerIndexCache cache;
+    resources::LayerInputs inputs;
+    std::shared_ptr<client::items::ItemModelSet> set;
+    client_net::ItemView stack;
+};
+
+const LargeTexturePack& large_texture_pack(std::int64_t kind) {
+    static std::map<std::int64_t, std::unique_ptr<LargeTexturePack>> packs;
+    auto& held = packs[kind];
+    if (held) return *held;
+    held = std::make_unique<LargeTexturePack>();
+    LargeTexturePack& pack = *held;
+    namespace fx = resources::testing;
+    fx::ZipWriter zip;
+    zip.add("version.json", R"({"pack_version":{"resource_major":64}})");
+    const auto middle = [](std::size_t) { return std::array{4.f, 4.f, 4.f}; };
+    std::string models;
+    const auto model = [&](const std::string& name, std::string json) {
+        zip.add(fmt::format("assets/minecraft/models/item/{}.json", name), json);
+        models += fmt::format(R"({}{{"type":"model","model":"item/{}"}})",
+                              models.empty() ? "" : ",", name);
+    };
+    if (kind == 0) {
+        std::uint32_t seed = 7;
+        std::string noise(std::size_t{2048} * 2048 * 4, '\0');
+        for (const char* item : {"iron_sword", "torch", "diamond"}) {
+            for (std::size_t k = 0; k < fx::cube_faces.size(); ++k) {
+                for (char& c : noise) {
+                    seed = seed * 1664525u + 1013904223u;
+                    c = static_cast<char>(seed >> 24);
+                }
+                zip.add(fmt::format("assets/minecraft/textures/item/{}_{}.png", item, k),
+                        fx::write_png(2048, 2048, noise), true);
+            }
+            model(
+                item,
+                fx::Cubes().side(8).at(middle).own_textures(fmt::format("item/{}_", item)).json());
+        }
+    } else {
+        for (int i = 0; i < 21; ++i)
+            model(fmt::format("c{}", i),
+                  fx::Cubes().side(8).at(middle).own_textures(fmt::format("item/s{}_", i)).json());
+        for (int t = 0; t < 123; ++t)
+            zip.add(fmt::format("assets/minecraft/textures/item/s{}_{}.png", t / 6, t % 6),
+                    fx::solid_png(2048, 2048, static_cast<std::uint8_t>(t), 40, 200), true);
+    }
+    fx::write_file(pack.dir / "client.jar", zip.finish());
+    pack.inputs = {pack.dir / "client.jar", {}, std::nullopt, &pack.cache};
+    pack.set = std::make_shared<client::items::ItemModelSet>();
+    const auto parsed = client::items::parse_item_json(
+        fmt::format(R"({{"model":{{"type":"composite","models":[{}]}}}})", models));
+    if (parsed)
+        pack.set->items["minecraft:scene"] = {pack.set->intern_item_model_node(parsed->model), 1.0f,
+                                              true};
+    pack.set->freeze();
+    pack.stack.item = "minecraft:scene";
+    return pack;
+}
+
+// The main thread's frames while a stack of such a pack arrives, until it
+// is drawn. Arg 0: the image loader's workers (none: the frame reads and
+// decodes); arg 1: the pack.
+void BM_PackItemTexturesArrive(benchmark::State& state) {
+    const LargeTexturePack& pack = large_texture_pack(state.range(1));
+    auto layers = resources::build_resource_layers(pack.inputs);
+    if (!layers) {
+        state.SkipWithError("no layers");
+        return;
+    }
+    const resources::ReaderOpener open =
+        [&pack]() -> std::unique_ptr<const resources::ResourceReader> {
+        auto more = resources::build_resource_layers(pack.inputs);
+        if (!more) return nullptr;
+        return std::make_unique<resources::ResourceLayers>(std::move(*more));
+    };
+    bench_items::frames_until_drawn(state, open, [&](client::items::ItemWork& work) {
+        return
+            [source = std::make_unique<client::items::EntityItemSource>(*layers, pack.set, &work),
+             &pack, out = ItemModelList{}]() mutable {
+                out.clear();
+                source->models_for_stack(pack.stack, 7, out);
+                return !out.empty();
+            };
+    });
+}
+BENCHMARK(BM_PackItemTexturesArrive)
+    ->Args({0, 0})
+    ->Args({2, 0})
+    ->Args({0, 1})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(2);
+
+// What the item textures of 123 textures of 2048 x 2048 keep once loaded.
+void BM_KeptBytesOfLargeItemTextures(benchmark::State& state) {
+    const LargeTexturePack& pack = large_texture_pack(1);
+    std::uint64_t kept = 0;
+    for (auto _ : state) {
+        auto layers = resources::build_resource_layers(pack.inputs);
+        if (!layers) {
+            state.SkipWithError("no layers");
+            return;
+        }
+        client::items::ItemWork work{{}, client::items::ModelRefusals([](std::string_view) {})};
+        kept = 0;
+        for (int t = 0; t < 123; ++t) {
+            const auto image = client::items::item_texture(
+                work, *layers, fmt::format("minecraft:item/s{}_{}", t / 6, t % 6));
+            if (image) kept += image->pixels.size();
+        }
+    }
+    state.counters["kept_MiB"] = static_cast<double>(kept) / (1 << 20);
+}
+BENCHMARK(BM_KeptBytesOfLargeItemTextures)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Arg: the side of a square texture, fitted to the atlas's bound.
 void BM_FitLargeItemTexture(benchmark::State& state) {

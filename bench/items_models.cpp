@@ -346,7 +346,7 @@ void BM_LargeLayersArrive(benchmark::State& state) {
     set->freeze();
     ItemView stack;
     stack.item = "minecraft:sword";
-    bench_items::frames_until_drawn(state, [&](ItemWork& work) {
+    bench_items::frames_until_drawn(state, bench_items::static_reader(files), [&](ItemWork& work) {
         return [tables = std::make_unique<ModelTables>(files, set, &work), &stack,
                 list = ItemModelList{}]() mutable {
             list.clear();

@@ -1,33 +1,29 @@
 #pragma once
-// Item textures decoded off the main thread, once for the run and shared by
+// Item textures loaded off the main thread, once for the run and shared by
 // every item road (the icons, the held items, entities and the ground),
-// which read the same resource layers: one name is one file, one decoded
-// image and one charge to the item textures' budget. A few worker threads
-// decode the files and answer on the cache's channel; the cache keeps the
-// images by name for the run, failures too, and hands out only finished
-// ones. The budget is charged on the main thread when a decode starts, by
-// the size the file's header gives, so decodes running side by side cannot
-// pass it together; what a decode does not keep is given back when its
-// answer is taken.
+// which read the same resource layers: one name is one file, one image and
+// one charge to the item textures' budget. The work's image loader reads,
+// decodes, cuts and fits the files on its workers and answers on the
+// cache's channel; the cache keeps the images by name for the run, failures
+// too, and hands out only finished ones.
 
 #include "client/items/item_error.hpp"
-#include "client/resources/inflate.hpp"
+#include "client/resources/image_loader.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 #include "platform/base/function_ref.hpp"
 #include "platform/base/text_hash.hpp"
 #include "platform/rt/channel.hpp"
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <tl/expected.hpp>
 
@@ -43,85 +39,39 @@ using TextureImage = resources::RgbaImage;
 tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,
                                                          std::span<const std::uint8_t> bytes);
 
-// How a texture file is decoded. It runs on a worker, so it holds whatever
-// else it reads (no reader of the layers).
-using TextureDecoder =
-    std::function<std::optional<resources::RgbaImage>(std::span<const std::uint8_t>)>;
-
-struct DecodedTexture {
-    std::string name;
-    std::uint64_t charged = 0;                          // to the budget, for the decode
-    std::shared_ptr<const resources::RgbaImage> image;  // null: it did not decode
-};
-
-struct TextureDecodeJob {
-    std::string name;
-    std::uint64_t charged = 0;
-    resources::Bytes bytes;
-    TextureDecoder decode;
-    platform::rt::Sender<DecodedTexture> answer;  // the road's channel
-};
-
-// Decodes the job's file and sends the answer, a failed one too (a decoder
-// that throws did not decode); a road that is gone takes none.
-void run_texture_decode(TextureDecodeJob job);
-
-// Two decodes at a time keep the first textures of a scene coming within a
-// second or so while leaving the other cores to the frame and the meshing.
-inline constexpr std::size_t texture_decode_workers = 2;
-
-// The threads "quenk-doku-<i>": they share one job channel (its receiving
-// end behind a mutex, so each job goes to one worker). The main thread only
-// hands jobs over; it never waits on a worker.
-class TextureDecodeWorkers {
-public:
-    // No workers: each decode runs at once on the thread that hands it
-    // over (the work of a tool or a test that shares none).
-    TextureDecodeWorkers();
-    // `count` workers at background priority; those the system refuses are
-    // left out, and with none each decode runs on the thread that hands it
-    // over.
-    static TextureDecodeWorkers start(
-        std::size_t count, std::chrono::nanoseconds join_limit = std::chrono::seconds(2));
-    // Workers that have not started: the decodes handed over wait, in
-    // order, until start_threads() starts them, as start() does.
-    static TextureDecodeWorkers held(std::chrono::nanoseconds join_limit = std::chrono::seconds(2));
-    void start_threads(std::size_t count);
-    // No threads: whoever holds the job channel's other end plays the workers.
-    explicit TextureDecodeWorkers(platform::rt::Sender<TextureDecodeJob> jobs);
-    TextureDecodeWorkers(TextureDecodeWorkers&&) noexcept;
-    TextureDecodeWorkers& operator=(TextureDecodeWorkers&&) noexcept;
-    // Drops the queued decodes; each worker ends after the one it is
-    // running, waited for at most the join limit in all. A worker still
-    // decoding then is left to the process's end: what it holds is its own.
-    ~TextureDecodeWorkers();
-
-    void decode(TextureDecodeJob job);
-
-private:
-    struct Pool;
-    std::unique_ptr<Pool> pool_;
-};
+// No item road draws an item texture larger than this a side: each image is
+// fitted to it on its worker, and a texture of this size or less is kept as
+// it is.
+inline constexpr std::uint32_t item_image_side = 256;
+// The most one item image keeps, whatever its file: what its load is
+// charged when it is handed over.
+inline constexpr std::uint64_t item_image_most_kept =
+    std::uint64_t{item_image_side} * item_image_side * 4;
 
 // The image of the item texture `name` ("item/stick" and
 // "minecraft:item/stick" are one), the same for every road of the work;
-// null while it is still being decoded, with `decoding` set then (when
+// null while it is still being loaded, with `decoding` set then (when
 // given). A texture no layer has, or whose file does not decode, is the
-// missing texture on every road; the first decode that fails is reported
-// once, by the road that asked. The missing texture's id is answered
-// with missing_texture() and no file. A name not seen before is read from
-// `layers` (the layers every road of the work reads) with its ".mcmeta"
-// and its decode starts, within the work's texture budget: a texture whose
-// header asks for more than is left is the missing texture, and the run's
-// first such refusal is reported. A texture whose ".mcmeta" has an
-// "animation" object shows the first frame of the size it names (square by
-// default); any other texture is used whole.
+// missing texture on every road; the first load that fails is reported
+// once, by the road that asked. The missing texture's id is answered with
+// missing_texture() and no file. A name not seen before is handed to the
+// work's image loader, which reads it with its ".mcmeta", keeps its first
+// animation frame and fits it to item_image_side, within the work's
+// texture budget: the hand-over is charged the most an image can keep, and
+// a texture handed over with less than that left is the missing texture
+// (the run's first such refusal is reported); what an image does not keep
+// is given back when its answer is taken. A refusal is decided at the
+// hand-over, in the order of the hand-overs, with every load not yet
+// answered counted at its most: the order the answers come in, or the size
+// a file turns out to have, never lets a texture in that the budget had no
+// room for. `layers` (the layers every road of the work reads) is read
+// only by a work whose loader has no workers (a tool or a test).
 std::shared_ptr<const TextureImage> item_texture(ItemWork& work,
                                                  const resources::ResourceReader& layers,
                                                  std::string_view name, bool* decoding = nullptr);
 
-// The item textures of one client's roads, by name, each decoded once on
-// the shared workers. Main thread only; held in the shared work and asked
+// The item textures of one client's roads, by name, each loaded once by
+// the work's image loader. Main thread only; held in the shared work and asked
 // through item_texture().
 class ItemTextureCache {
 public:
@@ -139,14 +89,15 @@ private:
         std::shared_ptr<const resources::RgbaImage> image;
         bool decoding = false;
     };
-    explicit ItemTextureCache(
-        std::pair<platform::rt::Sender<DecodedTexture>, platform::rt::Receiver<DecodedTexture>>
-            answers);
+    explicit ItemTextureCache(std::pair<platform::rt::Sender<resources::LoadedImage>,
+                                        platform::rt::Receiver<resources::LoadedImage>>
+                                  answers);
     void take_answers(ItemWork& work);
 
     platform::TextMap<Entry> entries_;  // by the id with its namespace
-    platform::rt::Sender<DecodedTexture> answers_to_;
-    platform::rt::Receiver<DecodedTexture> answers_;
+    std::vector<std::string> names_;    // by the tag of their load
+    platform::rt::Sender<resources::LoadedImage> answers_to_;
+    platform::rt::Receiver<resources::LoadedImage> answers_;
 };
 
 // How a road reaches an item texture's image, as item_texture() answers.

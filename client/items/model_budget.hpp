@@ -76,13 +76,13 @@ private:
     Clock::duration left_{};
 };
 
-// What the decoded item textures that the item roads share (the icons'
-// and the held and entity items') may hold in all. Every image decoded is
-// kept for the run, and many layers, many faces or many items naming large
-// textures multiply what one image may hold; a texture past this reads as
-// the missing texture, with one warning for the run. A decode is charged
-// when it starts, by its file's header, so that decodes running side by
-// side cannot pass it together.
+// What the item textures that the item roads share (the icons' and the
+// held and entity items') may hold in all. Every image loaded is kept for
+// the run, fitted to item_image_side, and many items naming many textures
+// add up; a texture past this reads as the missing texture, with one
+// warning for the run. A load is charged when it is handed over, by the
+// most an image keeps, so that loads running side by side cannot pass it
+// together.
 inline constexpr std::uint64_t item_texture_budget = 256ull << 20;
 
 class ItemTextureBudget {
@@ -106,14 +106,14 @@ private:
     bool reported_ = false;
 };
 
-// What the item roads of one client share, their decoded item textures
-// among it. Its texture decodes run on the thread that asks for them unless
-// it is given workers.
+// What the item roads of one client share, their item textures among it.
+// Its texture loads run on the thread that asks for them, through that
+// road's reader, unless its loader is given workers.
 struct ItemWork {
     ItemWorkTime time;
     ModelRefusals refusals;
     ItemTextureBudget textures;
-    TextureDecodeWorkers decodes;
+    resources::ImageLoader images;
     ItemTextureCache texture_cache;
 };
 

@@ -67,6 +67,13 @@ std::string weapon_file_left_out(std::string_view message) {
     return fmt::format("Uyarı: {}; silah verisine alınmadı.", message);
 }
 
+std::string weapon_textures_over_budget(std::uint64_t budget, std::string_view texture_name) {
+    return fmt::format(
+        "Uyarı: silah dokuları {} MiB sınırını dolduruyor; {} ve sonra sınırı aşan dokular silah "
+        "dokusu sayılmayacak.",
+        budget >> 20, texture_name);
+}
+
 std::string model_left_out(std::string_view message) {
     return fmt::format("Uyarı: {}; bu model çizilmeyecek.", message);
 }

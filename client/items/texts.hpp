@@ -9,6 +9,7 @@
 #include "platform/json/error.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,8 @@ ItemError pixel_count_mismatch(std::string subject);
 std::string model_left_out(std::string_view message);
 // A weapon data file left out: "Uyarı: {}; silah verisine alınmadı."
 std::string weapon_file_left_out(std::string_view message);
+// The weapon textures' bound of `budget` bytes reached at `texture_name`.
+std::string weapon_textures_over_budget(std::uint64_t budget, std::string_view texture_name);
 // A stack whose models together pass the stack budget, named by its item
 // definition (a model drawn in no stack by its model file); the stack is
 // drawn as the missing model.

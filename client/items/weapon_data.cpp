@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <unordered_set>
 
 namespace client::items {
@@ -40,13 +41,15 @@ class Loader {
 public:
     Loader(const resources::ResourceReader& source, const WeaponLoadOptions& options)
         : source_(source),
-          texture_source_(&source),
           options_(options),
           own_refusals_([this](std::string_view line) { print(line); }) {}
 
+    // The whole load, the textures read through the source on this thread.
     tl::expected<WeaponData, ItemError> run() {
         TRY(start());
-        return finish();
+        resources::ImageLoader here;
+        texture_source_ = &source_;
+        return finish(here);
     }
 
     // The items and the models.
@@ -62,14 +65,14 @@ public:
     }
     const std::shared_ptr<const ItemModelSet>& set() const { return data_.set; }
 
-    // The textures, read through `textures` when given, and the meshes; a
-    // load told to stop ends before its next decode batch.
-    tl::expected<WeaponData, ItemError> finish(const resources::ResourceReader* textures = nullptr,
+    // The textures, read and decoded by `images` (through the source when
+    // it has no workers), and the meshes; a load told to stop ends before
+    // its next texture.
+    tl::expected<WeaponData, ItemError> finish(resources::ImageLoader& images,
                                                const std::atomic<bool>* stop = nullptr) {
-        if (textures != nullptr) texture_source_ = textures;
         stop_ = stop;
         const auto textures_start = Clock::now();
-        TRY_OR_FAIL(load_textures());
+        TRY_OR_FAIL(load_textures(images));
         data_.texture_ms = ms_since(textures_start);
 
         const auto meshes_start = Clock::now();
@@ -120,17 +123,6 @@ private:
             data_.messages.push_back(message);
         else
             ++data_.more_failures;
-    }
-
-    // A file's bytes; nothing for a path no layer has or one that did not
-    // read, which leaves out only what that file defines.
-    std::optional<Bytes> read(const std::string& path) {
-        auto bytes = texture_source_->read(path);
-        if (!bytes) {
-            fail(bytes.error());
-            return std::nullopt;
-        }
-        return std::move(*bytes);
     }
 
     ModelRefusals& refusals() {
@@ -227,21 +219,13 @@ private:
         return true;
     }
 
-    struct TextureWork {
-        std::string id;
-        Bytes bytes;
-    };
+    bool stopped() const { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
 
-    // The decoded size a candidate's header claims, or none when the file
-    // cannot be a weapon texture.
-    static std::optional<std::uint64_t> candidate_pixels(const Bytes& b) {
-        const auto size = resources::png_size(b);
-        if (!size || size->width < min_weapon_texture_width) return std::nullopt;
-        // The decoder refuses more than its limit before it allocates.
-        return std::min<std::uint64_t>(size->rgba_bytes(), gui::image_memory_limit);
-    }
-
-    bool load_textures() {
+    // The textures a first-person model with elements names, by id, read
+    // and decoded by `images` a few at a time and taken in the order of
+    // their ids, so that which ones pass the bound on what they keep does
+    // not depend on how long each takes.
+    bool load_textures(resources::ImageLoader& images) {
         std::vector<std::string> ids;
         {
             std::unordered_set<std::string_view> distinct;
@@ -252,46 +236,74 @@ private:
         }
         std::sort(ids.begin(), ids.end());
 
-        std::vector<TextureWork> batch;
-        std::uint64_t batch_bytes = 0;
-        const auto process = [&] {
-            data_.peak_decode_bytes = std::max(data_.peak_decode_bytes, batch_bytes);
-            const auto decoded = parse(
-                batch, [](const TextureWork& w) { return decode_texture_png(w.id, w.bytes); });
-            if (!decoded) return false;
-            for (std::size_t i = 0; i < batch.size(); ++i) {
-                auto image = std::move((*decoded)[i]);
-                if (!image) {
-                    fail_texture(batch[i].id, image.error());
-                    continue;
-                }
-                slots_[batch[i].id] = {true, static_cast<std::uint32_t>(data_.textures.size())};
-                data_.textures.push_back({std::move(batch[i].id), std::move(image->pixels),
-                                          image->width, image->height});
+        // Each load in flight may take the most an image may; one goes alone.
+        const std::size_t in_flight =
+            std::max<std::uint64_t>(1, options_.decode_budget / gui::image_memory_limit);
+        auto [to, answers] = platform::rt::channel<resources::LoadedImage>();
+        std::map<std::uint64_t, resources::LoadedImage> arrived;
+        std::uint64_t arrived_bytes = 0, kept = 0;
+        bool over_budget = false;
+        std::size_t handed = 0;
+        for (std::size_t next = 0; next < ids.size(); ++next) {
+            for (; handed < ids.size() && handed < next + in_flight; ++handed) {
+                if (stopped()) return false;
+                resources::ImageRequest request;
+                request.path = texture_file_path(ids[handed]);
+                request.memory_limit = gui::image_memory_limit;
+                request.accept = [](std::uint32_t width, std::uint32_t) {
+                    return width >= min_weapon_texture_width;
+                };
+                request.tag = handed;
+                if (texture_source_ != nullptr)
+                    images.load(std::move(request), to, *texture_source_);
+                else
+                    images.load(std::move(request), to);
             }
-            batch.clear();
-            batch_bytes = 0;
-            return true;
-        };
-        for (std::string& id : ids) {
+            auto found = arrived.find(next);
+            while (found == arrived.end()) {
+                if (stopped()) return false;
+                std::optional<resources::LoadedImage> answer =
+                    answers.recv_for(std::chrono::milliseconds(50));
+                if (!answer) continue;
+                arrived_bytes += answer->kept_bytes();
+                data_.peak_decode_bytes = std::max(data_.peak_decode_bytes, arrived_bytes);
+                const std::uint64_t tag = answer->tag;
+                arrived.emplace(tag, std::move(*answer));
+                found = arrived.find(next);
+            }
+            resources::LoadedImage answer = std::move(found->second);
+            arrived.erase(found);
+            arrived_bytes -= answer.kept_bytes();
+            std::string& id = ids[next];
             slots_[id] = {};
-            auto bytes = read(texture_file_path(id));
-            if (!bytes) continue;
-            const auto pixels = candidate_pixels(*bytes);
-            if (!pixels) continue;
-            const std::uint64_t cost = bytes->size() + *pixels;
-            if (!batch.empty() && batch_bytes + cost > options_.decode_budget && !process())
-                return false;
-            if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) return false;
-            batch_bytes += cost;
-            batch.push_back({std::move(id), std::move(*bytes)});
+            if (answer.outcome == resources::ImageOutcome::Failed) {
+                if (answer.read_error)
+                    fail(*answer.read_error);
+                else if (answer.decode_error)
+                    fail_texture(id, resources::resource_error_parse(texts::texture_subject(id),
+                                                                     *answer.decode_error));
+                continue;
+            }
+            if (answer.outcome != resources::ImageOutcome::Loaded) continue;
+            if (kept + answer.kept_bytes() > options_.texture_budget) {
+                if (!std::exchange(over_budget, true))
+                    print(texts::weapon_textures_over_budget(options_.texture_budget, id));
+                continue;
+            }
+            kept += answer.kept_bytes();
+            resources::RgbaImage image = answer.take_image();
+            slots_[id] = {true, static_cast<std::uint32_t>(data_.textures.size())};
+            data_.textures.push_back(
+                {std::move(id), std::move(image.pixels), image.width, image.height});
         }
-        return batch.empty() || process();
+        return true;
     }
 #undef TRY_OR_FAIL
 
     const resources::ResourceReader& source_;
-    const resources::ResourceReader* texture_source_;
+    // Where a loader without workers or readers reads the textures: none
+    // once the load has left the thread that owns the source.
+    const resources::ResourceReader* texture_source_ = nullptr;
     const std::atomic<bool>* stop_ = nullptr;
     const WeaponLoadOptions& options_;
     ModelRefusals own_refusals_;
@@ -325,6 +337,8 @@ tl::expected<WeaponData, ItemError> load_weapon_data(const resources::ResourceRe
     std::optional<platform::rt::TaskPool> pool;
     WeaponLoadOptions with_pool = options;
     if (!with_parse_pool(with_pool, pool)) return tl::unexpected(texts::weapon_worker_failed());
+    // The textures are read and decoded on the caller's thread: the source
+    // serves one thread at a time.
     return Loader(source, with_pool).run();
 }
 
@@ -332,18 +346,20 @@ tl::expected<WeaponData, ItemError> load_weapon_data(const resources::ResourceRe
 struct WeaponDataLoad::State {
     WeaponLoadOptions options;
     std::optional<platform::rt::TaskPool> pool;
-    std::unique_ptr<const resources::ResourceReader> textures;
+    resources::ImageLoader images;
     std::optional<Loader> loader;
     std::atomic<bool> stop{false};
 };
 
 tl::expected<WeaponDataLoad, ItemError> WeaponDataLoad::start(
-    const resources::ResourceReader& source,
-    std::unique_ptr<const resources::ResourceReader> textures, WeaponLoadOptions options,
-    std::chrono::nanoseconds join_limit) {
+    const resources::ResourceReader& source, resources::ReaderOpener textures,
+    WeaponLoadOptions options, std::chrono::nanoseconds join_limit) {
     auto state = std::make_shared<State>();
     state->options = std::move(options);
-    state->textures = std::move(textures);
+    // Without readers of its own the load reads nothing on the caller's
+    // thread after the start: its loader answers each texture as failed.
+    state->images = resources::ImageLoader::start(std::move(textures),
+                                                  resources::image_load_workers, join_limit);
     if (!with_parse_pool(state->options, state->pool))
         return tl::unexpected(texts::weapon_worker_failed());
     Loader& loader = state->loader.emplace(source, state->options);
@@ -354,15 +370,19 @@ tl::expected<WeaponDataLoad, ItemError> WeaponDataLoad::start(
     auto [done, taken] = platform::rt::channel<tl::expected<WeaponData, ItemError>>();
     load.done_.emplace(std::move(taken));
     load.state_ = state;
-    auto thread = platform::rt::Thread::start("quenk-silah", [state, done = std::move(done)] {
-        auto data = state->loader->finish(state->textures.get(), &state->stop);
-        if (!state->stop.load(std::memory_order_relaxed)) (void)done.send(std::move(data));
-    });
+    auto thread = platform::rt::Thread::start(
+        "quenk-silah",
+        [state, done = std::move(done)] {
+            auto data = state->loader->finish(state->images, &state->stop);
+            if (!state->stop.load(std::memory_order_relaxed)) (void)done.send(std::move(data));
+        },
+        // Frames go first: the view model a moment later costs less than a late frame.
+        platform::rt::ThreadPriority::Background);
     // A system that refuses the thread has the rest read here.
     if (thread)
         load.thread_ = std::move(*thread);
     else
-        load.finished_ = loader.finish(state->textures.get());
+        load.finished_ = loader.finish(state->images);
     return load;
 }
 

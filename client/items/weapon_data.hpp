@@ -9,8 +9,10 @@
 //
 // A file that does not read or parse leaves out only what it defines (an
 // item, the rest of a chain, a texture); its message is printed and the
-// first sixteen are kept. Decodes in flight are held to a byte budget, so
-// the load's peak stays near the decoded weapon textures plus that budget.
+// first sixteen are kept. The textures are read and decoded by an image
+// loader, a few at a time within a byte budget, and what the decoded weapon
+// textures keep in all has a bound of its own: the load's peak stays near
+// the two, whatever a pack holds.
 
 #include "client/items/element_quads.hpp"
 #include "client/items/item_error.hpp"
@@ -20,6 +22,7 @@
 #include "client/items/model_budget.hpp"
 #include "client/items/model_resolution.hpp"
 #include "client/items/parallel_parse.hpp"
+#include "client/resources/image_loader.hpp"
 #include "client/resources/layers.hpp"
 #include "platform/base/text_hash.hpp"
 #include "platform/rt/channel.hpp"
@@ -88,21 +91,25 @@ struct WeaponData {
     std::uint64_t first_person_models = 0, model_files = 0, entries_present = 0;
     std::uint64_t mesh_count = 0, quads = 0, texture_count = 0;
     double item_ms = 0, model_ms = 0, texture_ms = 0;
-    // The most bytes of texture files and decoded pixels in flight at once.
+    // The most bytes of decoded pixels loaded and not yet taken at once.
     std::uint64_t peak_decode_bytes = 0;
     std::shared_ptr<const ItemModelSet> set;
 };
 
 inline constexpr std::uint64_t default_decode_budget = 128ull << 20;
+// What the weapon textures decoded may keep in all: past it, in the order
+// of their ids, a texture is not a weapon texture, with one warning.
+inline constexpr std::uint64_t weapon_texture_budget = 128ull << 20;
 // A texture narrower than this cannot hold a block's header row.
 inline constexpr std::uint32_t min_weapon_texture_width = 104;
 
 struct WeaponLoadOptions {
     ParseWorkers workers;
     std::uint64_t item_batch = item_batch_bytes;
-    // Texture files and their decoded pixels of one decode batch; a single
-    // larger texture still goes alone.
+    // The decoded pixels of the loads in flight, each counted at the most an
+    // image may take; one load still goes alone.
     std::uint64_t decode_budget = default_decode_budget;
+    std::uint64_t texture_budget = weapon_texture_budget;
     // Each per-file failure's warning line, as it happens; stderr when unset.
     std::function<void(std::string_view)> print;
     // Where model files refused for their elements are reported, shared
@@ -115,19 +122,20 @@ tl::expected<WeaponData, ItemError> load_weapon_data(const resources::ResourceRe
 
 // The same load in two steps, so that a start need not wait for the
 // textures: the items and the models at once, on the calling thread, and the
-// textures and the meshes on the thread "quenk-silah" (decoding on the
-// load's workers), reading through `textures`, a reader of the same files
-// of its own. The caller takes the whole data once it is done.
+// textures and the meshes on the thread "quenk-silah", beside the frames at
+// background priority, the textures read and decoded by an image loader of
+// its own whose workers read through readers that `textures` opens (at the
+// start, on the calling thread). The caller takes the whole data once it is
+// done.
 class WeaponDataLoad {
 public:
     static tl::expected<WeaponDataLoad, ItemError> start(
-        const resources::ResourceReader& source,
-        std::unique_ptr<const resources::ResourceReader> textures, WeaponLoadOptions options,
-        std::chrono::nanoseconds join_limit = std::chrono::seconds(2));
+        const resources::ResourceReader& source, resources::ReaderOpener textures,
+        WeaponLoadOptions options, std::chrono::nanoseconds join_limit = std::chrono::seconds(2));
     WeaponDataLoad(WeaponDataLoad&&) noexcept;
     WeaponDataLoad& operator=(WeaponDataLoad&&) = delete;
-    // A load still running ends before its next decode batch, waited for at
-    // most the join limit; past it, it is left to the program's end.
+    // A load still running ends before its next texture, waited for at most
+    // the join limit; past it, it is left to the program's end.
     ~WeaponDataLoad();
 
     // The item model set, compiled by the first step.

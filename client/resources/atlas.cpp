@@ -2,6 +2,7 @@
 
 #include "client/resources/image_fit.hpp"
 #include "client/resources/png.hpp"
+#include "client/resources/texture_meta.hpp"
 
 #include <fmt/format.h>
 
@@ -153,34 +154,9 @@ std::optional<std::uint32_t> add_sprite(BlockAtlas& atlas, std::string_view name
     return index;
 }
 
-std::uint32_t frame_extent(std::uint32_t requested, std::uint32_t full) {
-    return requested == 0 ? 1 : std::min(requested, full);
-}
-
 ResourceError game_file_error(std::string_view path, const platform::json::Error& error) {
     return resource_error_parse(fmt::format("Oyun dosyası {}", path), error);
 }
-
-namespace {
-
-// The size of a texture's first frame: its whole image unless its ".mcmeta"
-// cuts a frame.
-PngSize first_frame_size(const ResourceLayers& layers, const std::string& path, PngSize image) {
-    std::uint32_t width = image.width;
-    std::uint32_t height = image.height;
-    if (width != height) {
-        auto meta = read_json_resource<TextureMeta>(layers, path + ".mcmeta");
-        if (meta && *meta && (*meta)->animation) {
-            const AnimationMeta& anim = *(*meta)->animation;
-            const std::uint32_t side = std::min(width, height);
-            width = std::min(frame_extent(anim.width.value_or(side), image.width), image.width);
-            height = std::min(frame_extent(anim.height.value_or(side), image.height), image.height);
-        }
-    }
-    return {width, height};
-}
-
-}  // namespace
 
 std::optional<SpriteSize> load_sprite_size(const ResourceLayers& layers,
                                            std::string_view texture_id) {
@@ -190,7 +166,8 @@ std::optional<SpriteSize> load_sprite_size(const ResourceLayers& layers,
     const auto size = png_size(**bytes);
     if (!size || size->width == 0 || size->height == 0 || size->rgba_bytes() > png_memory_limit)
         return std::nullopt;
-    return SpriteSize{first_frame_size(layers, path, *size), size->rgba_bytes()};
+    const FrameSize frame = first_frame_size(layers, path, size->width, size->height);
+    return SpriteSize{{frame.width, frame.height}, size->rgba_bytes()};
 }
 
 std::optional<RgbaImage> load_sprite_image(const ResourceLayers& layers,
@@ -201,14 +178,8 @@ std::optional<RgbaImage> load_sprite_image(const ResourceLayers& layers,
     auto image = decode_png_rgba8(**bytes);
     if (!image) return std::nullopt;
 
-    const auto [width, height] = first_frame_size(layers, path, {image->width, image->height});
-    if (width == image->width && height == image->height) return image;
-    RgbaImage frame{width, height, std::vector<std::uint8_t>(std::size_t{width} * height * 4)};
-    for (std::uint32_t r = 0; r < height; ++r)
-        std::memcpy(frame.pixels.data() + std::size_t{r} * width * 4,
-                    image->pixels.data() + std::size_t{r} * image->width * 4,
-                    std::size_t{width} * 4);
-    return frame;
+    cut_first_frame(*image, layers, path);
+    return image;
 }
 
 std::uint32_t add_loaded_sprite(BlockAtlas& atlas, std::string_view texture_id,

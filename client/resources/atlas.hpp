@@ -158,8 +158,6 @@ private:
     std::array<float, 256> linear_{};
 };
 
-std::uint32_t frame_extent(std::uint32_t requested, std::uint32_t full);
-
 // Where the finished atlas goes: a 2-D RGBA8 texture of the level 0 size
 // with all five levels, each tightly packed (width * 4 bytes a row). The
 // renderer's GPU layer implements it; the atlas knows nothing of the GPU.

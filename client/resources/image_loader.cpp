@@ -1,5 +1,6 @@
 #include "client/resources/image_loader.hpp"
 
+#include "client/resources/image_fit.hpp"
 #include "client/resources/texture_meta.hpp"
 #include "platform/rt/thread.hpp"
 
@@ -54,8 +55,8 @@ LoadedImage load_or_throw(const ResourceReader& reader, const ImageRequest& requ
         return out;
     }
     out.file_size = png_size(**bytes);
-    if (request.accept != nullptr && out.file_size &&
-        !request.accept(out.file_size->width, out.file_size->height)) {
+    if (request.accept != nullptr &&
+        (!out.file_size || !request.accept(out.file_size->width, out.file_size->height))) {
         out.outcome = ImageOutcome::Refused;
         return out;
     }
@@ -66,19 +67,15 @@ LoadedImage load_or_throw(const ResourceReader& reader, const ImageRequest& requ
         out.decode_error = std::move(image).error();
         return out;
     }
-    if (request.first_frame && frame_needs_meta(image->width, image->height)) {
-        std::optional<std::string> meta;
-        if (auto text = reader.read(request.path + ".mcmeta"); text && *text)
-            meta.emplace((*text)->begin(), (*text)->end());
-        cut_first_frame(*image, meta ? std::optional<std::string_view>(*meta) : std::nullopt);
-    }
+    if (request.first_frame) cut_first_frame(*image, reader, request.path);
     if (request.max_side != 0 &&
         (image->width > request.max_side || image->height > request.max_side)) {
         RgbaImage fitted;
         fit_image(*image, request.max_side, fitted);
         *image = std::move(fitted);
     }
-    out.image = std::make_shared<const RgbaImage>(std::move(*image));
+    // Not made const, so that take_image() may move its pixels out.
+    out.image = std::make_shared<RgbaImage>(std::move(*image));
     out.outcome = ImageOutcome::Loaded;
     return out;
 }
@@ -92,6 +89,14 @@ void worker(JobSource& jobs, const ResourceReader& reader, const std::atomic<boo
 }
 
 }  // namespace
+
+RgbaImage LoadedImage::take_image() {
+    if (!image) return {};
+    std::shared_ptr<const RgbaImage> held = std::move(image);
+    if (held.use_count() != 1) return *held;
+    // Every image an answer holds was made without const (load_or_throw()).
+    return std::move(const_cast<RgbaImage&>(*held));
+}
 
 ReaderOpener shared_reader(std::shared_ptr<const ResourceReader> reader) {
     auto shared = std::make_shared<LockedReader::Shared>();
@@ -128,12 +133,7 @@ struct ImageLoader::Pool {
     ~Pool() {
         stop->store(true, std::memory_order_relaxed);
         jobs.reset();
-        const auto deadline = std::chrono::steady_clock::now() + join_limit;
-        for (platform::rt::Thread& t : threads) {
-            const auto left = std::max(deadline - std::chrono::steady_clock::now(),
-                                       std::chrono::steady_clock::duration::zero());
-            if (!t.join_for(left)) t.keep_until_exit();
-        }
+        platform::rt::join_all_or_leave(threads, join_limit);
     }
 };
 

@@ -55,8 +55,8 @@ struct ImageRequest {
     std::uint32_t max_side = 0;
     // The decoded size refused from the header, before any pixel is decoded.
     std::uint64_t memory_limit = png_memory_limit;
-    // Refuses an image from its header's size (the outcome Refused); none
-    // takes every size.
+    // Refuses an image from its header's size, or a file without a PNG's
+    // header (the outcome Refused); none takes every file.
     PngSizeFilter accept = nullptr;
     std::uint64_t tag = 0;  // handed back in the answer
 };
@@ -80,6 +80,9 @@ struct LoadedImage {
 
     // The bytes of pixels the answer keeps.
     std::uint64_t kept_bytes() const { return image ? image->pixels.size() : 0; }
+    // The image, moved out when this answer holds its only reference and
+    // copied otherwise; an empty one without an image.
+    RgbaImage take_image();
 };
 
 // Makes one reader of the layers for one worker: a ResourceLayers over a

@@ -42,4 +42,21 @@ void cut_first_frame(RgbaImage& image, std::optional<std::string_view> meta) {
     image.height = frame.height;
 }
 
+FrameSize first_frame_size(const ResourceReader& reader, std::string_view png_path,
+                           std::uint32_t width, std::uint32_t height) {
+    if (!frame_needs_meta(width, height)) return {width, height};
+    std::optional<std::string> meta;
+    if (auto text = reader.read(std::string(png_path) + ".mcmeta"); text && *text)
+        meta.emplace((*text)->begin(), (*text)->end());
+    return first_frame_size(width, height, meta);
+}
+
+void cut_first_frame(RgbaImage& image, const ResourceReader& reader, std::string_view png_path) {
+    if (!frame_needs_meta(image.width, image.height)) return;
+    std::optional<std::string> meta;
+    if (auto text = reader.read(std::string(png_path) + ".mcmeta"); text && *text)
+        meta.emplace((*text)->begin(), (*text)->end());
+    cut_first_frame(image, meta);
+}
+
 }  // namespace client::resources

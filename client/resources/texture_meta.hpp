@@ -3,6 +3,7 @@
 // is read, so that every reader of textures cuts the first frame out of a
 // strip by the same rule.
 
+#include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 #include "platform/json/error.hpp"
 #include "platform/json/record.hpp"
@@ -54,6 +55,10 @@ struct FrameSize {
 // image's smaller side where it names none, limited to 1 .. the image's own.
 FrameSize first_frame_size(std::uint32_t width, std::uint32_t height,
                            std::optional<std::string_view> meta);
+// The same, with the ".mcmeta" beside `png_path` read through `reader` when
+// the image is not square; one that does not read is no file.
+FrameSize first_frame_size(const ResourceReader& reader, std::string_view png_path,
+                           std::uint32_t width, std::uint32_t height);
 // Whether first_frame_size() needs the ".mcmeta" at all.
 inline bool frame_needs_meta(std::uint32_t width, std::uint32_t height) {
     return width != height;
@@ -61,5 +66,7 @@ inline bool frame_needs_meta(std::uint32_t width, std::uint32_t height) {
 
 // `image` cut to that frame.
 void cut_first_frame(RgbaImage& image, std::optional<std::string_view> meta);
+// The same, reading the ".mcmeta" as first_frame_size() does.
+void cut_first_frame(RgbaImage& image, const ResourceReader& reader, std::string_view png_path);
 
 }  // namespace client::resources

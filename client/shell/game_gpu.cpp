@@ -47,20 +47,26 @@ tl::expected<void, ClientError> init_game_state(
             return std::make_unique<resources::ResourceLayers>(std::move(*own_layers));
         }));
     g.item_work = std::make_unique<items::ItemWork>();
-    // The frame never waits for an item texture's decode. The decodes start
-    // once the weapon data's are done, so the two loads do not hold their
-    // images at once.
-    g.item_work->decodes = items::TextureDecodeWorkers::held();
+    // Stacks of their own over the same index for the image loaders'
+    // workers, opened here while the index cache lives.
+    const resources::ReaderOpener open_layers =
+        [&inputs]() -> std::unique_ptr<const resources::ResourceReader> {
+        auto stack = resources::build_resource_layers(inputs);
+        if (!stack) return nullptr;
+        return std::make_unique<resources::ResourceLayers>(std::move(*stack));
+    };
+    // The frame never reads, decodes or waits for an item texture: the
+    // loader's workers do, beside the weapon data's, which do not hold
+    // them back.
+    g.item_work->images = resources::ImageLoader::start(open_layers);
     if (models) items::take_bake_refusals(*g.item_work, models->warnings);
     items::WeaponLoadOptions weapon_options;
     weapon_options.refusals = &g.item_work->refusals;
     // The weapon data's items and models are read before the GUI takes the
     // layers over; its textures are decoded beside the first frames, which
     // draw no view model until they are done.
-    g.weapon_load = std::make_unique<items::WeaponDataLoad>(TRY(items::WeaponDataLoad::start(
-        layers,
-        std::make_unique<resources::ResourceLayers>(TRY(resources::build_resource_layers(inputs))),
-        std::move(weapon_options))));
+    g.weapon_load = std::make_unique<items::WeaponDataLoad>(
+        TRY(items::WeaponDataLoad::start(layers, open_layers, std::move(weapon_options))));
     g.surface_format = gpu.format;
     // Until the menus own it, a jar without the GUI's images runs without a GUI.
     if (auto gui =
@@ -126,7 +132,6 @@ void take_weapon_data(GameState& g) {
     auto taken = g.weapon_load->take();
     if (!taken) return;
     g.weapon_load.reset();
-    g.item_work->decodes.start_threads(items::texture_decode_workers);
     if (!*taken) {
         if (!g.fatal) g.fatal = ClientError(std::move(*taken).error());
         return;

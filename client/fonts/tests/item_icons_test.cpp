@@ -220,12 +220,13 @@ TEST_F(IconFixture, ItemTexturesCutToTheirFirstFrame) {
     const std::vector<Case> cases = {
         {"", 16, 64},
         {R"({"animation":{}})", 16, 16},
-        {R"({"animation":true})", 16, 16},
-        {R"({"animation":{"width":0}})", 16, 16},  // the height (64), cut to the width
-        {R"({"animation":{"height":0}})", 16, 16},
+        // A file that does not read as texture metadata keeps the whole image.
+        {R"({"animation":true})", 16, 64},
+        {R"({"animation":{"width":0}})", 1, 16},
+        {R"({"animation":{"height":0}})", 16, 1},
         {R"({"animation":{"height":32}})", 16, 32},
-        {R"({"animation":{"width":8,"height":4294967296}})", 8, 16},
-        {R"({"animation":{"width":-1}})", 16, 16},
+        {R"({"animation":{"width":8,"height":4294967296}})", 16, 64},
+        {R"({"animation":{"width":-1}})", 16, 64},
         {"not json", 16, 64},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -258,7 +259,7 @@ TEST_F(IconFixture, ItemTexturesPastTheSharedBudgetAreTheMissingTexture) {
     std::vector<std::string> lines;
     items::ItemWork work{{},
                          items::ModelRefusals([&](std::string_view l) { lines.emplace_back(l); })};
-    work.textures = items::ItemTextureBudget(16 * 16 * 4);
+    work.textures = items::ItemTextureBudget(items::item_image_most_kept);
     cache.work = &work;
     for (const char* name : {"a", "b", "c"})
         files.put(fmt::format("assets/minecraft/textures/item/{}.png", name),
@@ -438,7 +439,7 @@ TEST(PackItemIcons, AnIconWaitsWhileItsTexturesDecode) {
               R"({"model":{"type":"composite","models":[{"type":"model","model":"item/big"},)"
               R"({"type":"model","model":"item/big_more"}]}})");
     items::ItemWork work;
-    items::testing::HeldDecodes decodes(work);
+    items::testing::HeldDecodes decodes(work, files);
     ItemIconCache cache;
     cache.reader = &files;
     cache.work = &work;
@@ -546,8 +547,8 @@ TEST(PackItemIcons, TheRoadsShareOneDecodeOfATexture) {
         R"({"model":{"type":"model","model":"item/shared"}})";
     IconRoad road(files);
     // Room for one of the two textures.
-    road.work.textures = items::ItemTextureBudget(16 * 16 * 4);
-    items::testing::HeldDecodes decodes(road.work);
+    road.work.textures = items::ItemTextureBudget(items::item_image_most_kept);
+    items::testing::HeldDecodes decodes(road.work, files);
     items::ModelTables tables(files, nullptr, &road.work);
 
     bool decoding = false;

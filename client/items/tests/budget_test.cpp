@@ -618,131 +618,111 @@ TEST(ItemModelBudget, AHeavyBlockModelIsOneOutcomeForTheBlockAndTheItem) {
 namespace client::items {
 namespace {
 
-// The decoded item textures of every road share one budget, charged when a
-// decode starts by the size its file's header gives: decodes running at
-// once cannot pass it together, and a texture past it is not decoded but
-// draws as the missing texture, with one warning for the run. What a decode
-// does not keep (a file that does not decode, which is the missing texture
-// too, an animation strip's other frames) is given back once it is done.
-TEST(ItemTextureBudget, DecodesRunningAtOnceShareIt) {
+// The item textures of every road share one budget, charged the most an
+// image keeps when its load is handed over: loads running at once cannot
+// pass it together, and a texture handed over without that room is not
+// read but draws as the missing texture, with one warning for the run. Each
+// image is fitted to 256 a side on its worker and an animation strip is cut
+// to its frame, and what an image does not keep is given back once its
+// answer is taken: so which textures are refused is the same whatever order
+// the answers come in, and the frame's thread reads no file.
+TEST(ItemTextureBudget, LoadsAreChargedTheirMostAtHandOverAndKeepTheirFittedSize) {
     namespace rt = resources::testing;
     MemorySource files;
-    const auto texture = [&](std::string_view name, std::string bytes) {
-        files.files[fmt::format("assets/minecraft/textures/item/{}.png", name)] = std::move(bytes);
+    const auto path = [](std::string_view name) {
+        return fmt::format("assets/minecraft/textures/item/{}.png", name);
     };
-    // Each header claims 64 MiB, the most one image may take: four fill the budget.
-    for (int i = 0; i < 6; ++i) texture(fmt::format("big{}", i), rt::png_header_only(4096, 4096));
-    texture("strip", rt::solid_png(16, 64));
-    files.files["assets/minecraft/textures/item/strip.png.mcmeta"] = R"({"animation":{}})";
-    texture("square_a", rt::solid_png(16, 16));
-    texture("square_b", rt::solid_png(16, 16));
-    Printed out;
-    testing::HeldDecodes decodes(out.work);
-    ModelTables tables(files, nullptr, &out.work);
-    // 'd' decoding, 'm' the missing texture, 'i' an image, '-' none.
-    const auto ask = [&](std::string_view name) {
-        bool decoding = false;
-        const auto image =
-            tables.load_texture_image(fmt::format("minecraft:item/{}", name), &decoding);
-        return decoding ? 'd' : image == missing_texture() ? 'm' : image ? 'i' : '-';
-    };
-    const auto asked = [&](std::initializer_list<std::string_view> names) {
-        std::string states;
-        for (const std::string_view name : names) states += ask(name);
-        return states;
-    };
+    for (int i = 0; i < 8; ++i)
+        files.files[path(fmt::format("big{}", i))] =
+            rt::solid_png(2048, 1024, static_cast<std::uint8_t>(20 * i), 7, 9);
+    files.files[path("strip")] = rt::solid_png(16, 64);
+    files.files[path("strip") + ".mcmeta"] = R"({"animation":{}})";
+    files.files[path("small")] = rt::solid_png(16, 16);
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "answers in reverse" : "answers in order");
+        files.reads.clear();
+        Printed out;
+        out.work.textures = ItemTextureBudget(4 * item_image_most_kept);
+        testing::HeldDecodes decodes(out.work, files);
+        ModelTables tables(files, nullptr, &out.work);
+        // 'd' loading, 'm' the missing texture, 'i' an image, '-' none.
+        const auto ask = [&](std::string_view name) {
+            bool decoding = false;
+            const auto image =
+                tables.load_texture_image(fmt::format("minecraft:item/{}", name), &decoding);
+            return decoding ? 'd' : image == missing_texture() ? 'm' : image ? 'i' : '-';
+        };
+        const auto asked = [&](std::initializer_list<std::string_view> names) {
+            std::string states;
+            for (const std::string_view name : names) states += ask(name);
+            return states;
+        };
+        const auto run = [&] {
+            std::vector<resources::ImageJob> jobs;
+            while (auto job = decodes.jobs.try_take()) jobs.push_back(std::move(*job));
+            if (reversed) std::reverse(jobs.begin(), jobs.end());
+            for (resources::ImageJob& job : jobs) resources::run_image_job(files, std::move(job));
+        };
 
-    EXPECT_EQ(asked({"big0", "big1", "big2", "big3", "big4"}), "ddddm");
-    EXPECT_EQ(out.lines,
-              std::vector<std::string>{texts::textures_over_budget("minecraft:item/big4")});
-    // Asked again while they run: nothing is read or decoded twice.
-    EXPECT_EQ(asked({"big0", "big4"}), "dm");
-    EXPECT_EQ(decodes.run(), 4u);
-    // Headers alone do not decode: the missing texture, each said once, and
-    // their charges back.
-    EXPECT_EQ(asked({"big0", "big3", "big4", "big5"}), "mmmd");
-    EXPECT_EQ(decodes.run(), 1u);
-    EXPECT_EQ(asked({"big5", "big0"}), "mm");
-    std::vector<std::string> said{texts::textures_over_budget("minecraft:item/big4")};
-    for (const int i : {0, 1, 2, 3, 5})
-        said.push_back(texts::texture_not_decoded(fmt::format("minecraft:item/big{}", i)));
-    EXPECT_EQ(out.lines, said);
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(files.reads[fmt::format("assets/minecraft/textures/item/big{}.png", i)], 1) << i;
-
-    // Room for the whole strip alone: a square asked while it decodes does
-    // not fit, one asked after it kept its first frame does.
-    out.work.textures = ItemTextureBudget(16 * 64 * 4);
-    EXPECT_EQ(asked({"strip", "square_a"}), "dm");
-    decodes.run();
-    EXPECT_EQ(asked({"strip", "square_b"}), "id");
-    decodes.run();
-    EXPECT_EQ(asked({"square_b"}), "i");
-    EXPECT_EQ(tables.load_texture_image("minecraft:item/strip")->height, 16u);
-    // The fresh budget's first refusal is said as well.
-    EXPECT_EQ(out.lines.back(), texts::textures_over_budget("minecraft:item/square_a"));
+        EXPECT_EQ(asked({"big0", "strip", "big1", "small", "big2"}), "ddddm");
+        EXPECT_EQ(files.reads[path("big0")], 0);
+        run();
+        EXPECT_EQ(asked({"big0", "strip", "big1", "small", "big2"}), "iiiim");
+        for (const auto& [name, red] : {std::pair{"big0", 0}, std::pair{"big1", 20}}) {
+            const auto image = tables.load_texture_image(fmt::format("minecraft:item/{}", name));
+            ASSERT_EQ(image->width, 256u);
+            ASSERT_EQ(image->height, 128u);
+            EXPECT_EQ(image->pixels[0], red);
+        }
+        EXPECT_EQ(tables.load_texture_image("minecraft:item/strip")->height, 16u);
+        // Back: half of each large one's charge, and all but a frame of 16 x
+        // 16 of the strip's and the small one's: room for two more.
+        EXPECT_EQ(asked({"big3", "big4", "big5"}), "ddm");
+        run();
+        EXPECT_EQ(asked({"big3", "big4", "big6"}), "iid");
+        run();
+        EXPECT_EQ(asked({"big6", "big7"}), "id");
+        EXPECT_EQ(out.lines,
+                  std::vector<std::string>{texts::textures_over_budget("minecraft:item/big2")});
+        for (const char* name : {"big0", "big1", "big3", "strip", "small"})
+            EXPECT_EQ(files.reads[path(name)], 1) << name;
+        EXPECT_EQ(files.reads[path("big2")], 0);
+    }
 }
 
-// Held workers keep the decodes handed over until they start. They decode
-// off the thread that hands the files over and answer on the road's
-// channel, a decoder that throws as a failed decode. At their end the queued
-// decodes are dropped, and one still running does not hold the close past
-// the join limit: it answers once it is done.
-TEST(TextureDecodeWorkers, DecodeOnceStartedOnTheirThreadsAndEndWithinTheirLimit) {
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable cv;
-        bool started = false, open = false;
-        std::thread::id decoder;
-    };
-    auto gate = std::make_shared<Gate>();
-    auto [to_road, answers] = platform::rt::channel<DecodedTexture>();
-    // The road's own end: once it is gone the channel closes with the last job.
-    std::optional<platform::rt::Sender<DecodedTexture>> to(std::move(to_road));
-    const auto job = [&](std::string name, TextureDecoder decode) {
-        return TextureDecodeJob{std::move(name), 7, {}, std::move(decode), *to};
-    };
-    std::optional<TextureDecodeWorkers> workers = TextureDecodeWorkers::held(50ms);
-    workers->decode(job("throws", [](std::span<const std::uint8_t>) -> std::optional<TextureImage> {
-        throw std::bad_alloc();
-    }));
-    EXPECT_FALSE(answers.try_take());
-    workers->start_threads(1);
-    const std::optional<DecodedTexture> failed = answers.recv();
-    ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->name, "throws");
-    EXPECT_EQ(failed->charged, 7u);
-    EXPECT_EQ(failed->image, nullptr);
-
-    workers->decode(job("held", [gate](std::span<const std::uint8_t>) {
-        std::unique_lock lock(gate->mutex);
-        gate->decoder = std::this_thread::get_id();
-        gate->started = true;
-        gate->cv.notify_all();
-        gate->cv.wait(lock, [&] { return gate->open; });
-        return std::optional<TextureImage>(TextureImage{1, 1, {1, 2, 3, 4}});
-    }));
-    workers->decode(
-        job("queued", [](std::span<const std::uint8_t>) { return std::optional<TextureImage>(); }));
-    {
-        std::unique_lock lock(gate->mutex);
-        gate->cv.wait(lock, [&] { return gate->started; });
-        EXPECT_NE(gate->decoder, std::this_thread::get_id());
+// A pack whose items name 123 textures of 1024 x 1024 keeps each at 256 a
+// side, 31 MiB in all, well within the budget: every one is drawn with its
+// own colour and none is refused.
+TEST(ItemTextureBudget, ManyLargeTexturesAreAllKeptFitted) {
+    namespace rt = resources::testing;
+    MemorySource files;
+    constexpr int count = 123;
+    for (int i = 0; i < count; ++i)
+        files.files[fmt::format("assets/minecraft/textures/item/t{}.png", i)] = rt::solid_png(
+            1024, 1024, static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(2 * i), 50);
+    Printed out;
+    testing::HeldDecodes decodes(out.work, files);
+    ModelTables tables(files, nullptr, &out.work);
+    for (int i = 0; i < count; ++i) {
+        bool decoding = false;
+        EXPECT_EQ(tables.load_texture_image(fmt::format("minecraft:item/t{}", i), &decoding),
+                  nullptr);
+        EXPECT_TRUE(decoding) << i;
     }
-    to.reset();
-    workers.reset();  // returns while the decode is held
-    {
-        std::lock_guard lock(gate->mutex);
-        gate->open = true;
+    EXPECT_EQ(decodes.run(), std::size_t{count});
+    std::uint64_t kept = 0;
+    for (int i = 0; i < count; ++i) {
+        const auto image = tables.load_texture_image(fmt::format("minecraft:item/t{}", i));
+        ASSERT_NE(image, nullptr) << i;
+        ASSERT_NE(image, missing_texture()) << i;
+        EXPECT_EQ(image->width, 256u);
+        EXPECT_EQ(image->pixels[0], i);
+        EXPECT_EQ(image->pixels[1], 2 * i);
+        kept += image->pixels.size();
     }
-    gate->cv.notify_all();
-    const std::optional<DecodedTexture> held = answers.recv();
-    ASSERT_TRUE(held);
-    EXPECT_EQ(held->name, "held");
-    ASSERT_NE(held->image, nullptr);
-    EXPECT_EQ(held->image->pixels, (std::vector<std::uint8_t>{1, 2, 3, 4}));
-    // The queued decode was dropped without an answer: the channel closes.
-    EXPECT_FALSE(answers.recv());
+    EXPECT_EQ(kept, std::uint64_t{count} * item_image_most_kept);
+    EXPECT_EQ(kept >> 20, 30u);
+    EXPECT_TRUE(out.lines.empty());
 }
 
 // A stack whose textures are still being decoded shows nothing, on the held
@@ -764,7 +744,7 @@ TEST(ItemTextureBudget, StacksWaitWhileTheirTexturesDecode) {
     set->items["minecraft:a"] = {set->intern_item_model_node(parsed->model), 1.0f, true};
     set->freeze();
     Printed out;
-    testing::HeldDecodes decodes(out.work);
+    testing::HeldDecodes decodes(out.work, files);
     EntityItemSource source(files, set, &out.work);
     ItemView stack;
     stack.item = "minecraft:a";

@@ -1,6 +1,7 @@
 #pragma once
-// Item texture decodes that wait for the test to run them, as the workers
-// would: the jobs the roads hand over stay queued until run() takes them.
+// Item texture loads that wait for the test to run them through its files,
+// as the workers would: the jobs the roads hand over stay queued until run()
+// takes them.
 
 #include "client/items/model_budget.hpp"
 
@@ -10,25 +11,27 @@
 namespace client::items::testing {
 
 struct HeldDecodes {
-    platform::rt::Receiver<TextureDecodeJob> jobs;
+    platform::rt::Receiver<resources::ImageJob> jobs;
+    const resources::ResourceReader& files;
 
-    explicit HeldDecodes(ItemWork& work) : jobs(hold(work)) {}
+    HeldDecodes(ItemWork& work, const resources::ResourceReader& files_)
+        : jobs(hold(work)), files(files_) {}
 
     // Runs the queued decodes (at most `count`); the number run.
     std::size_t run(std::size_t count = static_cast<std::size_t>(-1)) {
         std::size_t n = 0;
         for (; n < count; ++n) {
-            std::optional<TextureDecodeJob> job = jobs.try_take();
+            std::optional<resources::ImageJob> job = jobs.try_take();
             if (!job) break;
-            run_texture_decode(std::move(*job));
+            resources::run_image_job(files, std::move(*job));
         }
         return n;
     }
 
 private:
-    static platform::rt::Receiver<TextureDecodeJob> hold(ItemWork& work) {
-        auto [sender, receiver] = platform::rt::channel<TextureDecodeJob>();
-        work.decodes = TextureDecodeWorkers(std::move(sender));
+    static platform::rt::Receiver<resources::ImageJob> hold(ItemWork& work) {
+        auto [sender, receiver] = platform::rt::channel<resources::ImageJob>();
+        work.images = resources::ImageLoader(std::move(sender));
         return std::move(receiver);
     }
 };

@@ -154,8 +154,9 @@ TEST(ModelTables, GeneratedLayers) {
     EXPECT_EQ(one->quads[6].vertices[0].packed >> 24, 1u);
     EXPECT_EQ(one->quads[6].texture, "minecraft:item/absent");
 
-    // Beyond 256 pixels on a side the edges are left out; up to it they are kept.
-    EXPECT_EQ(tables.bake_model("item/big")->quads.size(), 2u);
+    // A texture wider than 256 pixels is fitted to 256 when it is loaded, so
+    // it has the edges of its fitted pixels, as one of 256 has its own.
+    EXPECT_EQ(tables.bake_model("item/big")->quads.size(), 2u + 2u * 256u + 2u * 16u);
     EXPECT_EQ(tables.bake_model("item/limit")->quads.size(), 2u + 4u * 256u);
 
     // A non-square texture: each pixel is 8 units wide, 16 high.

@@ -3,6 +3,8 @@
 // workers, and workers that fail or cannot be started.
 
 #include "client/items/weapon_data.hpp"
+
+#include "client/gui/asset.hpp"
 #include "client/items/tests/weapon_fixture.hpp"
 #include "client/items/texts.hpp"
 #include "client/resources/tests/fixtures.hpp"
@@ -123,9 +125,9 @@ TEST(WeaponData, ItemBatchesFollowTheByteBudget) {
     EXPECT_EQ(data->meshes.size(), 1u);
 }
 
-TEST(WeaponData, DecodesAreHeldToTheBudget) {
-    auto pack = weapon_pack();
-    for (int i = 0; i < 6; ++i) {
+// Guns "weapons:gun_<i>", each on a weapon texture of its own.
+void add_guns(testing::MemorySource& pack, int count) {
+    for (int i = 0; i < count; ++i) {
         pack.model(fmt::format("weapons:item/gun_{}", i),
                    fmt::format(R"({{"textures":{{"skin":"weapons:item/gun_{}"}},"elements":[{}]}})",
                                i, testing::carrier_element(0, 1)));
@@ -134,16 +136,75 @@ TEST(WeaponData, DecodesAreHeldToTheBudget) {
         pack.files[fmt::format("assets/weapons/textures/item/gun_{}.png", i)] =
             testing::weapon_png();
     }
+}
+
+TEST(WeaponData, DecodesAreHeldToTheBudget) {
+    auto pack = weapon_pack();
+    add_guns(pack, 6);
     Captured out;
     auto options = out.options(8);
-    const std::uint64_t one = 256 * 256 * 4 + testing::weapon_png().size();
-    options.decode_budget = 2 * one;
+    // Room for two loads at once, each counted at the most an image may take.
+    options.decode_budget = 2 * gui::image_memory_limit;
+    const std::uint64_t one = 256 * 256 * 4;
     const auto data = load_weapon_data(pack, options);
     ASSERT_TRUE(data);
     EXPECT_EQ(data->textures.size(), 7u);
     EXPECT_EQ(data->meshes.size(), 7u);
     EXPECT_LE(data->peak_decode_bytes, 2 * one);
     EXPECT_GE(data->peak_decode_bytes, one);
+}
+
+// The load of the data once it is done, waited for at most a deadline.
+std::optional<tl::expected<WeaponData, ItemError>> take_within(WeaponDataLoad& load) {
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    std::optional<tl::expected<WeaponData, ItemError>> data;
+    while (!(data = load.take()) && std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+    return data;
+}
+
+// What the weapon textures keep has a bound: past it, in the order of their
+// ids, a texture is not a weapon texture, said once with the bound, and the
+// models on it have no mesh. The two-step load, whose workers answer in
+// any order, keeps the same textures.
+TEST(WeaponData, TexturesPastTheirBoundAreNotWeaponTextures) {
+    auto pack = weapon_pack();
+    add_guns(pack, 6);
+    const std::uint64_t bound = 3 * 256 * 256 * 4 + 1000;
+    const std::string warning = texts::weapon_textures_over_budget(bound, "weapons:item/gun_3");
+    EXPECT_EQ(warning,
+              "Uyarı: silah dokuları 0 MiB sınırını dolduruyor; weapons:item/gun_3 ve sonra sınırı "
+              "aşan dokular silah dokusu sayılmayacak.");
+    const auto names = [](const WeaponData& data) {
+        std::vector<std::string> out;
+        for (const WeaponTexture& t : data.textures) out.push_back(t.name);
+        return out;
+    };
+    const std::vector<std::string> kept{"weapons:item/gun_0", "weapons:item/gun_1",
+                                        "weapons:item/gun_2"};
+
+    Captured out;
+    auto options = out.options(2);
+    options.texture_budget = bound;
+    const auto data = load_weapon_data(pack, options);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(names(*data), kept);
+    EXPECT_EQ(data->meshes.size(), 3u);
+    EXPECT_EQ(std::count(out.lines.begin(), out.lines.end(), warning), 1);
+    EXPECT_EQ(out.lines.back(), warning);
+
+    Captured two_step_out;
+    auto two_step = two_step_out.options(2);
+    two_step.texture_budget = bound;
+    auto load = WeaponDataLoad::start(
+        pack, resources::shared_reader(std::make_shared<testing::MemorySource>(pack)),
+        std::move(two_step));
+    ASSERT_TRUE(load);
+    auto two_step_data = take_within(*load);
+    ASSERT_TRUE(two_step_data);
+    ASSERT_TRUE(*two_step_data);
+    EXPECT_EQ(names(**two_step_data), kept);
+    EXPECT_EQ(std::count(two_step_out.lines.begin(), two_step_out.lines.end(), warning), 1);
 }
 
 // The files of the pack, each read waiting until the gate opens, and
@@ -175,22 +236,24 @@ struct GatedFiles final : resources::ResourceReader {
 
 // The load in two steps: the start reads the items and the models and
 // returns without waiting for a texture; the textures are read through the
-// load's own reader on its thread, and the data is the one-step load's. A
-// load dropped while it reads does not hold the close past its join limit.
+// load's own readers off the caller's thread, and the data is the one-step
+// load's. A load dropped while it reads does not hold the close past its
+// join limit.
 TEST(WeaponData, TheTwoStepLoadReadsItsTexturesOnAThreadOfItsOwn) {
     auto pack = weapon_pack();
     Captured out;
-    auto textures = std::make_unique<GatedFiles>();
+    auto textures = std::make_shared<GatedFiles>();
     const std::shared_ptr<Gate> gate = textures->gate;
-    auto load = WeaponDataLoad::start(pack, std::move(textures), out.options(2));
+    auto load =
+        WeaponDataLoad::start(pack, resources::shared_reader(std::move(textures)), out.options(2));
     ASSERT_TRUE(load) << load.error().display();
     ASSERT_TRUE(load->set());
     EXPECT_EQ(load->set()->items.size(), 18u);
     EXPECT_FALSE(load->take());
     EXPECT_EQ(pack.reads["assets/weapons/textures/item/rifle.png"], 0);
     gate->let_through();
-    std::optional<tl::expected<WeaponData, ItemError>> data;
-    while (!(data = load->take())) std::this_thread::yield();
+    std::optional<tl::expected<WeaponData, ItemError>> data = take_within(*load);
+    ASSERT_TRUE(data);
     ASSERT_TRUE(*data) << (*data).error().display();
     EXPECT_NE(gate->reader, std::this_thread::get_id());
     EXPECT_FALSE(load->take());  // given once
@@ -204,13 +267,29 @@ TEST(WeaponData, TheTwoStepLoadReadsItsTexturesOnAThreadOfItsOwn) {
     EXPECT_EQ((*data)->entries_present, once->entries_present);
     EXPECT_EQ((*data)->texture_count, once->texture_count);
 
-    auto held_files = std::make_unique<GatedFiles>();
+    // The dropped load's callback holds nothing of this test's stack, and
+    // the test ends once its thread has let the callback go.
+    auto held_files = std::make_shared<GatedFiles>();
     const std::shared_ptr<Gate> held = held_files->gate;
+    const std::weak_ptr<GatedFiles> files_watched = held_files;
+    auto alive = std::make_shared<std::vector<std::string>>();
+    const std::weak_ptr<std::vector<std::string>> watched = alive;
     {
-        auto dropped = WeaponDataLoad::start(pack, std::move(held_files), out.options(2), 50ms);
+        WeaponLoadOptions options;
+        options.workers.processors = 2;
+        options.print = [alive = std::move(alive)](std::string_view l) { alive->emplace_back(l); };
+        auto dropped = WeaponDataLoad::start(pack, resources::shared_reader(std::move(held_files)),
+                                             std::move(options), 50ms);
         ASSERT_TRUE(dropped);
-    }  // returns while the thread waits at the gate
+    }  // returns while the load's worker waits at the gate
     held->let_through();
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    // The worker that was in the read ends with its reader.
+    while (!(watched.expired() && files_watched.expired()) &&
+           std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+    EXPECT_TRUE(watched.expired());
+    EXPECT_TRUE(files_watched.expired());
 }
 
 TEST(WeaponData, WorkerThatCannotStartFailsTheLoad) {

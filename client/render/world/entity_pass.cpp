@@ -2,6 +2,7 @@
 
 #include "client/render/blocks/world_queries.hpp"
 #include "client/render/world/translucent_order.hpp"
+#include "client/resources/texture_meta.hpp"
 
 namespace client::render {
 

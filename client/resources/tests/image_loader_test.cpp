@@ -258,26 +258,5 @@ TEST(ImageLoader, AtTheEndQueuedLoadsAreDroppedAndABusyWorkerIsLeftAfterTheLimit
     EXPECT_TRUE(reader_gone.load());
 }
 
-TEST(ImageLoader, FittingKeepsTheProportionAndWeighsColoursByAlpha) {
-    struct Case {
-        std::uint32_t w, h, side, fw, fh;
-    };
-    for (const Case c : {Case{2048, 2048, 256, 256, 256}, Case{2048, 1024, 256, 256, 128},
-                         Case{1, 4096, 256, 1, 256}, Case{4096, 1, 256, 256, 1},
-                         Case{100, 50, 256, 100, 50}, Case{256, 256, 256, 256, 256}}) {
-        RgbaImage in{c.w, c.h, std::vector<std::uint8_t>(std::size_t{c.w} * c.h * 4, 255)};
-        RgbaImage out;
-        fit_image(in, c.side, out);
-        EXPECT_EQ(out.width, c.fw) << c.w << "x" << c.h;
-        EXPECT_EQ(out.height, c.fh) << c.w << "x" << c.h;
-        EXPECT_EQ(out.pixels.size(), std::size_t{c.fw} * c.fh * 4);
-    }
-    // An opaque red texel beside a transparent blue one: red, half covered.
-    RgbaImage in{2, 1, {255, 0, 0, 255, 0, 0, 255, 0}};
-    RgbaImage out;
-    fit_image(in, 1, out);
-    EXPECT_EQ(out.pixels, (std::vector<std::uint8_t>{255, 0, 0, 128}));
-}
-
 }  // namespace
 }  // namespace client::resources

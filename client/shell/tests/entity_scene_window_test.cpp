@@ -197,12 +197,31 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     EXPECT_EQ((*status)->code, 0) << client_tests::read_all(server.dir() / "client.txt");
 }
 
+// What the client may hold at its peak. A sanitized build's own shadow and
+// bookkeeping take about 1 GiB of it here with the scene's textures at 16 x
+// 16, and the large ones add what they add in a plain build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::uint64_t peak_bound = 3ull << 29;
+#else
+constexpr std::uint64_t peak_bound = 1ull << 30;
+#endif
+
+// The most memory the process has held, from the system's record of it.
+std::optional<std::uint64_t> peak_resident_bytes(int pid) {
+    std::ifstream status(fmt::format("/proc/{}/status", pid));
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmHWM:")) return std::stoull(line.substr(6)) * 1024;
+    return std::nullopt;
+}
+
 // A pack whose three carried items (the players' swords, the armor stand's
 // torch, the dropped diamonds) are cubes whose six faces each name a texture
 // of 2048 × 2048, eighteen distinct ones, on a scene that comes into view
-// after the first seconds: the textures are decoded beside the frames,
-// which stay short, and the items appear in their textures' colours once
-// they are done.
+// after the first seconds: the textures are read and decoded beside the
+// frames, which stay short, every one is kept (fitted to what the items
+// draw) within the item textures' budget, so none is the missing texture,
+// and the items appear in their textures' colours once they are done. The
+// client's peak memory stays under 1 GiB (in a plain build).
 TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
@@ -234,13 +253,20 @@ TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
     std::optional<platform::os::Process> client;
     ASSERT_NO_FATAL_FAILURE(start_logged_client(server, zip, client));
 
-    const auto coloured = [&](const resources::RgbaImage& shot) {
-        int n = 0;
+    // The pixels of each item's colour, and of the missing texture's magenta.
+    struct Seen {
+        int sword = 0, torch = 0, diamond = 0, missing = 0;
+        int items() const { return sword + torch + diamond; }
+    };
+    const auto seen = [&](const resources::RgbaImage& shot) {
+        Seen n;
         for (std::size_t i = 0; i + 3 < shot.pixels.size(); i += 4) {
             const int r = shot.pixels[i], g = shot.pixels[i + 1], b = shot.pixels[i + 2];
             // Under the scene's light only their brightness changes.
-            n += (g > 80 && r < 30 && b < 30) || (r > 80 && g < 30 && b < 30) ||
-                 (r > 80 && g > 80 && b < 30 && std::abs(r - g) < 30);
+            n.sword += g > 80 && r < 30 && b < 30;
+            n.torch += r > 80 && g < 30 && b < 30;
+            n.diamond += r > 80 && g > 80 && b < 30 && std::abs(r - g) < 30;
+            n.missing += r > 80 && b > 80 && g < 30 && std::abs(r - b) < 30;
         }
         return n;
     };
@@ -250,20 +276,32 @@ TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
         shot = screenshot(server.dir() / "shot.png",
                           fmt::format("{}/large-item-textures.png", QUENK_PICTURE_DIR));
         ASSERT_TRUE(shot);
-        if (coloured(*shot) > 50) break;
+        const Seen n = seen(*shot);
+        if (n.sword > 20 && n.torch > 10 && n.diamond > 10) break;
         std::this_thread::sleep_for(500ms);
     } while (std::chrono::steady_clock::now() < deadline);
-    EXPECT_GT(coloured(*shot), 50) << "no item textures where the items are";
+    const Seen n = seen(*shot);
+    EXPECT_GT(n.items(), 50) << "no item textures where the items are";
+    EXPECT_GT(n.sword, 20) << "no swords in their textures' green";
+    EXPECT_GT(n.torch, 10) << "no torch in its textures' red";
+    EXPECT_GT(n.diamond, 10) << "no diamonds in their textures' yellow";
+    EXPECT_LT(n.missing, 5) << "the missing texture where an item is";
 
     // Two more seconds of the log after the textures showed.
     const std::size_t shown = fps_log_lines(server).size();
     while (fps_log_lines(server).size() < shown + 2 &&
            std::chrono::steady_clock::now() < deadline + 30s)
         std::this_thread::sleep_for(100ms);
+    const std::optional<std::uint64_t> peak = peak_resident_bytes(client->pid());
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
     auto status = client->wait_for(20s);
     ASSERT_TRUE(status && *status) << "the client did not close";
     EXPECT_EQ((*status)->code, 0);
+    ASSERT_TRUE(peak);
+    EXPECT_LT(*peak, peak_bound) << "peak resident memory";
+    // A texture refused by the budget is the missing texture, said once.
+    const std::string console = client_tests::read_all(server.dir() / "client.txt");
+    EXPECT_EQ(console.find("eşya dokuları"), std::string::npos) << console;
 
     // Half a second is several times what the scene's frames take here;
     // its textures decoded in the frame took more than a second in a debug
