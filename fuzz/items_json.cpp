@@ -28,6 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if ((q.vertices[0].packed >> 24) > 127 && (q.vertices[0].packed >> 24) != 0xFF)
                 std::abort();
         (void)display_set_from_transforms(resolved, true);
+        if (const auto icon = icon_model_of(table, "minecraft:m", GuiLight::NotGiven)) {
+            IconMesh mesh;
+            const Rgb tints[] = {{10, 20, 30}};
+            bake_gui_item_mesh(mesh, *icon, tints);
+            const auto image = build_item_icon_image(mesh.quads, {}, 2);
+            if (image.pixels.size() != 16) std::abort();
+        }
     } else if (model.error().message.empty()) {
         std::abort();
     }
@@ -50,16 +57,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    if (auto value = platform::json::parse(text)) {
-        IconModel icon;
-        if (const auto* elements = value->find("elements"); elements && elements->is_array())
-            icon.elements = read_element_list(*elements->if_array());
-        icon.textures = {{"a", "#b"}, {"b", "x"}};
-        IconMesh mesh;
-        const Rgb tints[] = {{10, 20, 30}};
-        bake_gui_item_mesh(mesh, icon, tints);
-        const auto image = build_item_icon_image(mesh.quads, {}, 2);
-        if (image.pixels.size() != 16) std::abort();
-    }
     return 0;
 }

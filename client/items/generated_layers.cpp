@@ -2,6 +2,8 @@
 
 #include "client/render/stack_cost.hpp"
 
+#include <algorithm>
+
 namespace client::items {
 
 LayerCard generated_layer_card(std::size_t layer) {
@@ -67,6 +69,16 @@ void for_each_generated_face(
                     add({x1, top, 7.5f}, {x1, bottom, 8.5f}, 4, {u0, v1, u1, v0});
             }
     }
+}
+
+std::vector<ModelQuad> generated_quads(const GeneratedLayers& layers,
+                                       std::span<const resources::RgbaImage* const> images) {
+    std::vector<ModelQuad> quads;
+    for_each_generated_face(images.first(std::min(images.size(), layers.count)),
+                            [&](std::size_t layer, const std::array<ModelVertex, 4>& quad) {
+                                quads.push_back({std::string(layers.textures[layer]), quad});
+                            });
+    return quads;
 }
 
 }  // namespace client::items

@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace client::items {
 
@@ -63,5 +64,11 @@ GeneratedLayers generated_layers(
 void for_each_generated_face(
     std::span<const resources::RgbaImage* const> images,
     platform::FunctionRef<void(std::size_t layer, const std::array<ModelVertex, 4>& quad)> visit);
+
+// Those faces as quads named by their layer's texture, `images` one a
+// layer of `layers`: the held bake's, and with no images read (all null)
+// the icon's flat cards.
+std::vector<ModelQuad> generated_quads(const GeneratedLayers& layers,
+                                       std::span<const resources::RgbaImage* const> images);
 
 }  // namespace client::items

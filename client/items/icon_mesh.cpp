@@ -1,7 +1,5 @@
 #include "client/items/icon_mesh.hpp"
 
-#include "client/render/blocks/face_bake.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -53,18 +51,20 @@ void bake_gui_item_mesh(IconMesh& mesh, const IconModel& model, std::span<const 
     for (std::size_t i = 0; i < mesh.texture_names.size(); ++i)
         named.try_emplace(mesh.texture_names[i], i);
 
-    for_each_drawn_icon_face(model, [&](const DrawnIconFace& drawn) {
-        const IconElement& element = drawn.element;
-        const IconFace& face = drawn.face;
+    for (const ModelQuad& drawn : model.quads) {
+        const std::array<ModelVertex, 4>& v = drawn.vertices;
         std::array<Float3, 4> corners;
-        for (std::size_t k = 0; k < 4; ++k)
-            corners[k] = {drawn.quad[k].x, drawn.quad[k].y, drawn.quad[k].z};
+        for (std::size_t k = 0; k < 4; ++k) corners[k] = {v[k].x, v[k].y, v[k].z};
 
-        std::uint8_t shading = static_cast<std::uint8_t>(face.direction);
-        if (element.rotation) {
-            const auto n = normalised(cross(corners[1] - corners[0], corners[2] - corners[0]));
-            shading = n ? shading_direction(*n) : std::uint8_t{1};
-        }
+        // The direction closest to the face's normal as its element turned
+        // it, which for a face not turned is its own; a face too small for a
+        // normal keeps its own.
+        const std::uint32_t packed = v[0].packed;
+        const auto own = [&](unsigned shift) {
+            return static_cast<float>(static_cast<std::int8_t>(packed >> shift & 0xFFu));
+        };
+        const auto n = normalised(cross(corners[1] - corners[0], corners[2] - corners[0]));
+        const std::uint8_t shading = shading_direction(n ? *n : Float3{own(0), own(8), own(16)});
 
         std::array<Float3, 4> q;
         for (std::size_t k = 0; k < 4; ++k) {
@@ -77,33 +77,31 @@ void bake_gui_item_mesh(IconMesh& mesh, const IconModel& model, std::span<const 
             const Float3& b = q[(k + 1) % 4];
             area += a.x * b.y - b.x * a.y;
         }
-        if (!(area > 0)) return;
+        if (!(area > 0)) continue;
 
         const Float3& axis = axes[shading];
-        const auto n = normalised(r.transform_vector({axis.x / s.x, axis.y / s.y, axis.z / s.z}));
-        if (!n) return;
-        const float shade = std::min(1.0f, 0.4f + 0.6f * (std::max(0.0f, dot(*n, light[0])) +
-                                                          std::max(0.0f, dot(*n, light[1]))));
+        const auto lit = normalised(r.transform_vector({axis.x / s.x, axis.y / s.y, axis.z / s.z}));
+        if (!lit) continue;
+        const float shade = std::min(1.0f, 0.4f + 0.6f * (std::max(0.0f, dot(*lit, light[0])) +
+                                                          std::max(0.0f, dot(*lit, light[1]))));
 
-        const Rgb tint = face.tint && static_cast<std::size_t>(*face.tint) < tints.size()
-                             ? tints[static_cast<std::size_t>(*face.tint)]
-                             : Rgb{255, 255, 255};
+        const std::uint32_t tint_index = packed >> 24;
+        const Rgb tint = tint_index != 0xFFu && tint_index < tints.size() ? tints[tint_index]
+                                                                          : Rgb{255, 255, 255};
 
-        const auto [at, added] =
-            named.try_emplace(std::string(drawn.texture), mesh.texture_names.size());
-        if (added) mesh.texture_names.emplace_back(drawn.texture);
-        const std::uint64_t index = at->second;
+        const auto [at, added] = named.try_emplace(drawn.texture, mesh.texture_names.size());
+        if (added) mesh.texture_names.push_back(drawn.texture);
 
         IconQuad quad;
         for (std::size_t k = 0; k < 4; ++k) {
-            quad.uv[k] = {drawn.quad[k].u, drawn.quad[k].v};
+            quad.uv[k] = {v[k].u, v[k].v};
             quad.position[k] = {q[k].x + 0.5f, 0.5f - q[k].y, q[k].z};
         }
-        quad.texture = index;
+        quad.texture = at->second;
         for (std::size_t c = 0; c < 3; ++c)
             quad.colour[c] = shade * static_cast<float>(tint[c]) / 255.0f;
         mesh.quads.push_back(quad);
-    });
+    }
 }
 
 }  // namespace client::items

@@ -1,8 +1,8 @@
 #pragma once
-// Icon geometry: every face of an icon model placed in icon space through
-// its element's rotation and the model's GUI display transform, faces
-// turned away dropped, textures resolved, shaded by the GUI light and
-// tinted.
+// Icon geometry: every face of an icon model (already turned by its
+// element's rotation and its texture resolved by the held items' bake)
+// placed in icon space through the model's GUI display transform, faces
+// turned away dropped, shaded by the GUI light and tinted.
 
 #include "client/items/icon_model.hpp"
 #include "client/items/icon_tree.hpp"

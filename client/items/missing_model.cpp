@@ -35,17 +35,7 @@ const std::shared_ptr<const BakedModel>& missing_baked_model() {
 const IconModel& missing_icon_model() {
     static const IconModel model = [] {
         IconModel out;
-        IconElement cube;
-        cube.from = cube_from;
-        cube.to = cube_to;
-        for (std::uint8_t face = 0; face < 6; ++face) {
-            IconFace f;
-            f.direction = static_cast<gui::FaceDirection>(face);
-            f.texture = std::string(missing_texture_id);
-            f.uv = whole_texture;
-            cube.faces.push_back(std::move(f));
-        }
-        out.elements.push_back(std::move(cube));
+        out.quads = missing_baked_model()->quads;
         return out;
     }();
     return model;

@@ -29,38 +29,55 @@ ModelTables::ModelTables(const resources::ResourceReader& layers,
     if (!set_) set_ = std::make_shared<const ItemModelSet>();
 }
 
-bool ModelTables::load_model_chain(std::string_view id) {
+bool read_model_chain(
+    ChainFiles& files, const resources::ResourceReader& reader, ModelRefusals& refusals,
+    std::string_view id, std::vector<std::string>* messages,
+    platform::FunctionRef<void(std::string_view id, std::string_view text)> parsed) {
+    const auto unreadable = [&](const std::string& path, std::string message) {
+        if (messages == nullptr)
+            refusals.report(path, texts::model_left_out(message));
+        else if (refusals.claim(path))
+            messages->push_back(std::move(message));
+    };
     const std::string first = normalize_model_id(id);
     std::string current = first;
     for (std::size_t step = 0; step < max_chain_lookups; ++step) {
-        if (current == generated_model_id || failed_.contains(std::string_view(current))) break;
-        auto found = models_.find(std::string_view(current));
-        if (found == models_.end()) {
-            ++model_reads_;
-            auto bytes = read_model_file(*layers_, model_file_path(current), work().refusals);
+        if (current == generated_model_id || files.failed.contains(std::string_view(current)))
+            break;
+        auto found = files.models.find(std::string_view(current));
+        if (found == files.models.end()) {
+            ++files.reads;
+            const std::string path = model_file_path(current);
+            auto bytes = read_model_file(reader, path, refusals);
             if (!bytes || !*bytes) {
                 // A file that no layer has is not a fault (built-in models have none).
-                if (!bytes) messages_.push_back(bytes.error().display());
-                failed_.insert(current);
+                if (!bytes) unreadable(path, bytes.error().display());
+                files.failed.insert(current);
                 break;
             }
             const std::string_view text(reinterpret_cast<const char*>((*bytes)->data()),
                                         (*bytes)->size());
-            auto parsed = parse_model_json(text);
-            if (!parsed) {
-                messages_.push_back(
-                    texts::unreadable_file(texts::model_subject(current), parsed.error())
-                        .display());
-                failed_.insert(current);
+            auto model = parse_model_json(text);
+            if (!model) {
+                unreadable(
+                    path,
+                    texts::unreadable_file(texts::model_subject(current), model.error()).display());
+                files.failed.insert(current);
                 break;
             }
-            if (parsed->parent) parsed->parent = normalize_model_id(*parsed->parent);
-            found = models_.emplace(current, std::move(*parsed)).first;
+            if (model->parent) model->parent = normalize_model_id(*model->parent);
+            parsed(current, text);
+            found = files.models.emplace(current, std::move(*model)).first;
         }
         if (!found->second.parent) break;
         current = *found->second.parent;
     }
-    return reaches_refused_model(models_, first, work().refusals);
+    return reaches_refused_model(files.models, first, refusals);
+}
+
+bool ModelTables::load_model_chain(std::string_view id) {
+    return read_model_chain(files_, *layers_, work().refusals, id, &messages_,
+                            [](std::string_view, std::string_view) {});
 }
 
 std::vector<std::string> ModelTables::take_messages() {
@@ -84,7 +101,7 @@ bool ModelTables::textures_ready(std::span<const ModelQuad> quads) {
     return !decoding;
 }
 
-std::vector<ModelQuad> ModelTables::generated_quads(const ResolvedModel& resolved) {
+std::vector<ModelQuad> ModelTables::generated_model_quads(const ResolvedModel& resolved) {
     const GeneratedLayers layers =
         generated_layers([&](std::string_view variable) -> std::optional<std::string_view> {
             const auto found = resolved.textures.find(variable);
@@ -97,12 +114,7 @@ std::vector<ModelQuad> ModelTables::generated_quads(const ResolvedModel& resolve
         images[layer] = load_texture_image(layers.textures[layer]);
         drawn[layer] = images[layer].get();
     }
-    std::vector<ModelQuad> quads;
-    for_each_generated_face(std::span(drawn.data(), layers.count),
-                            [&](std::size_t layer, const std::array<ModelVertex, 4>& quad) {
-                                quads.push_back({std::string(layers.textures[layer]), quad});
-                            });
-    return quads;
+    return generated_quads(layers, std::span(drawn.data(), layers.count));
 }
 
 std::shared_ptr<const BakedModel> ModelTables::bake_model(std::string_view id) {
@@ -129,13 +141,13 @@ std::shared_ptr<const BakedModel> ModelTables::bake_or_wait(std::string_view id,
     std::string normalised = normalize_model_id(id);
     if (load_model_chain(normalised))
         return baked_.emplace(std::move(normalised), missing_baked_model()).first->second;
-    const ResolvedModel resolved = resolve_model_chain(models_, normalised);
+    const ResolvedModel resolved = resolve_model_chain(files_.models, normalised);
 
     std::shared_ptr<const BakedModel> result;
     if (resolved.elements_owner || resolved.generated) {
         auto model = std::make_shared<BakedModel>();
-        model->quads =
-            resolved.generated ? generated_quads(resolved) : model_element_quads(models_, resolved);
+        model->quads = resolved.generated ? generated_model_quads(resolved)
+                                          : model_element_quads(files_.models, resolved);
         if (!resolved.textures.empty()) {
             if (const auto p = resolved.textures.find(std::string_view("particle"));
                 p != resolved.textures.end())
@@ -202,7 +214,7 @@ const std::pair<DisplaySet, DisplaySet>& ModelTables::item_display_sets(std::str
         colon == std::string_view::npos ? item_id : item_id.substr(colon + 1);
     const std::string model_id = std::string(ns) + ":item/" + std::string(path);
     load_model_chain(model_id);
-    const ResolvedModel resolved = resolve_model_chain(models_, model_id);
+    const ResolvedModel resolved = resolve_model_chain(files_.models, model_id);
     auto sets = std::pair{display_set_from_transforms(resolved, false),
                           display_set_from_transforms(resolved, true)};
     return item_display_.emplace(std::string(item_id), std::move(sets)).first->second;

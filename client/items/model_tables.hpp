@@ -13,6 +13,7 @@
 #include "client/items/model_resolution.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
+#include "platform/base/function_ref.hpp"
 #include "platform/base/text_hash.hpp"
 
 #include <array>
@@ -55,6 +56,27 @@ private:
     std::unordered_set<const ItemModelEntry*> reported_;
 };
 
+// Model files read along parent chains: each file read and parsed once,
+// its parent normalised, and a file found that did not read remembered.
+struct ChainFiles {
+    ModelTable models;
+    platform::TextSet failed;
+    std::size_t reads = 0;
+};
+
+// Reads the chain of `id` (normalised) into `files` as far as it can be
+// read, at most max_chain_lookups files, each through read_model_file and
+// parse_model_json; `parsed` sees each file's id and text once it reads.
+// A file that is found but does not read ends the chain and is said once
+// for every road that shares `refusals`: into `messages` for the caller
+// to print when given, else printed through `refusals` (model_left_out).
+// True when the chain reaches a file refused for its elements with no copy
+// within the budget: the model draws as the missing model.
+bool read_model_chain(
+    ChainFiles& files, const resources::ResourceReader& reader, ModelRefusals& refusals,
+    std::string_view id, std::vector<std::string>* messages,
+    platform::FunctionRef<void(std::string_view id, std::string_view text)> parsed);
+
 class ModelTables {
 public:
     // The layers and the shared work (when given) must outlive the tables;
@@ -88,7 +110,7 @@ public:
     const ItemModelSet& item_model_set() const { return *set_; }
     // The frame's item time the tables' work is charged to.
     ItemWorkTime& work_time() { return work().time; }
-    const ModelTable& models() const { return models_; }
+    const ModelTable& models() const { return files_.models; }
 
     // The definition found by `model_id` gives a stack over the stack
     // budget: reported once for the run.
@@ -108,11 +130,12 @@ public:
     const std::pair<DisplaySet, DisplaySet>& item_display_sets(std::string_view item_id);
 
     // The model files that were found but did not read, "Model ({}) okunamadı:
-    // ...", each once, since the last call. The caller prints them; the models
+    // ...", each once for every road that shares the refusals, since the last
+    // call. The caller prints them; the models
     // draw nothing and everything else goes on.
     std::vector<std::string> take_messages();
 
-    std::size_t model_reads() const { return model_reads_; }
+    std::size_t model_reads() const { return files_.reads; }
 
 private:
     // Whether every texture the quads name is decoded (or cannot be read);
@@ -122,15 +145,14 @@ private:
     // Sets `waiting` instead when the frame has no time left for a bake, or
     // while the model's textures are being decoded.
     std::shared_ptr<const BakedModel> bake_or_wait(std::string_view id, bool& waiting);
-    std::vector<ModelQuad> generated_quads(const ResolvedModel& resolved);
+    std::vector<ModelQuad> generated_model_quads(const ResolvedModel& resolved);
 
     const resources::ResourceReader* layers_;
     ItemWork* work_;
     ItemWork own_work_;
     std::vector<ModelPair> pairs_;
     std::shared_ptr<const ItemModelSet> set_;
-    ModelTable models_;
-    platform::TextSet failed_;
+    ChainFiles files_;
     platform::TextMap<std::shared_ptr<const BakedModel>> baked_;
     // Baked, with textures still being decoded.
     platform::TextMap<std::shared_ptr<const BakedModel>> decoding_;
@@ -142,7 +164,6 @@ private:
     bool empty_id_known_ = false;
     std::vector<std::string> messages_;
     StackRefusals stack_refusals_;
-    std::size_t model_reads_ = 0;
 };
 
 // The lines to print for models that did not read ("Uyarı: ...").

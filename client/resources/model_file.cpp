@@ -1,7 +1,6 @@
 #include "client/resources/model_file.hpp"
 
 #include "platform/base/try.hpp"
-#include "platform/json/lenient.hpp"
 
 #include <fmt/format.h>
 
@@ -64,28 +63,6 @@ tl::expected<void, Error> Codec<ModelTexture<ModelUse::Item>>::read(
             return tl::unexpected(
                 reader.invalid_type(client::resources::texture_reference_expectation));
     }
-}
-
-bool Codec<ModelTexture<ModelUse::Icon>>::read_lenient(const Value& value,
-                                                       ModelTexture<ModelUse::Icon>& out) {
-    if (const std::string* name = value.if_string()) {
-        out.text = *name;
-        return true;
-    }
-    const Value* sprite = value.find("sprite");
-    if (sprite == nullptr || !sprite->is_string()) return false;
-    out.text = *sprite->if_string();
-    out.sprite_form = true;
-    return true;
-}
-
-bool Codec<client::resources::LeadingUv>::read_lenient(const Value& value,
-                                                       client::resources::LeadingUv& out) {
-    const Array* numbers = value.if_array();
-    if (numbers == nullptr || numbers->size() < out.uv.size()) return false;
-    for (std::size_t i = 0; i < out.uv.size(); ++i)
-        if (!json::read_lenient((*numbers)[i], out.uv[i])) return false;
-    return true;
 }
 
 tl::expected<void, Error> Codec<client::resources::NamedFaces>::read(
@@ -162,26 +139,6 @@ ResourceError too_many_model_elements(std::string_view path) {
     return resource_error_parse(fmt::format("Oyun dosyası {}", path),
                                 ResourceError::Parse::Fault::Kind::TooManyElements, {}, {}, 0,
                                 max_model_elements);
-}
-
-std::optional<ModelFile<ModelUse::Icon>> read_icon_model(const json::Value& value) {
-    return json::from_value_lenient<ModelFile<ModelUse::Icon>>(value);
-}
-
-std::optional<ModelElement<ModelUse::Icon>> read_icon_element(const json::Value& value) {
-    return json::from_value_lenient<ModelElement<ModelUse::Icon>>(value);
-}
-
-std::optional<ModelFace<ModelUse::Icon>> read_icon_face(const json::Value& value) {
-    return json::from_value_lenient<ModelFace<ModelUse::Icon>>(value);
-}
-
-std::optional<ModelTransform> read_icon_transform(const json::Value& value) {
-    return json::from_value_lenient<ModelTransform>(value);
-}
-
-std::optional<std::array<float, 3>> read_icon_vec3(const json::Value& value) {
-    return json::from_value_lenient<std::array<float, 3>>(value);
 }
 
 }  // namespace client::resources

@@ -13,18 +13,13 @@
 //    form may stop after the last required field, skipped values do not
 //    count towards the nesting limit): the six faces by name, the display
 //    transforms, integer face rotations and tint indexes (-1 for none);
-//    null is named "unit value" in errors.
-//  - Icon, the GUI icons: lenient, from a value tree (platform/json's
-//    lenient.hpp): a value of the wrong kind is dropped or takes its
-//    default, an element without its box or faces and a face without its
-//    texture are left out; the display transforms come as values for the
-//    icon's own reading of the "gui" one, and the GUI light is read.
+//    null is named "unit value" in errors. The GUI icons read their models
+//    so too, through the item models' resolver.
 
 #include "client/resources/resource_error.hpp"
 #include "platform/json/error.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/record.hpp"
-#include "platform/json/value.hpp"
 
 #include <tl/expected.hpp>
 
@@ -42,7 +37,7 @@ namespace client::resources {
 
 namespace json = platform::json;
 
-enum class ModelUse : std::uint8_t { Block, Item, Icon };
+enum class ModelUse : std::uint8_t { Block, Item };
 
 // Every road that reads model files (the block bake and the item roads)
 // cuts a chain of parent models after this many files, and follows a chain
@@ -64,7 +59,7 @@ inline constexpr std::array<std::string_view, 6> face_names{"down",  "up",   "no
 // another variable), or the object form {"sprite": name, "force_translucent":
 // flag}, whose sprite is always a name, never a reference. The block models
 // refuse an object without a string sprite; the item models take it as the
-// empty name and any value of "sprite" as the name; the icons leave it out.
+// empty name and any value of "sprite" as the name.
 template <ModelUse U>
 struct ModelTexture {
     std::string text{};
@@ -74,25 +69,13 @@ struct ModelTexture {
     bool operator==(const ModelTexture&) const = default;
 };
 
-// The icons' uv: the first four numbers of an array, more being ignored.
-struct LeadingUv {
-    std::array<float, 4> uv{};
-    bool operator==(const LeadingUv&) const = default;
-};
-
 template <ModelUse U>
 struct ModelFace {
-    using Uv = std::conditional_t<U == ModelUse::Icon, LeadingUv, std::array<float, 4>>;
-    // Degrees for the blocks; the items take the signed 32-bit range, the
-    // icons any integer of the 64-bit one.
-    using Rotation =
-        std::conditional_t<U == ModelUse::Block, float,
-                           std::conditional_t<U == ModelUse::Item, std::int32_t, std::int64_t>>;
-    // None for the blocks and icons, -1 for the items, when not given.
-    using Tint =
-        std::conditional_t<U == ModelUse::Item, std::int32_t,
-                           std::conditional_t<U == ModelUse::Block, std::optional<std::int32_t>,
-                                              std::optional<std::uint64_t>>>;
+    using Uv = std::array<float, 4>;
+    // Degrees for the blocks; the items take the signed 32-bit range.
+    using Rotation = std::conditional_t<U == ModelUse::Block, float, std::int32_t>;
+    // None for the blocks, -1 for the items, when not given.
+    using Tint = std::conditional_t<U == ModelUse::Item, std::int32_t, std::optional<std::int32_t>>;
 
     std::optional<Uv> uv{};
     std::string texture{};                  // a variable name, with or without its '#'
@@ -109,7 +92,7 @@ struct ModelFace {
 
     bool operator==(const ModelFace&) const = default;
     static constexpr std::string_view json_name = "RawFace";
-    static constexpr bool json_array_form = U != ModelUse::Icon;
+    static constexpr bool json_array_form = true;
     static constexpr bool json_array_needs_optionals = U == ModelUse::Block;
     void fields(auto& v) {
         v("uv", uv);
@@ -125,8 +108,8 @@ struct ModelFace {
 
 template <ModelUse U>
 struct ModelRotation {
-    // Absent, the block models turn about the block's centre; the items and
-    // icons then do not turn the element.
+    // Absent, the block models turn about the block's centre; the items
+    // then do not turn the element.
     using Origin = std::conditional_t<U == ModelUse::Block, std::array<float, 3>,
                                       std::optional<std::array<float, 3>>>;
     using Angle = std::conditional_t<U == ModelUse::Block, float, std::optional<float>>;
@@ -152,7 +135,7 @@ struct ModelRotation {
 
     bool operator==(const ModelRotation&) const = default;
     static constexpr std::string_view json_name = "RawRotation";
-    static constexpr bool json_array_form = U != ModelUse::Icon;
+    static constexpr bool json_array_form = true;
     static constexpr bool json_array_needs_optionals = U == ModelUse::Block;
     void fields(auto& v) {
         if constexpr (U == ModelUse::Block)
@@ -198,22 +181,18 @@ struct ModelElement {
     std::array<float, 3> to{};
     std::optional<ModelRotation<U>> rotation{};
     bool shade = true;  // the block models' only
-    Faces faces{};      // keyed as written for the blocks and icons
+    Faces faces{};      // keyed as written for the blocks
 
     bool operator==(const ModelElement&) const = default;
     static constexpr std::string_view json_name = "RawElement";
-    static constexpr bool json_array_form = U != ModelUse::Icon;
+    static constexpr bool json_array_form = true;
     static constexpr bool json_array_needs_optionals = U == ModelUse::Block;
     void fields(auto& v) {
         v("from", from);
         v("to", to);
         v("rotation", rotation);
         if constexpr (U == ModelUse::Block) v("shade", shade, json::defaulted);
-        // An icon's element cannot do without its faces.
-        if constexpr (U == ModelUse::Icon)
-            v("faces", faces);
-        else
-            v("faces", faces, json::defaulted);
+        v("faces", faces, json::defaulted);
     }
 };
 
@@ -235,25 +214,21 @@ struct ModelTransform {
 
 template <ModelUse U>
 struct ModelFile {
-    using Display = std::conditional_t<U == ModelUse::Icon, json::Value, ModelTransform>;
-
     std::optional<std::string> parent{};
     std::map<std::string, ModelTexture<U>, std::less<>> textures{};
     std::optional<std::vector<ModelElement<U>>> elements{};  // present and empty hides the parent's
-    std::map<std::string, Display, std::less<>> display{};   // keyed as written
-    std::optional<std::string> gui_light{};                  // the icons' only
+    std::map<std::string, ModelTransform, std::less<>> display{};  // keyed as written
 
     bool operator==(const ModelFile&) const = default;
     static constexpr std::string_view json_name = "RawModel";
     static constexpr bool game_file = U == ModelUse::Block;
-    static constexpr bool json_array_form = U != ModelUse::Icon;
+    static constexpr bool json_array_form = true;
     static constexpr bool json_array_needs_optionals = U == ModelUse::Block;
     void fields(auto& v) {
         v("parent", parent);
         v("textures", textures, json::defaulted);
         v("elements", elements);
         if constexpr (U != ModelUse::Block) v("display", display, json::defaulted);
-        if constexpr (U == ModelUse::Icon) v("gui_light", gui_light);
     }
 };
 
@@ -273,14 +248,6 @@ bool lists_too_many_elements(std::string_view text);
 // modelin öğe sayısı 256 sınırını aşıyor".
 ResourceError too_many_model_elements(std::string_view path);
 
-// The icons' lenient reading of a model file's value tree and of its parts,
-// compiled once here: none for a value that cannot be read.
-std::optional<ModelFile<ModelUse::Icon>> read_icon_model(const json::Value& value);
-std::optional<ModelElement<ModelUse::Icon>> read_icon_element(const json::Value& value);
-std::optional<ModelFace<ModelUse::Icon>> read_icon_face(const json::Value& value);
-std::optional<ModelTransform> read_icon_transform(const json::Value& value);
-std::optional<std::array<float, 3>> read_icon_vec3(const json::Value& value);
-
 }  // namespace client::resources
 
 template <>
@@ -293,18 +260,6 @@ template <>
 struct platform::json::Codec<client::resources::ModelTexture<client::resources::ModelUse::Item>> {
     static tl::expected<void, Error> read(
         Reader& reader, client::resources::ModelTexture<client::resources::ModelUse::Item>& out);
-};
-
-template <>
-struct platform::json::Codec<client::resources::ModelTexture<client::resources::ModelUse::Icon>> {
-    static bool read_lenient(
-        const Value& value,
-        client::resources::ModelTexture<client::resources::ModelUse::Icon>& out);
-};
-
-template <>
-struct platform::json::Codec<client::resources::LeadingUv> {
-    static bool read_lenient(const Value& value, client::resources::LeadingUv& out);
 };
 
 template <>

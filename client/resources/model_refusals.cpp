@@ -98,6 +98,11 @@ void ModelRefusals::reported_before(std::string_view path) {
     reported_.insert(std::string(path));
 }
 
+bool ModelRefusals::claim(std::string_view path) {
+    const std::lock_guard lock(mutex_);
+    return reported_.insert(std::string(path)).second;
+}
+
 std::optional<ModelStandIn> ModelRefusals::stand_in(std::string_view path) const {
     const std::lock_guard lock(mutex_);
     const auto found = refused_.find(path);

@@ -56,6 +56,9 @@ public:
     // Takes `path` as reported: another record met it first and its line
     // was printed from there.
     void reported_before(std::string_view path);
+    // Takes `path` as reported by a caller that prints its line itself:
+    // true the first time, false when it was reported before.
+    bool claim(std::string_view path);
     // What is read in place of the model file at `path`; none for a file
     // not refused, or not read through this record yet.
     std::optional<ModelStandIn> stand_in(std::string_view path) const;

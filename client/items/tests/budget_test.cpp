@@ -110,12 +110,11 @@ TEST(ItemModelBudget, FilesPastTheElementBudgetGiveWayToTheJarsOnTheIconAndHeldI
         ASSERT_NE(held, nullptr) << c.model;
         if (!c.elements) {
             EXPECT_EQ(held, missing_baked_model()) << c.model;
-            ASSERT_EQ(icon->elements.size(), 1u) << c.model;
-            EXPECT_EQ(icon->elements[0].faces.size(), 6u) << c.model;
-            EXPECT_EQ(icon->elements[0].faces[0].texture, missing_texture_id) << c.model;
+            ASSERT_EQ(icon->quads.size(), 6u) << c.model;
+            EXPECT_EQ(icon->quads[0].texture, missing_texture_id) << c.model;
             continue;
         }
-        EXPECT_EQ(icon->elements.size(), *c.elements) << c.model;
+        EXPECT_EQ(icon->quads.size(), 2 * *c.elements) << c.model;
         EXPECT_EQ(held->quads.size(), 2 * *c.elements) << c.model;
     }
     // Each refused file once, whichever road met it first.
@@ -599,13 +598,12 @@ TEST(ItemModelBudget, AHeavyBlockModelIsOneOutcomeForTheBlockAndTheItem) {
         const auto icon = load_gui_item_model("item/stone", *layers, &out.work.refusals);
         ASSERT_NE(held, nullptr);
         ASSERT_TRUE(icon);
-        ASSERT_EQ(icon->elements.size(), 1u);
         if (jar_model) {
             EXPECT_EQ(held->quads.size(), 2u);
-            EXPECT_EQ(icon->elements[0].faces.size(), 2u);
+            EXPECT_EQ(icon->quads.size(), 2u);
         } else {
             EXPECT_EQ(held, missing_baked_model());
-            EXPECT_EQ(icon->elements[0].faces[0].texture, missing_texture_id);
+            EXPECT_EQ(icon->quads.at(0).texture, missing_texture_id);
         }
         EXPECT_TRUE(out.lines.empty());
         EXPECT_TRUE(tables.take_messages().empty());

@@ -4,6 +4,7 @@
 #include "client/items/icon_model.hpp"
 #include "client/items/icon_raster.hpp"
 #include "client/items/icon_tree.hpp"
+#include "client/items/model_tables.hpp"
 #include "client/items/tests/memory_source.hpp"
 #include "platform/json/reader.hpp"
 
@@ -11,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -203,15 +205,16 @@ TEST(IconModelFiles, ChainsAndMerging) {
     files.model(
         "item/shown",
         R"({"parent":"item/two","display":{"gui":{"translation":[0,100,0]}},"textures":{"layer0":{"sprite":"c"}}})");
-    files.model("item/partial",
-                R"({"parent":"item/shown","display":{"gui":{"scale":[1,2]}},"gui_light":"FRONT"})");
+    files.model("item/upper", R"({"parent":"item/shown","gui_light":"FRONT"})");
     files.model("item/entity", R"({"parent":"builtin/entity","textures":{"particle":"p"}})");
-    files.model("item/broken", R"({"parent":"item/two",})");
     files.model("item/orphan", R"({"parent":"item/nowhere"})");
     // Forty files, each naming a texture of its own, and a loop of two.
-    for (int i = 0; i < 40; ++i)
+    for (int i = 1; i < 40; ++i)
         files.model(fmt::format("long/{}", i),
                     fmt::format(R"({{"parent":"long/{}","textures":{{"t{}":"x"}}}})", i + 1, i));
+    files.model("long/0",
+                R"({"parent":"long/1","elements":[{"from":[0,0,0],"to":[16,16,16],"faces":{)"
+                R"("north":{"texture":"#t31"},"south":{"texture":"#t32"}}}]})");
     files.model("loop/a", R"({"parent":"loop/b","textures":{"all":"item/x"}})");
     files.model(
         "loop/b",
@@ -221,103 +224,134 @@ TEST(IconModelFiles, ChainsAndMerging) {
     ASSERT_TRUE(two);
     EXPECT_TRUE(two->generated);
     EXPECT_EQ(two->gui_light, GuiLight::Front);
-    ASSERT_EQ(two->elements.size(), 2u);  // layer2 is missing: layer3 is not reached
-    EXPECT_EQ(two->elements[1].faces.at(0).texture, "#layer1");
-    EXPECT_EQ(two->elements[1].faces.at(0).tint, 1);
-    EXPECT_EQ(two->elements[0].faces.at(1).direction, gui::FaceDirection::North);
+    // layer2 is missing: layer3 is not reached.
+    EXPECT_EQ(two->layers, (std::vector<std::string>{"minecraft:a", "minecraft:b"}));
+    ASSERT_EQ(two->quads.size(), 4u);  // a card of two faces per layer
+    EXPECT_EQ(two->quads[2].texture, "minecraft:b");
+    EXPECT_EQ(two->quads[2].vertices[0].packed >> 24, 1u);  // tinted by its layer
     EXPECT_FALSE(two->display.present);
 
     const auto none = load_gui_item_model("minecraft:item/none", files);
     ASSERT_TRUE(none);
     EXPECT_FALSE(none->generated);
-    EXPECT_TRUE(none->elements.empty());
+    EXPECT_TRUE(none->quads.empty());
 
     const auto shown = load_gui_item_model("item/shown", files);
     ASSERT_TRUE(shown && shown->display.present);
     EXPECT_EQ(shown->display.translation, (render::Float3{0, 5, 0}));
     EXPECT_EQ(shown->display.scale, (render::Float3{1, 1, 1}));
-    EXPECT_EQ(shown->textures.at("layer0"), "c");
-    EXPECT_EQ(shown->textures.at("layer1"), "b");
+    EXPECT_EQ(shown->layers, (std::vector<std::string>{"minecraft:c", "minecraft:b"}));
 
-    const auto partial = load_gui_item_model("item/partial", files);
-    ASSERT_TRUE(partial);
-    EXPECT_EQ(partial->display.translation, (render::Float3{0, 0, 0}));  // replaced whole
-    EXPECT_EQ(partial->display.scale, (render::Float3{1, 1, 1}));
-    EXPECT_EQ(partial->gui_light, GuiLight::Side);
+    // The nearest file that names a light holds, by its exact name.
+    const auto upper = load_gui_item_model("item/upper", files);
+    ASSERT_TRUE(upper && upper->display.present);
+    EXPECT_EQ(upper->gui_light, GuiLight::Side);
+    EXPECT_EQ(upper->display.translation, (render::Float3{0, 5, 0}));
 
-    const auto entity = load_gui_item_model("item/entity", files);
-    ASSERT_TRUE(entity);
-    EXPECT_FALSE(entity->generated);
-    EXPECT_TRUE(entity->elements.empty());
-
-    EXPECT_FALSE(load_gui_item_model("item/broken", files));
+    // Neither has elements nor ends in the generated model: nothing is drawn.
+    EXPECT_FALSE(load_gui_item_model("item/entity", files));
     EXPECT_FALSE(load_gui_item_model("item/orphan", files));
     // Both are cut after 32 files, as on the held road, and drawn from those.
     const auto cut = load_gui_item_model("long/0", files);
     ASSERT_TRUE(cut);
-    EXPECT_TRUE(cut->textures.contains("t31"));
-    EXPECT_FALSE(cut->textures.contains("t32"));
+    ASSERT_EQ(cut->quads.size(), 1u);
+    EXPECT_EQ(cut->quads[0].texture, "minecraft:x");
+    EXPECT_EQ(files.model_reads("long/31"), 1);
     EXPECT_EQ(files.model_reads("long/32"), 0);
     const auto loop = load_gui_item_model("loop/a", files);
     ASSERT_TRUE(loop);
-    EXPECT_EQ(loop->elements.size(), 1u);
-    EXPECT_EQ(loop->textures.at("all"), "item/x");
+    ASSERT_EQ(loop->quads.size(), 1u);
+    EXPECT_EQ(loop->quads[0].texture, "minecraft:item/x");
 }
 
-TEST(IconModelFiles, ElementsAndFaces) {
-    const render::Float3 from{0, 0, 0}, to{16, 16, 16};
-    const auto face = [&](const std::string& members) {
-        return read_face_json("north", parsed("{" + members + "}"), {2, 3, 4}, {10, 12, 14});
+// A model file has one outcome in the slot and in the hand: a file the
+// held road's reader refuses draws nothing in either, said once whichever
+// road met it first, in the held road's words; one it reads is drawn from
+// the same faces, which cost the stack the same.
+TEST(IconModelFiles, OneOutcomeOnEveryRoad) {
+    const std::string cube =
+        R"("elements":[{"from":[0,0,0],"to":[16,16,16],"faces":{"south":{"texture":"#t"}}}])";
+    const struct {
+        const char* what;
+        std::string model;
+        bool drawn;
+    } cases[] = {
+        {"a face turned by a number with a fraction",
+         R"({"textures":{"t":"block/a"},"elements":[{"from":[0,0,0],"to":[16,16,16],)"
+         R"("faces":{"south":{"texture":"#t","rotation":90.0}}}]})",
+         false},
+        {"a GUI scale of two numbers",
+         R"({"display":{"gui":{"scale":[1,2]}},"textures":{"t":"block/a"},)" + cube + "}", false},
+        {"a face without its texture",
+         R"({"elements":[{"from":[0,0,0],"to":[16,16,16],"faces":{"south":{}}}]})", false},
+        {"a texture given as a number", R"({"textures":{"t":5},)" + cube + "}", false},
+        {"a parent given twice", R"({"parent":"block/p","parent":"block/p"})", false},
+        {"a trailing comma", R"({"parent":"block/p",})", false},
+        {"a child over its parent's textures",
+         R"({"parent":"block/p","textures":{"t":"block/near"}})", true},
+        {"a texture written without '#'",
+         R"({"elements":[{"from":[0,0,0],"to":[16,16,16],"faces":{"south":{"texture":"block/b"}}}]})",
+         true},
+        {"a turn in the three-angle form, rescaled",
+         R"({"textures":{"t":"block/a"},"elements":[{"from":[0,0,8],"to":[16,16,8],)"
+         R"("rotation":{"origin":[8,8,8],"y":45,"rescale":true},"faces":{"south":{"texture":"#t"}}}]})",
+         true},
     };
-    for (const auto& [rotation, turns] :
-         std::initializer_list<std::pair<std::string, int>>{{"270", 3},
-                                                            {"89", 0},
-                                                            {"-90", 3},
-                                                            {"90.0", 0},
-                                                            {"450", 1},
-                                                            {"18446744073709551615", 0}}) {
-        const auto f = face(R"("texture":"#t","rotation":)" + rotation);
-        ASSERT_TRUE(f) << rotation;
-        EXPECT_EQ(f->rotation, turns) << rotation;
+    testing::MemorySource files;
+    files.model("block/p", R"({"textures":{"t":"block/far","u":"block/kept"},)"
+                           R"("elements":[{"from":[0,0,0],"to":[16,16,16],"faces":{)"
+                           R"("south":{"texture":"#t"},"north":{"texture":"#u"}}}]})");
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        files.model(fmt::format("item/case{}", i), cases[i].model);
+
+    // The words of the held road, from a record of its own.
+    std::vector<std::string> words;
+    {
+        ModelTables alone(files, nullptr);
+        for (std::size_t i = 0; i < std::size(cases); ++i)
+            alone.bake_model(fmt::format("item/case{}", i));
+        words = model_warning_lines(alone.take_messages());
     }
-    EXPECT_EQ(face(R"("texture":"#t")")->uv, (std::array<float, 4>{6, 4, 14, 13}));
-    EXPECT_EQ(face(R"("texture":"#t","uv":[1,2,3,4,5])")->uv, (std::array<float, 4>{1, 2, 3, 4}));
-    EXPECT_EQ(face(R"("texture":"#t","uv":[1,2,"3",4])")->uv, (std::array<float, 4>{6, 4, 14, 13}));
-    EXPECT_EQ(face(R"("texture":"#t","tintindex":4)")->tint, 4);
-    EXPECT_FALSE(face(R"("texture":"#t","tintindex":-1)")->tint);
-    EXPECT_FALSE(face(R"("texture":"#t","tintindex":1.5)")->tint);
-    EXPECT_FALSE(face(R"("uv":[0,0,1,1])"));
-    EXPECT_FALSE(read_face_json("side", parsed(R"({"texture":"#t"})"), from, to));
 
-    const auto element = [](const std::string& rotation) {
-        return read_element_json(parsed(
-            R"({"from":[0,0,0],"to":[16,16,16],"faces":{"south":{"texture":"#s"},"side":{"texture":"#x"},"down":{"texture":"#d"},"up":{}})" +
-            rotation + "}"));
+    std::vector<std::string> printed;
+    ItemWork work{{}, ModelRefusals([&](std::string_view l) { printed.emplace_back(l); })};
+    ModelTables tables(files, nullptr, &work);
+    std::vector<std::string> said;
+    const auto no_textures = [](std::string_view, bool*) {
+        return std::shared_ptr<const TextureImage>();
     };
-    const auto plain = element("");
-    ASSERT_TRUE(plain);
-    ASSERT_EQ(plain->faces.size(), 2u);
-    EXPECT_EQ(plain->faces[0].direction, gui::FaceDirection::Down);  // sorted by direction
-    EXPECT_FALSE(plain->rotation);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const std::string id = fmt::format("item/case{}", i);
+        // Half the files are met by the slot first.
+        std::optional<IconModel> icon;
+        if (i % 2 == 0) icon = load_gui_item_model(id, files, &work.refusals);
+        const auto held = tables.bake_model(id);
+        if (i % 2 == 1) icon = load_gui_item_model(id, files, &work.refusals);
+        for (std::string& m : model_warning_lines(tables.take_messages()))
+            said.push_back(std::move(m));
+        ASSERT_EQ(icon.has_value(), cases[i].drawn);
+        ASSERT_EQ(held != nullptr, cases[i].drawn);
+        if (!cases[i].drawn) continue;
+        ASSERT_EQ(icon->quads.size(), held->quads.size());
+        for (std::size_t q = 0; q < held->quads.size(); ++q) {
+            EXPECT_EQ(icon->quads[q].texture, held->quads[q].texture);
+            EXPECT_EQ(icon->quads[q].vertices, held->quads[q].vertices);
+        }
+        EXPECT_EQ(icon_model_cost(*icon, no_textures), held->cost);
+    }
+    // The child's texture replaces its parent's of the same name; the other stays.
+    const auto merged = tables.bake_model("item/case6");
+    ASSERT_TRUE(merged && merged->quads.size() == 2);
+    EXPECT_EQ(merged->quads[0].texture, "minecraft:block/kept");
+    EXPECT_EQ(merged->quads[1].texture, "minecraft:block/near");
 
-    const auto turned =
-        element(R"(,"rotation":{"origin":[8,8,8],"axis":"Y","angle":45,"rescale":true})");
-    ASSERT_TRUE(turned && turned->rotation);
-    EXPECT_EQ(turned->rotation->origin, (render::Float3{8, 8, 8}));
-    const auto& m = turned->rotation->matrix;
-    EXPECT_NEAR(m.at(0, 0), 1.0f, 1e-6f);  // cos 45 times the square root of 2
-    EXPECT_NEAR(m.at(0, 2), 1.0f, 1e-6f);
-    EXPECT_NEAR(m.at(2, 0), -1.0f, 1e-6f);
-    EXPECT_EQ(m.at(1, 1), 1.0f);
-    EXPECT_FALSE(element(R"(,"rotation":{"origin":[8,8,8],"axis":"w","angle":45})")->rotation);
-    EXPECT_FALSE(element(R"(,"rotation":{"axis":"y","angle":45})")->rotation);  // no origin
-    // Without an axis: x, y and z angles, x turned first.
-    const auto three = element(R"(,"rotation":{"origin":[0,0,0],"x":90,"z":90})");
-    ASSERT_TRUE(three && three->rotation);
-    const auto& r = three->rotation->matrix;  // (0, 1, 0) -> x: (0, 0, 1) -> z: (0, 0, 1)
-    EXPECT_NEAR(r.at(2, 1), 1.0f, 1e-6f);
-    EXPECT_FALSE(read_element_json(parsed(R"({"from":[0,0,0],"to":[1,1],"faces":{}})")));
-    EXPECT_FALSE(read_element_json(parsed(R"({"from":[0,0,0],"to":[1,1,1]})")));
+    // Each refused file said once, on one road or the other.
+    ASSERT_EQ(words.size(), 6u);
+    said.insert(said.end(), printed.begin(), printed.end());
+    std::sort(said.begin(), said.end());
+    std::sort(words.begin(), words.end());
+    EXPECT_EQ(said, words);
 }
 
 IconModel cube_model(const std::string& display = "", const std::string& light = "") {
@@ -370,8 +404,8 @@ TEST(IconModelCost, FacesThatResolveByTheirArea) {
 
     const auto generated = load_gui_item_model("item/layers", files);
     ASSERT_TRUE(generated);
-    EXPECT_EQ(generated->elements.size(), 5u);
-    EXPECT_EQ(generated->elements.back().faces.at(0).texture, "#layer4");
+    EXPECT_EQ(generated->layers.size(), 5u);
+    EXPECT_EQ(generated->quads.back().texture, "minecraft:item/l");
     EXPECT_EQ(icon_model_cost(*generated, no_textures), (StackCost{2 * 5, 2 * 256.0 * 5}));
 }
 
@@ -393,7 +427,7 @@ TEST(IconMesh, FacesShadesAndTextures) {
         EXPECT_NEAR(q.colour[0], 0.4024f, 1e-4f);
         EXPECT_NEAR(q.colour[1], 0.2012f, 1e-4f);
         EXPECT_NEAR(q.colour[2], 0.1006f, 1e-4f);
-        EXPECT_EQ(mesh.texture_names, std::vector<std::string>{"block/stone"});
+        EXPECT_EQ(mesh.texture_names, std::vector<std::string>{"minecraft:block/stone"});
     }
     {
         IconMesh mesh;
@@ -412,7 +446,7 @@ TEST(IconMesh, FacesShadesAndTextures) {
         EXPECT_NEAR(mesh.quads[0].colour[0], 1.0f, 1e-4f);     // up
         EXPECT_NEAR(mesh.quads[1].colour[0], 0.4f, 1e-4f);     // north
         EXPECT_NEAR(mesh.quads[2].colour[0], 0.6505f, 1e-4f);  // east: tint 5 of two is white
-        EXPECT_EQ(mesh.texture_names, std::vector<std::string>{"block/stone"});
+        EXPECT_EQ(mesh.texture_names, std::vector<std::string>{"minecraft:block/stone"});
         EXPECT_EQ(mesh.quads[2].texture, 0u);
     }
     {

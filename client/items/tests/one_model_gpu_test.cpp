@@ -443,6 +443,11 @@ TEST_F(OneStack, LooksAndCostsTheSameInTheHandAndInTheSlot) {
              EXPECT_LE(share(m, 3, 12, 12, 15, 15), 0.05) << road;
              EXPECT_GE(share(m, 3, 22, 11, 26, 14), 0.95) << road;
          }},
+        // The parent's panel with the child's texture in place of its own.
+        {"parent chain", R"({"parent":"item/panel","textures":{"t":"block/blue"}})",
+         [](const ClassMap& m, const std::string& road) {
+             EXPECT_GE(share(m, 2, 14, 14, 34, 34), 0.95) << road;
+         }},
         // Past the decoder's limit: the missing texture's magenta and black.
         {"undecodable texture", panel("", "block/huge"),
          [](const ClassMap& m, const std::string& road) {
@@ -472,6 +477,7 @@ TEST_F(OneStack, LooksAndCostsTheSameInTheHandAndInTheSlot) {
         files["assets/minecraft/textures/block/centre.png"] =
             resources::testing::write_png(16, 16, rgba);
     }
+    files[render::testing::model_path("item/panel")] = panel("");
     for (std::size_t i = 0; i < cases.size(); ++i)
         files[render::testing::model_path(fmt::format("item/case{}", i))] = cases[i].model;
     LayersFixture jar{files};

@@ -322,7 +322,7 @@ TEST(ModelResolution, TextureChainsEndAtOneLengthOnEveryRoad) {
         files.model("item/chain", model);
         const auto icon = load_gui_item_model("minecraft:item/chain", files);
         ASSERT_TRUE(icon);
-        EXPECT_EQ(resolve_icon_texture(*icon, "#t0").has_value(), reaches) << lookups;
+        EXPECT_EQ(icon->quads.size(), reaches ? 1u : 0u) << lookups;
 
         std::vector<resources::RawTexture> raw;
         raw.reserve(chain.size());

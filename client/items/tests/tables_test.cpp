@@ -207,10 +207,10 @@ TEST(ModelTables, GeneratedLayersStopAtTheFirstThatDoesNotResolveOnEveryRoad) {
 
         const auto icon = load_gui_item_model(c.model, files);
         ASSERT_TRUE(icon);
-        EXPECT_EQ(icon->elements.size(), 1u);
+        EXPECT_EQ(icon->quads.size(), 2u);  // one card
         IconMesh mesh;
         bake_gui_item_mesh(mesh, *icon, {});
-        EXPECT_EQ(mesh.texture_names, std::vector<std::string>{"item/a"});
+        EXPECT_EQ(mesh.texture_names, std::vector<std::string>{"minecraft:item/a"});
     }
 }
 
