@@ -40,12 +40,6 @@ tl::expected<void, ClientError> init_game_state(
     resources::LayerInputs inputs = given;
     if (inputs.shared == nullptr) inputs.shared = &own;
     auto layers = TRY(resources::build_resource_layers(inputs));
-    g.image_loader = std::make_unique<resources::ImageLoader>(resources::ImageLoader::start(
-        [&inputs]() -> std::unique_ptr<const resources::ResourceReader> {
-            auto own_layers = resources::build_resource_layers(inputs);
-            if (!own_layers) return nullptr;
-            return std::make_unique<resources::ResourceLayers>(std::move(*own_layers));
-        }));
     g.item_work = std::make_unique<items::ItemWork>();
     // Stacks of their own over the same index for the image loaders'
     // workers, opened here while the index cache lives.
@@ -55,10 +49,11 @@ tl::expected<void, ClientError> init_game_state(
         if (!stack) return nullptr;
         return std::make_unique<resources::ResourceLayers>(std::move(*stack));
     };
-    // The frame never reads, decodes or waits for an item texture: the
-    // loader's workers do, beside the weapon data's, which do not hold
-    // them back.
+    // The frame never reads, decodes or waits for an image a pack names
+    // after start-up: this loader's workers do, for every road, beside the
+    // weapon data's, which do not hold them back.
     g.item_work->images = resources::ImageLoader::start(open_layers);
+    g.image_loader = &g.item_work->images;
     if (models) items::take_bake_refusals(*g.item_work, models->warnings);
     items::WeaponLoadOptions weapon_options;
     weapon_options.refusals = &g.item_work->refusals;
@@ -70,7 +65,7 @@ tl::expected<void, ClientError> init_game_state(
     g.surface_format = gpu.format;
     // Until the menus own it, a jar without the GUI's images runs without a GUI.
     if (auto gui =
-            build_shell_gui(gpu.device, gpu.format, std::move(layers), err, g.image_loader.get())) {
+            build_shell_gui(gpu.device, gpu.format, std::move(layers), err, g.image_loader)) {
         g.hud = std::move(gui->hud);
         // The menus draw and measure with the menu font the atlas was built with.
         g.gui.menu.font = &g.hud->font();

@@ -113,10 +113,14 @@ struct GameStateData {
 
     // The render side.
     std::optional<platform::gpu::Device> device;
-    // Reads and decodes the images that the particles, the entities and the
-    // GUI's text name after start-up; before those that hand it loads, so
-    // that it outlives them.
-    std::unique_ptr<resources::ImageLoader> image_loader;
+    // The item roads' shared frame time and refusals (the icons, the held
+    // items, the weapon's data), once the GPU side exists. Its image loader
+    // is the one that reads and decodes every image named after start-up
+    // (item textures, particles, entity textures, the GUI's text sprites and
+    // font pages): it comes before those that hand it loads, so that it
+    // outlives them.
+    std::unique_ptr<items::ItemWork> item_work;
+    resources::ImageLoader* image_loader = nullptr;  // item_work's
     std::unique_ptr<render::BlockRenderer> renderer;
     // Players, entities, block entities and particles; none when their
     // renderers could not be made.
@@ -124,9 +128,6 @@ struct GameStateData {
     std::unique_ptr<render::LayerParticleResources> particle_resources;
     // The item models of stacks that entities show; none without them.
     std::unique_ptr<items::EntityItemSource> entity_items;
-    // The item roads' shared frame time and refusals (the icons, the held
-    // items, the weapon's data), once the GPU side exists.
-    std::unique_ptr<items::ItemWork> item_work;
     // What one frame may upload and set up of what a pack's size sets.
     platform::gpu::UploadAllowance uploads;
     render::LocalPlayerView local;
