@@ -53,8 +53,8 @@ struct Scene {
         if (!adapter) return fail(state, adapter.error().display());
         auto device = adapter->request_device({"bench", gpu::Limits{}});
         if (!device) return fail(state, device.error().display());
-        auto renderer =
-            BlockRenderer::create(*device, gpu::TextureFormat::Bgra8Unorm, width, height, s.tables);
+        auto renderer = BlockRenderer::create(*device, gpu::TextureFormat::Bgra8Unorm, width,
+                                              height, s.tables, s.tables->atlas);
         if (!renderer) return fail(state, renderer.error().display());
         auto target = device->create_texture({"hedef",
                                               {width, height, 1},

@@ -65,6 +65,9 @@ std::pair<Placement, resources::ImageSize> place(GuiTextureRegistry& registry,
     return {*at, resources::halved_size(size, *fit)};
 }
 
+const GuiSpriteInfo& place_sprite(GuiTextureRegistry& registry, const ResourceReader& reader,
+                                  const std::string& id, std::optional<RgbaImage> image);
+
 }  // namespace
 
 TextureSize insert_texture_entry(GuiTextureRegistry& registry,
@@ -107,6 +110,14 @@ bool take_loaded_textures(GuiTextureRegistry& registry) {
     while (std::optional<resources::LoadedImage> answer = registry.answers.answers.try_take()) {
         if (answer->tag >= registry.loaded_ids.size()) continue;
         const std::string& id = registry.loaded_ids[answer->tag];
+        if (answer->tag < registry.loaded_is_sprite.size() &&
+            registry.loaded_is_sprite[answer->tag] && registry.sprite_reader != nullptr) {
+            std::optional<RgbaImage> image;
+            if (answer->image) image = RgbaImage(*answer->image);
+            place_sprite(registry, *registry.sprite_reader, id, std::move(image));
+            any = true;
+            continue;
+        }
         if (registry.loading.erase(id) == 0) continue;
         // The loader's image is shared and read-only: its pixels are copied
         // into the upload queue.
@@ -118,14 +129,17 @@ bool take_loaded_textures(GuiTextureRegistry& registry) {
     return any;
 }
 
-const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const ResourceReader& reader,
-                                     std::string_view sprite_id) {
-    const std::string id = split_resource_id(sprite_id);
-    if (const auto it = registry.sprites.find(id); it != registry.sprites.end()) return it->second;
+namespace {
+
+std::string sprite_png(std::string_view id) {
     const auto [ns, path] = split_id(id);
-    const std::string png = fmt::format("assets/{}/textures/gui/sprites/{}.png", ns, path);
-    // Drawn at most a page a side, a sprite may be decoded larger.
-    std::optional<RgbaImage> image = read_image(reader, png, gui::sprite_memory_limit);
+    return fmt::format("assets/{}/textures/gui/sprites/{}.png", ns, path);
+}
+
+// Places the sprite's image (its first frame) and queues its pixels.
+const GuiSpriteInfo& place_sprite(GuiTextureRegistry& registry, const ResourceReader& reader,
+                                  const std::string& id, std::optional<RgbaImage> image) {
+    const std::string png = sprite_png(id);
     GuiSpriteInfo info;
     if (!image) {
         image = resources::missing_texture_image();
@@ -134,8 +148,11 @@ const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const Resourc
         std::optional<resources::Bytes> meta;
         if (auto bytes = reader.read(meta_path); bytes && *bytes) meta = std::move(**bytes);
         if (meta) {
-            const std::string_view text(reinterpret_cast<const char*>(meta->data()), meta->size());
-            resources::cut_first_frame(*image, text);
+            if (registry.loader == nullptr) {
+                const std::string_view text(reinterpret_cast<const char*>(meta->data()),
+                                            meta->size());
+                resources::cut_first_frame(*image, text);
+            }
             if (auto scaling = gui::sprite_meta_from_bytes(meta_path, *meta))
                 info.scaling = *scaling;
         }
@@ -167,7 +184,54 @@ const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const Resourc
     upload.y = at.y;
     upload.image = std::move(*image);
     registry.pending.push_back(std::move(upload));
-    return registry.sprites.emplace(id, info).first->second;
+    return registry.sprites.insert_or_assign(id, info).first->second;
+}
+
+// One texel with nothing in it, the place of every sprite still loading.
+const GuiSpriteInfo& clear_texel(GuiTextureRegistry& registry) {
+    if (!registry.clear_texel) {
+        const auto [at, size] = place(registry, {1, 1});
+        const float s = static_cast<float>(sprite_page_size);
+        GuiSpriteInfo info;
+        info.left = static_cast<float>(at.x) / s;
+        info.right = static_cast<float>(at.x + size.width) / s;
+        info.top = static_cast<float>(at.y) / s;
+        info.bottom = static_cast<float>(at.y + size.height) / s;
+        info.page = at.page;
+        PendingUpload upload;
+        upload.kind = PendingUpload::Kind::Sprite;
+        upload.page = at.page;
+        upload.x = at.x;
+        upload.y = at.y;
+        upload.image = RgbaImage{1, 1, std::vector<std::uint8_t>(4, 0)};
+        registry.pending.push_back(std::move(upload));
+        registry.clear_texel = info;
+    }
+    return *registry.clear_texel;
+}
+
+}  // namespace
+
+const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const ResourceReader& reader,
+                                     std::string_view sprite_id) {
+    const std::string id = split_resource_id(sprite_id);
+    if (const auto it = registry.sprites.find(id); it != registry.sprites.end()) return it->second;
+    if (registry.loader == nullptr)
+        return place_sprite(registry, reader, id,
+                            read_image(reader, sprite_png(id), gui::sprite_memory_limit));
+    // Drawn at most a page a side, a sprite may be decoded larger.
+    resources::ImageRequest request;
+    request.path = sprite_png(id);
+    request.first_frame = true;
+    request.memory_limit = gui::sprite_memory_limit;
+    request.tag = registry.loaded_ids.size();
+    registry.loaded_ids.push_back(id);
+    registry.loaded_is_sprite.resize(registry.loaded_ids.size(), 0);
+    registry.loaded_is_sprite.back() = 1;
+    registry.sprite_reader = &reader;
+    const GuiSpriteInfo& loading = clear_texel(registry);
+    registry.loader->load(std::move(request), registry.answers.to, reader);
+    return registry.sprites.emplace(id, loading).first->second;
 }
 
 std::string texture_id_for_sprite(std::string_view atlas, std::string_view sprite) {

@@ -63,6 +63,11 @@ struct GuiTextureRegistry {
     // over by its load's tag.
     platform::TextSet loading;
     std::vector<std::string> loaded_ids;
+    // The sprites handed to the loader, by their loads' tags: each is drawn
+    // as the clear texel until it arrives.
+    std::vector<std::uint8_t> loaded_is_sprite;
+    std::optional<GuiSpriteInfo> clear_texel;
+    const ResourceReader* sprite_reader = nullptr;  // the last sprite lookup's
     resources::ImageAnswers answers;
 };
 
@@ -76,6 +81,8 @@ bool take_loaded_textures(GuiTextureRegistry& registry);
 // Stores the size under the id (replacing one) and queues the image.
 TextureSize insert_texture_entry(GuiTextureRegistry& registry,
                                  std::shared_ptr<const std::string> id, RgbaImage image);
+// The sprite's place on the pages; while its load runs, a clear texel's
+// (the sprite arrives through take_loaded_textures()).
 const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const ResourceReader& reader,
                                      std::string_view id);
 // "{ns}:textures/gui/sprites/{path}.png" for the "gui" atlas (or one ending

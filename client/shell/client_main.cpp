@@ -43,7 +43,7 @@ void leave_out_unusable_packs(ClientConfig& config, const std::string& why, std:
 
 }  // namespace
 
-tl::expected<std::shared_ptr<const render::BakedBlockModels>, ClientError> bake_client_models(
+tl::expected<std::shared_ptr<render::BakedBlockModels>, ClientError> bake_client_models(
     ClientConfig& config, std::FILE* err) {
     const auto states = render::describe_block_states();
     const auto bake_with = [&](const ClientConfig& c) {
@@ -62,7 +62,7 @@ tl::expected<std::shared_ptr<const render::BakedBlockModels>, ClientError> bake_
     auto baked = TRY(std::move(attempt));
     for (const std::string& line : bake_warning_lines(baked.warnings))
         fmt::print(err, "{}\n", line);
-    return std::make_shared<const render::BakedBlockModels>(std::move(baked));
+    return std::make_shared<render::BakedBlockModels>(std::move(baked));
 }
 
 int client_main(const std::vector<std::string>& args) {

@@ -31,9 +31,10 @@ void copy_view_settings(GameStateData& g) {
     if (g.renderer) g.renderer->view_distance = g.render_distance;
 }
 
-tl::expected<void, ClientError> init_game_state(
-    GameState& g, GameGpu gpu, std::shared_ptr<const render::BakedBlockModels> models,
-    const resources::LayerInputs& given, bool with_audio, std::FILE* err) {
+tl::expected<void, ClientError> init_game_state(GameState& g, GameGpu gpu,
+                                                std::shared_ptr<render::BakedBlockModels> models,
+                                                const resources::LayerInputs& given,
+                                                bool with_audio, std::FILE* err) {
     // Each consumer keeps its own stack; they share one index, through the
     // caller's cache when there is one.
     resources::LayerIndexCache own;
@@ -94,12 +95,16 @@ tl::expected<void, ClientError> init_game_state(
                        sound_layers.error().display());
         }
     }
-    const std::shared_ptr<const render::BakedBlockModels> baked = models;
+    // The atlases' pixels are read by their uploads only, and let go once
+    // these are done; the tables stay for the whole run.
+    const render::BakedAtlasPixels pixels =
+        models ? render::take_atlas_pixels(*models) : render::BakedAtlasPixels{};
+    const std::shared_ptr<const render::BakedBlockModels> baked = std::move(models);
     g.renderer = TRY(render::BlockRenderer::create(gpu.device, gpu.format, gpu.width, gpu.height,
-                                                   std::move(models)));
+                                                   baked, pixels.block));
     if (auto entities = render::EntityPass::create(
-            gpu.device,
-            {gpu.format, baked, &g.renderer->atlas_view(), &g.renderer->atlas_sampler()})) {
+            gpu.device, {gpu.format, baked, &pixels.block_entity, &g.renderer->atlas_view(),
+                         &g.renderer->atlas_sampler()})) {
         g.entities = std::move(*entities);
     } else {
         fmt::print(err, "Uyarı: varlıklar çizilemeyecek ({}).\n", entities.error().display());

@@ -234,9 +234,10 @@ struct GameGpu {
 // The GPU side of the game state, once the window's device exists: the
 // resource layers, the GUI, the audio and the block renderer with its
 // mesh workers. Fails with the errors of the layers and the renderer.
-tl::expected<void, ClientError> init_game_state(
-    GameState& game, GameGpu gpu, std::shared_ptr<const render::BakedBlockModels> models,
-    const resources::LayerInputs& resources, bool with_audio, std::FILE* err = stderr);
+tl::expected<void, ClientError> init_game_state(GameState& game, GameGpu gpu,
+                                                std::shared_ptr<render::BakedBlockModels> models,
+                                                const resources::LayerInputs& resources,
+                                                bool with_audio, std::FILE* err = stderr);
 
 void apply_net_message(GameState& game, client_net::NetEvent event, Clock::time_point now,
                        std::FILE* err = stderr);

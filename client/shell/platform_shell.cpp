@@ -121,7 +121,7 @@ std::string gpu_description(const gpu::Adapter& adapter) {
 }
 
 tl::expected<WindowSession, ClientError> create_session(
-    const ClientConfig& config, std::shared_ptr<const render::BakedBlockModels> models,
+    const ClientConfig& config, std::shared_ptr<render::BakedBlockModels> models,
     win::ActiveEventLoop& loop, std::FILE* err) {
     const Settings settings = sanitize_settings(config.settings);
     win::WindowAttributes attributes;
@@ -185,9 +185,9 @@ tl::expected<WindowSession, ClientError> create_session(
 
 }  // namespace
 
-tl::expected<void, ClientError> run_event_loop(
-    ClientConfig config, std::shared_ptr<const render::BakedBlockModels> models,
-    client_net::GameEnds channels) {
+tl::expected<void, ClientError> run_event_loop(ClientConfig config,
+                                               std::shared_ptr<render::BakedBlockModels> models,
+                                               client_net::GameEnds channels) {
     auto loop = win::EventLoop::create();
     if (!loop)
         return tl::unexpected(client_error_window(WindowKind::WindowSystem, loop.error().text));

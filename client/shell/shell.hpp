@@ -73,7 +73,7 @@ struct ClientApp {
         : config(std::move(cfg)), channels(std::move(ends)) {}
 
     ClientConfig config;
-    std::shared_ptr<const render::BakedBlockModels> pending_models;
+    std::shared_ptr<render::BakedBlockModels> pending_models;
     client_net::GameEnds channels;
     std::optional<WindowSession> running;
     std::optional<ClientError> fatal_error;
@@ -110,9 +110,9 @@ WindowSession make_window_session(const ClientConfig& config, std::unique_ptr<Sh
 // Creates the event loop and runs it until the window closes or a fatal
 // error ends it; that error is the result. The baked block models go to
 // the game state when the window is made.
-tl::expected<void, ClientError> run_event_loop(
-    ClientConfig config, std::shared_ptr<const render::BakedBlockModels> models,
-    client_net::GameEnds channels);
+tl::expected<void, ClientError> run_event_loop(ClientConfig config,
+                                               std::shared_ptr<render::BakedBlockModels> models,
+                                               client_net::GameEnds channels);
 
 // Opens the FPS log for appending, creating it when missing.
 tl::expected<std::unique_ptr<std::FILE, FileCloser>, ClientError> open_fps_log(

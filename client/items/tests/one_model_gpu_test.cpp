@@ -231,8 +231,9 @@ struct OneModel : ItemPictures {
     }
 
     std::vector<std::uint8_t> placed_block() {
-        auto renderer = must(render::BlockRenderer::create(
-            device, gpu::TextureFormat::Rgba8Unorm, frame_size, frame_size, baked, {.threads = 1}));
+        auto renderer =
+            must(render::BlockRenderer::create(device, gpu::TextureFormat::Rgba8Unorm, frame_size,
+                                               frame_size, baked, baked->atlas, {.threads = 1}));
         render::SectionBlocks section(0);
         section.set(0, 1);
         render::insert_column(renderer->world(), render::testing::column(0, 0, {section}));

@@ -83,4 +83,24 @@ resources::ParallelFor BakeWorkers::parallel() const {
     };
 }
 
+void DecodeGate::enter(std::uint64_t bytes) {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [&] { return held_ == 0 || held_ + bytes <= bound_; });
+    held_ += bytes;
+    peak_ = std::max(peak_, held_);
+}
+
+void DecodeGate::leave(std::uint64_t bytes) {
+    {
+        const std::lock_guard lock(mutex_);
+        held_ -= bytes;
+    }
+    room_.notify_all();
+}
+
+std::uint64_t DecodeGate::peak() const {
+    const std::lock_guard lock(mutex_);
+    return peak_;
+}
+
 }  // namespace client::render

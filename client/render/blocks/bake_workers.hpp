@@ -11,9 +11,12 @@
 
 #include <tl/expected.hpp>
 
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace platform::rt {
@@ -52,6 +55,28 @@ private:
 
     std::vector<resources::ResourceLayers> layers_;
     std::unique_ptr<platform::rt::TaskPool> pool_;
+};
+
+// The decoded images the workers may hold at once, in bytes.
+inline constexpr std::uint64_t decoded_bytes_at_once = std::uint64_t{128} << 20;
+
+// Bounds the bytes of the images decoded at once: a worker waits before
+// decoding while the others hold `bound` bytes, unless none holds any (an
+// image larger than the bound is decoded alone).
+class DecodeGate {
+public:
+    explicit DecodeGate(std::uint64_t bound) : bound_(bound) {}
+    void enter(std::uint64_t bytes);
+    void leave(std::uint64_t bytes);
+    // The most bytes held at once so far.
+    std::uint64_t peak() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable room_;
+    std::uint64_t bound_;
+    std::uint64_t held_ = 0;
+    std::uint64_t peak_ = 0;
 };
 
 }  // namespace client::render

@@ -18,11 +18,24 @@
 #include <numeric>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 namespace client::render {
 
 using resources::ModelRef;
 using resources::ModelSelection;
+
+BakedAtlasPixels take_atlas_pixels(BakedBlockModels& models) {
+    BakedAtlasPixels out;
+    out.block.width = models.atlas.width;
+    out.block.height = models.atlas.height;
+    for (std::size_t n = 0; n < out.block.levels.size(); ++n)
+        out.block.levels[n] = std::exchange(models.atlas.levels[n], {});
+    out.block_entity.width = models.block_entity_atlas.width;
+    out.block_entity.height = models.block_entity_atlas.height;
+    out.block_entity.pixels = std::exchange(models.block_entity_atlas.pixels, {});
+    return out;
+}
 
 tl::expected<BakedBlockModels, RenderError> bake_block_models(
     const BakeConfig& config, std::span<const BlockStateDescription> states) {
@@ -123,10 +136,9 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
 
     // Each block's states into lists of their own, then joined in block order.
     // Work that does not wait for the blocks runs beside them: the atlas's
-    // mip levels (the first in bands), the fixed textures and the
-    // block-entity textures, and the model files no longer needed are
-    // dropped. The jobs and the blocks with the most states go first, so
-    // that no long item starts last.
+    // mip levels (the first in bands) and the fixed textures, and the model files no longer needed
+    // are dropped. The jobs and the blocks with the most states go first, so that no long item
+    // starts last.
     const BakedPartModel shulker_model = bake_block_entity_model({0, 0});
     const BakeInputs inputs{models, atlas, shulker_model};
     out.states.assign(states.size(), BlockRenderInfo{});
@@ -148,8 +160,6 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
     std::atomic<std::size_t> bands_left{mips.first_bands()};
     if (bands_left == 0) out.atlas = std::move(mips).finish(workers.parallel());
     std::vector<std::string> skin_warnings;
-    const auto& entity_names = block_entity_texture_names();
-    std::vector<std::optional<resources::RgbaImage>> entity_images(entity_names.size());
     const std::array<std::function<void(std::size_t)>, 2> beside_blocks{
         [&](std::size_t worker) {
             out.fixed_textures =
@@ -157,19 +167,13 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
         },
         [&](std::size_t) { resolver->forget_files(); }};
     const std::size_t first_band = beside_blocks.size();
-    const std::size_t first_entity = first_band + mips.first_bands();
-    const std::size_t first_block = first_entity + entity_names.size();
+    const std::size_t first_block = first_band + mips.first_bands();
     workers.for_each(first_block + blocks.size(), [&](std::size_t item, std::size_t worker) {
         if (item < first_band) return beside_blocks[item](worker);
-        if (item < first_entity) {
+        if (item < first_block) {
             mips.make_first_band(item - first_band);
             if (bands_left.fetch_sub(1) == 1)
                 out.atlas = std::move(mips).finish(workers.parallel());
-            return;
-        }
-        if (item < first_block) {
-            const std::size_t i = item - first_entity;
-            entity_images[i] = load_block_entity_texture(workers.layers(worker), entity_names[i]);
             return;
         }
         const std::uint32_t b = by_size[item - first_block];
@@ -189,9 +193,15 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
     if (quad_total > std::numeric_limits<std::uint32_t>::max() ||
         variant_total > std::numeric_limits<std::uint32_t>::max())
         return tl::unexpected(render_error(RenderError::Invalid::Kind::BlockModelsTooLarge));
+    // The block-entity textures once the blocks' images are let go, a few
+    // decoded at a time.
+    {
+        DecodeGate gate(decoded_bytes_at_once);
+        out.block_entity_atlas = load_block_entity_atlas(workers, gate);
+    }
     // Each block's lists go to their place in the joined ones on the workers,
     // their texture coordinates made fractions of the finished atlas; beside
-    // them the block-entity atlas is packed and the models are dropped.
+    // them the models are dropped.
     std::vector<std::uint32_t> quad_bases(blocks.size()), variant_bases(blocks.size());
     for (std::size_t b = 0, quads = 0, variants = 0; b < blocks.size(); ++b) {
         quad_bases[b] = static_cast<std::uint32_t>(quads);
@@ -208,14 +218,10 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
     resolver.reset();
     constexpr std::size_t kModelsPerRun = 64;
     const std::size_t model_runs = (keep.size() + kModelsPerRun - 1) / kModelsPerRun;
-    const std::size_t first_joined = 1 + model_runs;
+    const std::size_t first_joined = model_runs;
     workers.parallel()(first_joined + blocks.size(), [&](std::size_t item) {
-        if (item == 0) {
-            out.block_entity_atlas = pack_block_entity_atlas(std::move(entity_images));
-            return;
-        }
         if (item < first_joined) {
-            const std::size_t first = (item - 1) * kModelsPerRun;
+            const std::size_t first = item * kModelsPerRun;
             for (std::size_t m = first; m < std::min(keep.size(), first + kModelsPerRun); ++m)
                 keep[m].reset();
             return;

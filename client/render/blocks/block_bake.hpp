@@ -122,6 +122,16 @@ struct BakedBlockModels {
     }
 };
 
+// The atlases' pixels, which only their uploads read: taken from the tables
+// before they are shared, so that they can be let go once written while the
+// tables stay.
+struct BakedAtlasPixels {
+    resources::AtlasImage block;
+    BlockEntityAtlas block_entity;  // its size and pixels
+};
+// The tables keep the atlases' sizes, sprites and rectangles.
+BakedAtlasPixels take_atlas_pixels(BakedBlockModels& models);
+
 struct BakeConfig {
     resources::LayerInputs layers;
     std::size_t threads = 1;  // at least one

@@ -1,5 +1,6 @@
 #include "client/render/blocks/block_entity_atlas.hpp"
 
+#include "client/render/blocks/bake_workers.hpp"
 #include "client/render/blocks/mesh_texts.hpp"
 #include "client/resources/image_fit.hpp"
 
@@ -15,6 +16,7 @@ namespace client::render {
 namespace {
 
 constexpr std::uint32_t first_width = 1024;
+constexpr std::uint64_t block_entity_decode_limit = 0x20000000;
 constexpr std::array<std::string_view, 16> dye_names{
     "white",      "orange", "magenta", "light_blue", "yellow", "lime",  "pink", "gray",
     "light_gray", "cyan",   "purple",  "blue",       "brown",  "green", "red",  "black"};
@@ -118,7 +120,7 @@ std::optional<resources::RgbaImage> load_block_entity_texture(
     if (entry == nullptr) return std::nullopt;
     auto bytes = layers.read_layer_entry(path, *entry);
     if (!bytes) return std::nullopt;
-    return resources::decode_png_rgba8(*bytes, 0x20000000);
+    return resources::decode_png_rgba8(*bytes, block_entity_decode_limit);
 }
 
 namespace {
@@ -158,24 +160,39 @@ Layout shelve(std::span<const resources::ImageSize> sizes, std::span<const std::
 
 }  // namespace
 
-BlockEntityAtlas pack_block_entity_atlas(std::vector<std::optional<resources::RgbaImage>> images,
-                                         AtlasBounds bounds) {
+std::optional<resources::ImageSize> load_block_entity_texture_size(
+    const resources::ResourceLayers& layers, std::string_view name) {
+    const std::string path = fmt::format("assets/minecraft/textures/{}.png", name);
+    const resources::IndexEntry* entry = layers.find_resource(path);
+    if (entry == nullptr) return std::nullopt;
+    auto bytes = layers.read_layer_entry(path, *entry);
+    if (!bytes) return std::nullopt;
+    const auto size = resources::png_size(*bytes);
+    if (!size || size->width == 0 || size->height == 0 ||
+        size->rgba_bytes() > block_entity_decode_limit)
+        return std::nullopt;
+    return size;
+}
+
+BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::ImageSize>> sizes,
+                                           AtlasBounds bounds) {
     const auto& names = block_entity_texture_names();
-    images.resize(names.size());
+    sizes.resize(names.size());
     BlockEntityAtlas atlas;
+    const resources::ImageSize placeholder_size{64, 64};
+    std::vector<std::uint8_t> failed(names.size(), 0);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        if (images[i] &&
-            images[i]->pixels.size() == std::size_t{images[i]->width} * images[i]->height * 4)
-            continue;
+        if (sizes[i]) continue;
         atlas.failed_names.push_back(names[i]);
-        images[i] = placeholder();
+        sizes[i] = placeholder_size;
+        failed[i] = 1;
     }
 
     // Tallest first, equal heights by name.
     std::vector<std::size_t> order(names.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (images[a]->height != images[b]->height) return images[a]->height > images[b]->height;
+        if (sizes[a]->height != sizes[b]->height) return sizes[a]->height > sizes[b]->height;
         return names[a] < names[b];
     });
 
@@ -183,21 +200,21 @@ BlockEntityAtlas pack_block_entity_atlas(std::vector<std::optional<resources::Rg
     // width within it keeps the atlas within its bytes, every texture is
     // drawn at the largest power-of-two share that does.
     const std::uint32_t side = std::max(bounds.max_side, first_width);
-    std::vector<resources::ImageSize> sizes(names.size());
+    std::vector<resources::ImageSize> drawn(names.size());
     Layout layout;
     unsigned halvings = 0;
     for (;; ++halvings) {
         std::uint32_t widest = 1;
         for (std::size_t i = 0; i < names.size(); ++i) {
-            sizes[i] = resources::halved_size({images[i]->width, images[i]->height}, halvings);
-            widest = std::max(widest, sizes[i].width);
+            drawn[i] = resources::halved_size(*sizes[i], halvings);
+            widest = std::max(widest, drawn[i].width);
         }
-        const bool smallest = widest == 1 && std::all_of(sizes.begin(), sizes.end(),
+        const bool smallest = widest == 1 && std::all_of(drawn.begin(), drawn.end(),
                                                          [](auto s) { return s.height == 1; });
         bool fits = false;
         for (std::uint32_t width = std::clamp(std::bit_ceil(widest), first_width, side);;
              width *= 2) {
-            layout = shelve(sizes, order, width);
+            layout = shelve(drawn, order, width);
             fits = layout.height <= side &&
                    std::uint64_t{width} * layout.height * 4 <= bounds.max_bytes;
             if (fits || width >= side) break;
@@ -207,38 +224,87 @@ BlockEntityAtlas pack_block_entity_atlas(std::vector<std::optional<resources::Rg
     atlas.width = layout.width;
     atlas.height = static_cast<std::uint32_t>(std::min<std::uint64_t>(layout.height, side));
     atlas.pixels.assign(std::size_t{atlas.width} * atlas.height * 4, 0);
-
-    resources::RgbaImage smaller;
+    atlas.slots.resize(names.size());
     std::size_t example = names.size();
     for (std::size_t i = 0; i < names.size(); ++i) {
-        const resources::RgbaImage* image = &*images[i];
-        if (halvings > 0) {
-            resources::shrink_image(*image, sizes[i], smaller);
-            image = &smaller;
-            if (example == names.size() &&
-                !std::count(atlas.failed_names.begin(), atlas.failed_names.end(), names[i]))
-                example = i;
-        }
         const Place p = layout.places[i];
-        const std::uint32_t columns = std::min(image->width, atlas.width - p.x);
-        const std::uint32_t rows =
-            p.y < atlas.height ? std::min(image->height, atlas.height - p.y) : 0;
-        for (std::uint32_t r = 0; r < rows; ++r)
-            std::memcpy(&atlas.pixels[((std::size_t{p.y} + r) * atlas.width + p.x) * 4],
-                        &image->pixels[std::size_t{r} * image->width * 4],
-                        std::size_t{columns} * 4);
+        atlas.slots[i] = {p.x, p.y, *sizes[i], drawn[i]};
         const auto w = static_cast<float>(atlas.width), h = static_cast<float>(atlas.height);
-        atlas.rects.emplace(
-            names[i],
-            AtlasRect{static_cast<float>(p.x) / w, static_cast<float>(p.y) / h,
-                      static_cast<float>(image->width) / w, static_cast<float>(image->height) / h});
+        atlas.rects.emplace(names[i],
+                            AtlasRect{static_cast<float>(p.x) / w, static_cast<float>(p.y) / h,
+                                      static_cast<float>(drawn[i].width) / w,
+                                      static_cast<float>(drawn[i].height) / h});
+        if (halvings > 0 && example == names.size() && !failed[i]) example = i;
     }
+    resources::RgbaImage scratch;
+    const resources::RgbaImage missing = placeholder();
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (failed[i]) fill_block_entity_texture(atlas, i, missing, scratch);
     if (example < names.size())
         atlas.drawn_smaller =
             fmt::format(fmt::runtime(block_entity_atlas_smaller_text),
                         std::uint32_t{1} << std::min(halvings, 31u), names[example],
-                        images[example]->width, images[example]->height, sizes[example].width,
-                        sizes[example].height, atlas.width, atlas.height);
+                        sizes[example]->width, sizes[example]->height, drawn[example].width,
+                        drawn[example].height, atlas.width, atlas.height);
+    return atlas;
+}
+
+bool fill_block_entity_texture(BlockEntityAtlas& atlas, std::size_t texture,
+                               const resources::RgbaImage& image, resources::RgbaImage& scratch) {
+    if (texture >= atlas.slots.size()) return false;
+    const BlockEntityAtlas::Slot& slot = atlas.slots[texture];
+    if (image.width != slot.image.width || image.height != slot.image.height ||
+        image.pixels.size() != std::size_t{image.width} * image.height * 4)
+        return false;
+    const resources::RgbaImage* from = &image;
+    if (slot.drawn != slot.image) {
+        resources::shrink_image(image, slot.drawn, scratch);
+        from = &scratch;
+    }
+    const std::uint32_t columns = std::min(from->width, atlas.width - slot.x);
+    const std::uint32_t rows =
+        slot.y < atlas.height ? std::min(from->height, atlas.height - slot.y) : 0;
+    for (std::uint32_t r = 0; r < rows; ++r)
+        std::memcpy(&atlas.pixels[((std::size_t{slot.y} + r) * atlas.width + slot.x) * 4],
+                    &from->pixels[std::size_t{r} * from->width * 4], std::size_t{columns} * 4);
+    return true;
+}
+
+BlockEntityAtlas pack_block_entity_atlas(std::vector<std::optional<resources::RgbaImage>> images,
+                                         AtlasBounds bounds) {
+    images.resize(block_entity_texture_names().size());
+    std::vector<std::optional<resources::ImageSize>> sizes(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i)
+        if (images[i] &&
+            images[i]->pixels.size() == std::size_t{images[i]->width} * images[i]->height * 4)
+            sizes[i] = resources::ImageSize{images[i]->width, images[i]->height};
+    BlockEntityAtlas atlas = layout_block_entity_atlas(std::move(sizes), bounds);
+    resources::RgbaImage scratch;
+    for (std::size_t i = 0; i < images.size(); ++i)
+        if (images[i]) fill_block_entity_texture(atlas, i, *images[i], scratch);
+    return atlas;
+}
+
+BlockEntityAtlas load_block_entity_atlas(const BakeWorkers& workers, DecodeGate& gate,
+                                         AtlasBounds bounds) {
+    const auto& names = block_entity_texture_names();
+    std::vector<std::optional<resources::ImageSize>> sizes(names.size());
+    workers.for_each(names.size(), [&](std::size_t i, std::size_t worker) {
+        sizes[i] = load_block_entity_texture_size(workers.layers(worker), names[i]);
+    });
+    BlockEntityAtlas atlas = layout_block_entity_atlas(sizes, bounds);
+    std::vector<resources::RgbaImage> scratch(workers.count());
+    std::vector<std::uint8_t> filled(names.size(), 0);
+    workers.for_each(names.size(), [&](std::size_t i, std::size_t worker) {
+        if (!sizes[i]) return;
+        const std::uint64_t bytes = sizes[i]->rgba_bytes();
+        gate.enter(bytes);
+        const auto image = load_block_entity_texture(workers.layers(worker), names[i]);
+        filled[i] = image && fill_block_entity_texture(atlas, i, *image, scratch[worker]);
+        gate.leave(bytes);
+    });
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (sizes[i] && !filled[i]) atlas.failed_names.push_back(names[i]);
     return atlas;
 }
 

@@ -5,6 +5,7 @@
 // side limit, and a pack too large for its bounds is drawn smaller, every
 // texture alike.
 
+#include "client/resources/image_fit.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 #include "platform/gpu/types.hpp"
@@ -17,6 +18,9 @@
 #include <vector>
 
 namespace client::render {
+
+class BakeWorkers;
+class DecodeGate;
 
 struct AtlasRect {
     float u = 0, v = 0, width = 0, height = 0;  // normalised to the atlas
@@ -38,6 +42,14 @@ struct BlockEntityAtlas {
     std::uint32_t height = 1;
     // The warning line when the textures are drawn smaller; else empty.
     std::string drawn_smaller;
+
+    // Where each texture of the list goes, at the size it is drawn, and the
+    // size its image was laid out for.
+    struct Slot {
+        std::uint32_t x = 0, y = 0;
+        resources::ImageSize image, drawn;
+    };
+    std::vector<Slot> slots;
 };
 
 struct AtlasBounds {
@@ -54,9 +66,27 @@ const std::vector<std::string>& block_entity_texture_names();
 // read or decoded.
 std::optional<resources::RgbaImage> load_block_entity_texture(
     const resources::ResourceLayers& layers, std::string_view name);
-// Packs one image (or nothing, which becomes the placeholder) per name of
-// the list, in list order.
+// Its size, read from the file's header.
+std::optional<resources::ImageSize> load_block_entity_texture_size(
+    const resources::ResourceLayers& layers, std::string_view name);
+// The pack in two halves, so that the images need not be held at once: the
+// atlas laid out from one size (or nothing, which becomes the placeholder)
+// per name of the list, in list order, its texels clear but the
+// placeholders'; then each image copied to its slot, drawn smaller where
+// the slot is (`scratch` holds the smaller copy). A fill is false, with
+// nothing written, when the image is not of the size laid out; fills of
+// different textures may run at once.
+BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::ImageSize>> sizes,
+                                           AtlasBounds bounds = {});
+bool fill_block_entity_texture(BlockEntityAtlas& atlas, std::size_t texture,
+                               const resources::RgbaImage& image, resources::RgbaImage& scratch);
+// Both halves over images held already.
 BlockEntityAtlas pack_block_entity_atlas(std::vector<std::optional<resources::RgbaImage>> images,
+                                         AtlasBounds bounds = {});
+// Both halves on the bake's workers, each image read and decoded through the
+// gate, so that only a few are decoded at once; a texture that changed or
+// broke since its size was read is listed as failed.
+BlockEntityAtlas load_block_entity_atlas(const BakeWorkers& workers, DecodeGate& gate,
                                          AtlasBounds bounds = {});
 // Without layers every texture is the placeholder.
 BlockEntityAtlas build_block_entity_atlas(const resources::ResourceLayers* layers);

@@ -3,8 +3,6 @@
 #include "client/render/blocks/bake_workers.hpp"
 #include "client/render/blocks/block_state_bake.hpp"
 
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -19,32 +17,6 @@ using resources::ModelSelection;
 
 constexpr std::string_view water_sprite = "minecraft:block/water_still";
 constexpr std::string_view lava_sprite = "minecraft:block/lava_still";
-
-// The decoded images the workers may hold at once, in bytes: a worker waits
-// before decoding while the others hold this much, unless none holds any
-// (an image larger than the bound is decoded alone).
-constexpr std::uint64_t decoded_bytes_at_once = std::uint64_t{128} << 20;
-
-class DecodeGate {
-public:
-    void enter(std::uint64_t bytes) {
-        std::unique_lock lock(mutex_);
-        room_.wait(lock, [&] { return held_ == 0 || held_ + bytes <= decoded_bytes_at_once; });
-        held_ += bytes;
-    }
-    void leave(std::uint64_t bytes) {
-        {
-            const std::lock_guard lock(mutex_);
-            held_ -= bytes;
-        }
-        room_.notify_all();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable room_;
-    std::uint64_t held_ = 0;
-};
 
 }  // namespace
 
@@ -95,7 +67,7 @@ resources::BlockAtlas pack_block_textures(std::span<const BlockTextureNames> blo
     });
     std::vector<std::optional<std::uint32_t>> sprite_of;
     resources::BlockAtlas atlas = resources::layout_block_atlas(textures, sizes, limits, sprite_of);
-    DecodeGate gate;
+    DecodeGate gate(decoded_bytes_at_once);
     std::vector<resources::RgbaImage> scratch(workers.count());
     std::vector<std::uint8_t> filled(textures.size(), 0);
     workers.for_each(textures.size(), [&](std::size_t i, std::size_t worker) {

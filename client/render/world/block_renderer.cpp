@@ -67,17 +67,17 @@ BlockRenderer::BlockRenderer(gpu::Device device, SectionStore world)
 tl::expected<std::unique_ptr<BlockRenderer>, RenderError> BlockRenderer::create(
     gpu::Device device, gpu::TextureFormat surface_format, std::uint32_t width,
     std::uint32_t height, std::shared_ptr<const BakedBlockModels> models,
-    MeshPoolOptions mesh_options) {
-    const BakedBlockModels& tables = *models;
+    const resources::AtlasImage& atlas, MeshPoolOptions mesh_options) {
     SectionStore world = TRY(start_mesh_workers(std::move(models), std::move(mesh_options)));
     std::unique_ptr<BlockRenderer> r(new BlockRenderer(std::move(device), std::move(world)));
-    if (auto built = r->build(surface_format, width, height, tables); !built)
+    if (auto built = r->build(surface_format, width, height, atlas); !built)
         return tl::unexpected(shaders::gpu_error(built.error()));
     return r;
 }
 
 gpu::Result<void> BlockRenderer::build(gpu::TextureFormat format, std::uint32_t width,
-                                       std::uint32_t height, const BakedBlockModels& models) {
+                                       std::uint32_t height,
+                                       const resources::AtlasImage& atlas_image) {
     gpu::Device& d = device_;
     srgb_ = gpu::is_srgb(format);
 
@@ -90,11 +90,11 @@ gpu::Result<void> BlockRenderer::build(gpu::TextureFormat format, std::uint32_t 
         TRY(d.create_shader_module("bloklar", client_render_shaders::blocks_translucent_frag));
 
     gpu::TextureDescriptor atlas{"atlas",
-                                 {models.atlas.width, models.atlas.height, 1},
+                                 {atlas_image.width, atlas_image.height, 1},
                                  1,
                                  gpu::TextureFormat::Rgba8Unorm,
                                  TextureUsage::TextureBinding};
-    if (const std::uint32_t levels = whole_atlas_levels(models.atlas, atlas); levels > 0) {
+    if (const std::uint32_t levels = whole_atlas_levels(atlas_image, atlas); levels > 0) {
         // Each level is written from the baked one in bands, each band's
         // copy done before the next is staged: a large atlas is never held
         // whole once more on its way.
@@ -103,7 +103,7 @@ gpu::Result<void> BlockRenderer::build(gpu::TextureFormat format, std::uint32_t 
         atlas_ = TRY(d.create_texture(atlas));
         constexpr std::uint64_t band_bytes = 4 << 20;
         for (std::uint32_t n = 0; n < levels; ++n) {
-            const resources::ImageView level = models.atlas.level(n);
+            const resources::ImageView level = atlas_image.level(n);
             const std::uint32_t row = level.width * 4;
             const auto rows = static_cast<std::uint32_t>(
                 std::clamp<std::uint64_t>(band_bytes / row, 1, level.height));

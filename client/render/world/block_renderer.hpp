@@ -68,11 +68,12 @@ ParticleUpload particle_upload(const AtlasWrite& write,
 
 class BlockRenderer final : public MeshSink {
 public:
-    // Starts the mesh workers too; fails with their start-up error.
+    // Starts the mesh workers too; fails with their start-up error. `atlas`
+    // is the tables' atlas with its pixels, read only here.
     [[nodiscard]] static tl::expected<std::unique_ptr<BlockRenderer>, RenderError> create(
         platform::gpu::Device device, platform::gpu::TextureFormat surface_format,
         std::uint32_t width, std::uint32_t height, std::shared_ptr<const BakedBlockModels> models,
-        MeshPoolOptions mesh_options = {});
+        const resources::AtlasImage& atlas, MeshPoolOptions mesh_options = {});
 
     BlockRenderer(const BlockRenderer&) = delete;
     BlockRenderer& operator=(const BlockRenderer&) = delete;
@@ -136,7 +137,7 @@ private:
     BlockRenderer(platform::gpu::Device device, SectionStore world);
     [[nodiscard]] platform::gpu::Result<void> build(platform::gpu::TextureFormat format,
                                                     std::uint32_t width, std::uint32_t height,
-                                                    const BakedBlockModels& models);
+                                                    const resources::AtlasImage& atlas_image);
     [[nodiscard]] platform::gpu::Result<void> build_particles(platform::gpu::TextureFormat format);
     [[nodiscard]] platform::gpu::Result<void> build_lock_screen(
         platform::gpu::TextureFormat format);

@@ -51,7 +51,7 @@ tl::expected<std::unique_ptr<EntityPass>, RenderError> EntityPass::create(
     PlayerRenderer players = TRY(PlayerRenderer::create(device, in.surface_format, fixed));
     EntityRendererInputs e;
     e.surface_format = in.surface_format;
-    e.entity_atlas = in.baked ? &in.baked->block_entity_atlas : nullptr;
+    e.entity_atlas = in.block_entity_atlas;
     e.block_entity_models = in.baked ? &in.baked->block_entity_models : nullptr;
     e.block_models = in.baked;
     e.skins = &players.skins_view();

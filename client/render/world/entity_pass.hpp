@@ -58,6 +58,8 @@ private:
 struct EntityPassCreate {
     platform::gpu::TextureFormat surface_format = platform::gpu::TextureFormat::Bgra8Unorm;
     std::shared_ptr<const BakedBlockModels> baked;
+    // Its size and pixels, read only here.
+    const BlockEntityAtlas* block_entity_atlas = nullptr;
     const platform::gpu::TextureView* block_atlas = nullptr;
     const platform::gpu::Sampler* block_sampler = nullptr;
 };

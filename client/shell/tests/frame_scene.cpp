@@ -95,7 +95,7 @@ tl::expected<std::unique_ptr<FrameScene>, std::string> FrameScene::make(
     const auto states = render::describe_block_states();
     auto baked = render::bake_block_models({{jar, {}, std::nullopt}, 4}, states);
     if (!baked) return tl::unexpected(baked.error().display());
-    auto models = std::make_shared<const render::BakedBlockModels>(std::move(*baked));
+    auto models = std::make_shared<render::BakedBlockModels>(std::move(*baked));
 
     auto [net, ends] = client_net::make_net_game_channels();
     scene->net_ = std::make_unique<client_net::NetEnds>(std::move(net));

@@ -2,6 +2,7 @@
 // frames go on while a load is held, and what arrives is drawn from the
 // frame after it.
 
+#include "client/render/world/block_renderer.hpp"
 #include "client/render/world/entity_pass.hpp"
 #include "client/resources/image_loader.hpp"
 #include "client/shell/tests/frame_scene.hpp"
@@ -22,6 +23,23 @@ std::optional<ImageJob> job_for(platform::rt::Receiver<ImageJob>& jobs, std::str
     while (auto job = jobs.try_take())
         if (job->request.path == path) return job;
     return std::nullopt;
+}
+
+// Only the uploads read the baked atlases' pixels: the tables the frames
+// share keep the atlases' sizes and rectangles, and the frames draw.
+TEST(LateImages, TheBakedAtlasesKeepNoPixelsOnceUploaded) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "atlas-pixels";
+    auto made = testing::FrameScene::make(dir, {.radius = 1, .width = 320, .height = 180});
+    if (!made && made.error().starts_with("no stand-in jar")) GTEST_SKIP() << made.error();
+    ASSERT_TRUE(made) << made.error();
+    testing::FrameScene& scene = **made;
+    ASSERT_TRUE(scene.frame());
+    const render::BakedBlockModels& tables = *scene.game().renderer->world().tables;
+    for (const auto& level : tables.atlas.levels) EXPECT_TRUE(level.empty());
+    EXPECT_GT(tables.atlas.height, 0u);
+    EXPECT_TRUE(tables.block_entity_atlas.pixels.empty());
+    EXPECT_FALSE(tables.block_entity_atlas.rects.empty());
+    ASSERT_TRUE(scene.finish());
 }
 
 TEST(LateImages, ZombiesWearTheDefaultSkinUntilTheirsArrives) {

@@ -1,5 +1,7 @@
 #include "client/render/blocks/block_entity_atlas.hpp"
 
+#include "client/render/blocks/bake_workers.hpp"
+
 #include "client/render/blocks/tests/layers_fixture.hpp"
 
 #include <fmt/format.h>
@@ -115,6 +117,43 @@ TEST(BlockEntityAtlas, ALargePackWidensThenDrawsSmaller) {
                 << atlas.drawn_smaller;
         }
     }
+}
+
+// Every texture of a large pack is read on the workers a few at a time:
+// the decoded images never pass the gate's bound together, and each is
+// drawn in its own colour, smaller where the atlas's bytes make it.
+TEST(BlockEntityAtlas, TheWorkersDecodeAFewLargeTexturesAtOnce) {
+    const auto& names = block_entity_texture_names();
+    constexpr std::uint32_t side = 512;  // 1 MiB decoded
+    testing::Files jar;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        jar.emplace(fmt::format("assets/minecraft/textures/{}.png", names[i]),
+                    solid_png(side, side, static_cast<std::uint8_t>(i), 7, 9));
+    jar["assets/minecraft/textures/entity/chest/ender.png"] = "not a png";
+    testing::LayersFixture f(jar);
+    std::vector<resources::ResourceLayers> layers;
+    for (int i = 0; i < 4; ++i) layers.push_back(f.layers());
+    const BakeWorkers workers(std::move(layers));
+    constexpr std::uint64_t bound = std::uint64_t{3} << 20;
+    DecodeGate gate(bound);
+    const BlockEntityAtlas atlas = load_block_entity_atlas(workers, gate);
+    EXPECT_GT(gate.peak(), 0u);
+    EXPECT_LE(gate.peak(), bound);
+    EXPECT_EQ(atlas.failed_names, std::vector<std::string>{"entity/chest/ender"});
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == "entity/chest/ender") continue;
+        const AtlasRect r = atlas.rects.at(names[i]);
+        const auto x = static_cast<std::size_t>(r.u * static_cast<float>(atlas.width));
+        const auto y = static_cast<std::size_t>(r.v * static_cast<float>(atlas.height));
+        const std::size_t at = (y * atlas.width + x) * 4;
+        EXPECT_EQ(atlas.pixels[at], static_cast<std::uint8_t>(i)) << names[i];
+        EXPECT_EQ(atlas.pixels[at + 1], 7) << names[i];
+    }
+    // The same pack through images held at once lays out alike.
+    std::vector<std::optional<resources::RgbaImage>> images;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        images.push_back(load_block_entity_texture(workers.layers(0), names[i]));
+    EXPECT_EQ(pack_block_entity_atlas(std::move(images)).pixels, atlas.pixels);
 }
 
 TEST(BlockEntityAtlas, DyeColours) {

@@ -83,8 +83,9 @@ struct WorldPass : gpu::testing::GpuFixture {
 
     std::unique_ptr<BlockRenderer> renderer(
         gpu::TextureFormat format = gpu::TextureFormat::Rgba8Unorm) {
-        return must(
-            BlockRenderer::create(device, format, size, size, quarter_tables(), {.threads = 2}));
+        const auto tables = quarter_tables();
+        return must(BlockRenderer::create(device, format, size, size, tables, tables->atlas,
+                                          {.threads = 2}));
     }
     template <class T>
     static T must(tl::expected<T, RenderError> r) {
