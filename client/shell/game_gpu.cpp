@@ -103,8 +103,11 @@ tl::expected<void, ClientError> init_game_state(
     } else {
         fmt::print(err, "Uyarı: varlıklar çizilemeyecek ({}).\n", entities.error().display());
     }
-    g.viewmodel_pipeline = std::make_unique<render::ViewModelPipeline>(
-        TRY(render::ViewModelPipeline::create(gpu.device, gpu.format)));
+    // Made here, before the first frame, since compiling it cannot be split
+    // over frames. When it fails the weapon's set-up tries again and reports
+    // the failure then: a client whose packs hold no weapon never needs it.
+    if (auto pipeline = render::ViewModelPipeline::create(gpu.device, gpu.format))
+        g.viewmodel_pipeline = std::make_unique<render::ViewModelPipeline>(std::move(*pipeline));
     // The weapon load compiled every item definition; its set is the only one.
     if (auto item_layers = resources::build_resource_layers(inputs))
         if (std::shared_ptr<const items::ItemModelSet> set = g.weapon_load->set())

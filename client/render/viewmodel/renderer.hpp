@@ -76,7 +76,7 @@ struct ViewModelCounters {
 // What the view model's GPU state holds apart from the weapon data: its
 // layouts, sampler and the pipeline for one target format. Compiling the
 // pipeline cannot be split and takes a long frame on a software driver,
-// so the client makes it while it starts, before the weapon data is read.
+// so the client makes it while it starts, before the weapon data arrives.
 struct ViewModelPipeline {
     platform::gpu::RenderPipeline pipeline;
     platform::gpu::BindGroupLayout uniform_layout, texture_layout;
@@ -116,9 +116,9 @@ public:
     static ViewModelRenderer start(ViewModelPipeline pipeline, items::WeaponData data,
                                    items::ModelRefusals* refusals = nullptr);
     // Goes on with the GPU state while the frame's allowance lets it (all of
-    // it without one): a pipeline not made yet is one piece, the textures and
-    // buffers go by their bytes, and each texture's and mesh's pixels and vertices are
-    // freed once their upload is recorded. True once it is done.
+    // it without one): a pipeline not made yet is one piece, the textures
+    // and buffers go by their bytes, and each texture's and mesh's pixels and
+    // vertices are freed once their upload is recorded. True once it is done.
     [[nodiscard]] tl::expected<bool, items::ItemError> set_up(
         platform::gpu::Device& device, platform::gpu::UploadAllowance* uploads);
     bool setting_up() const { return setup_ != nullptr; }
