@@ -3,10 +3,12 @@
 // 40 weapon textures of 512², 40 MiB) and 48 item textures written into the
 // entity road's item atlas (of 256² as the loader keeps them, and of 1024²,
 // fitted there). Arg 0 does it all in one frame, as before the frames had
-// an allowance; arg 1 within the frames' allowance of uploads. Counters:
-// the longest frame and the longest after the first (the weapon's first
-// compiles its pipeline, one piece that cannot be split), the frames until
-// done and the main thread's time in all.
+// an allowance; arg 1 within the frames' allowance of uploads, its first
+// frame compiling the weapon's pipeline (one piece that cannot be split);
+// arg 2 the same with the pipeline made before, as the client makes it
+// while it starts (counter pipeline_ms). Counters: the longest frame and
+// the longest after the first, the frames until done and the main thread's
+// time in all.
 
 #include "bench/bench_device.hpp"
 #include "client/items/model_budget.hpp"
@@ -102,10 +104,21 @@ void BM_WeaponSetUpFrames(benchmark::State& state) {
     Gpu& g = shared_gpu();
     if (!g.device) return state.SkipWithError("no Vulkan device");
     if (weapon_data().textures.size() != 40) return state.SkipWithError("no weapon textures");
-    const bool spread = state.range(0) == 1;
+    const bool spread = state.range(0) >= 1, made_before = state.range(0) == 2;
     Frames frames;
+    double pipeline_ms = 0;
     for (auto _ : state) {
         client::items::WeaponData data = weapon_data();
+        std::optional<client::render::ViewModelPipeline> pipeline;
+        if (made_before) {
+            const auto made_at = SteadyClock::now();
+            auto made = client::render::ViewModelPipeline::create(*g.device,
+                                                                  gpu::TextureFormat::Rgba8Unorm);
+            if (!made) return state.SkipWithError(made.error().display().c_str());
+            pipeline = std::move(*made);
+            pipeline_ms = std::max(pipeline_ms, ms(SteadyClock::now() - made_at));
+            g.finish_frame();
+        }
         gpu::UploadAllowance uploads;
         const auto begun = SteadyClock::now();
         if (!spread) {
@@ -116,8 +129,10 @@ void BM_WeaponSetUpFrames(benchmark::State& state) {
             g.finish_frame();
             continue;
         }
-        auto r = client::render::ViewModelRenderer::start(gpu::TextureFormat::Rgba8Unorm,
-                                                          std::move(data));
+        auto r = pipeline ? client::render::ViewModelRenderer::start(std::move(*pipeline),
+                                                                     std::move(data))
+                          : client::render::ViewModelRenderer::start(gpu::TextureFormat::Rgba8Unorm,
+                                                                     std::move(data));
         for (auto at = begun;; at = SteadyClock::now()) {
             uploads.start_frame();
             const auto done = r.set_up(*g.device, &uploads);
@@ -128,8 +143,14 @@ void BM_WeaponSetUpFrames(benchmark::State& state) {
         }
     }
     frames.report(state);
+    if (made_before) state.counters["pipeline_ms"] = pipeline_ms;
 }
-BENCHMARK(BM_WeaponSetUpFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WeaponSetUpFrames)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Item textures by id, all of one size, fitted within the frame's item
 // time as the client's item source does.

@@ -109,6 +109,11 @@ tl::expected<void, ClientError> init_game_state(GameState& g, GameGpu gpu,
     } else {
         fmt::print(err, "Uyarı: varlıklar çizilemeyecek ({}).\n", entities.error().display());
     }
+    // Made here, before the first frame, since compiling it cannot be split
+    // over frames. When it fails the weapon's set-up tries again and reports
+    // the failure then: a client whose packs hold no weapon never needs it.
+    if (auto pipeline = render::ViewModelPipeline::create(gpu.device, gpu.format))
+        g.viewmodel_pipeline = std::make_unique<render::ViewModelPipeline>(std::move(*pipeline));
     // The weapon load compiled every item definition; its set is the only one.
     if (auto item_layers = resources::build_resource_layers(inputs))
         if (std::shared_ptr<const items::ItemModelSet> set = g.weapon_load->set())
@@ -136,9 +141,13 @@ void take_weapon_data(GameState& g) {
         if (!g.fatal) g.fatal = ClientError(std::move(*taken).error());
         return;
     }
-    // Its GPU state is made over the next frames, within their uploads.
-    g.viewmodel = std::make_unique<render::ViewModelRenderer>(render::ViewModelRenderer::start(
-        g.surface_format, std::move(**taken), &g.item_work->refusals));
+    // Its uploads are made over the next frames, within their allowance.
+    auto pipeline = std::move(g.viewmodel_pipeline);
+    g.viewmodel = std::make_unique<render::ViewModelRenderer>(
+        pipeline ? render::ViewModelRenderer::start(std::move(*pipeline), std::move(**taken),
+                                                    &g.item_work->refusals)
+                 : render::ViewModelRenderer::start(g.surface_format, std::move(**taken),
+                                                    &g.item_work->refusals));
 }
 
 void set_up_viewmodel(GameState& g) {

@@ -50,6 +50,7 @@ class BlockRenderer;
 class EntityPass;
 class LayerParticleResources;
 class ViewModelRenderer;
+struct ViewModelPipeline;
 }  // namespace client::render
 
 namespace client::shell {
@@ -151,6 +152,9 @@ struct GameStateData {
     // The first-person weapon, drawn after the world, once the weapon
     // data's load is done.
     std::unique_ptr<render::ViewModelRenderer> viewmodel;
+    // Made before the first frame and handed to the view model with the
+    // weapon data, so that no frame compiles it.
+    std::unique_ptr<render::ViewModelPipeline> viewmodel_pipeline;
     std::unique_ptr<items::WeaponDataLoad> weapon_load;
     platform::gpu::TextureFormat surface_format = platform::gpu::TextureFormat::Bgra8Unorm;
     WeaponFrameState weapon_frame;  // its hurt tilt and the light at the eye

@@ -44,7 +44,63 @@ std::array<float, 4> colour_of(std::uint32_t rgb) {
             float(rgb & 255) / 255.0f, 1.0f};
 }
 
+gpu_api::Result<ViewModelPipeline> make_pipeline(gpu_api::Device& device,
+                                                 gpu_api::TextureFormat format) {
+    ViewModelPipeline p;
+    p.format = format;
+    p.srgb = gpu_api::is_srgb(format);
+    p.uniform_layout = TRY(device.create_bind_group_layout(
+        {"viewmodel sabitleri",
+         {{0, gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment,
+           gpu_api::BufferBindingLayout{gpu_api::BufferBindingType::Uniform, true,
+                                        sizeof(ViewModelRecord)}}}}));
+    p.texture_layout = TRY(device.create_bind_group_layout(
+        {"viewmodel dokusu",
+         {{0, gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment,
+           gpu_api::TextureBindingLayout{gpu_api::TextureSampleType::Float,
+                                         gpu_api::TextureViewDimension::D2, false}},
+          {1, gpu_api::ShaderStage::Fragment,
+           gpu_api::SamplerBindingLayout{gpu_api::SamplerBindingType::Filtering}}}}));
+    const auto layout =
+        TRY(device.create_pipeline_layout({"viewmodel", {&p.uniform_layout, &p.texture_layout}}));
+    const auto vertex =
+        TRY(device.create_shader_module("viewmodel", client_viewmodel_shaders::viewmodel_vert));
+    const auto fragment =
+        TRY(device.create_shader_module("viewmodel", client_viewmodel_shaders::viewmodel_frag));
+    gpu_api::RenderPipelineDescriptor d;
+    d.label = "viewmodel";
+    d.layout = &layout;
+    d.vertex = {&vertex,
+                "main",
+                {{sizeof(items::ModelVertex),
+                  gpu_api::VertexStepMode::Vertex,
+                  {{gpu_api::VertexFormat::Float32x3, 0, 0},
+                   {gpu_api::VertexFormat::Float32x2, 12, 1},
+                   // Four signed bytes, unpacked in the shader.
+                   {gpu_api::VertexFormat::Uint32, 20, 2}}}}};
+    d.primitive = {gpu_api::PrimitiveTopology::TriangleList, gpu_api::FrontFace::Ccw,
+                   gpu_api::CullMode::Back};
+    d.depth_stencil = gpu_api::DepthStencilState{
+        gpu_api::TextureFormat::Depth32Float, true, gpu_api::CompareFunction::GreaterEqual, {}};
+    const gpu_api::BlendState blend{
+        {gpu_api::BlendFactor::SrcAlpha, gpu_api::BlendFactor::OneMinusSrcAlpha},
+        {gpu_api::BlendFactor::One, gpu_api::BlendFactor::OneMinusSrcAlpha}};
+    d.fragment = gpu_api::FragmentState{
+        &fragment,
+        "main",
+        {{format, blend,
+          gpu_api::ColorWrites::Red | gpu_api::ColorWrites::Green | gpu_api::ColorWrites::Blue}}};
+    p.pipeline = TRY(device.create_render_pipeline(d));
+    p.sampler = TRY(device.create_sampler({"viewmodel"}));
+    return p;
+}
+
 }  // namespace
+
+tl::expected<ViewModelPipeline, ItemError> ViewModelPipeline::create(
+    gpu_api::Device& device, gpu_api::TextureFormat target_format) {
+    return TRY(gpu(make_pipeline(device, target_format)));
+}
 
 bool is_crossbow(std::string_view item_id) {
     return item_id == "minecraft:crossbow";
@@ -198,6 +254,16 @@ ViewModelRenderer ViewModelRenderer::start(gpu_api::TextureFormat target_format,
     return r;
 }
 
+ViewModelRenderer ViewModelRenderer::start(ViewModelPipeline pipeline, items::WeaponData data,
+                                           items::ModelRefusals* refusals) {
+    ViewModelRenderer r = start(pipeline.format, std::move(data), refusals);
+    if (r.setup_) {
+        r.setup_->g.base = std::move(pipeline);
+        r.setup_->step = Setup::Step::textures;
+    }
+    return r;
+}
+
 tl::expected<bool, ItemError> ViewModelRenderer::set_up(gpu_api::Device& device,
                                                         gpu_api::UploadAllowance* uploads) {
     if (!setup_) return true;
@@ -232,55 +298,10 @@ gpu_api::Result<bool> ViewModelRenderer::set_up_piece(gpu_api::Device& device,
     };
     switch (s.step) {
         case Setup::Step::pipeline: {
-            // Compiling the pipeline is one piece, likely a frame's whole allowance.
+            // Compiling the pipeline is one piece, likely a frame's whole
+            // allowance: the client makes it before its first frame instead.
             timed();
-            g.srgb = gpu_api::is_srgb(s.format);
-            g.uniform_layout = TRY(device.create_bind_group_layout(
-                {"viewmodel sabitleri",
-                 {{0, gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment,
-                   gpu_api::BufferBindingLayout{gpu_api::BufferBindingType::Uniform, true,
-                                                sizeof(ViewModelRecord)}}}}));
-            g.texture_layout = TRY(device.create_bind_group_layout(
-                {"viewmodel dokusu",
-                 {{0, gpu_api::ShaderStage::Vertex | gpu_api::ShaderStage::Fragment,
-                   gpu_api::TextureBindingLayout{gpu_api::TextureSampleType::Float,
-                                                 gpu_api::TextureViewDimension::D2, false}},
-                  {1, gpu_api::ShaderStage::Fragment,
-                   gpu_api::SamplerBindingLayout{gpu_api::SamplerBindingType::Filtering}}}}));
-            const auto layout = TRY(device.create_pipeline_layout(
-                {"viewmodel", {&g.uniform_layout, &g.texture_layout}}));
-            const auto vertex = TRY(
-                device.create_shader_module("viewmodel", client_viewmodel_shaders::viewmodel_vert));
-            const auto fragment = TRY(
-                device.create_shader_module("viewmodel", client_viewmodel_shaders::viewmodel_frag));
-            gpu_api::RenderPipelineDescriptor d;
-            d.label = "viewmodel";
-            d.layout = &layout;
-            d.vertex = {&vertex,
-                        "main",
-                        {{sizeof(items::ModelVertex),
-                          gpu_api::VertexStepMode::Vertex,
-                          {{gpu_api::VertexFormat::Float32x3, 0, 0},
-                           {gpu_api::VertexFormat::Float32x2, 12, 1},
-                           // Four signed bytes, unpacked in the shader.
-                           {gpu_api::VertexFormat::Uint32, 20, 2}}}}};
-            d.primitive = {gpu_api::PrimitiveTopology::TriangleList, gpu_api::FrontFace::Ccw,
-                           gpu_api::CullMode::Back};
-            d.depth_stencil = gpu_api::DepthStencilState{gpu_api::TextureFormat::Depth32Float,
-                                                         true,
-                                                         gpu_api::CompareFunction::GreaterEqual,
-                                                         {}};
-            const gpu_api::BlendState blend{
-                {gpu_api::BlendFactor::SrcAlpha, gpu_api::BlendFactor::OneMinusSrcAlpha},
-                {gpu_api::BlendFactor::One, gpu_api::BlendFactor::OneMinusSrcAlpha}};
-            d.fragment =
-                gpu_api::FragmentState{&fragment,
-                                       "main",
-                                       {{s.format, blend,
-                                         gpu_api::ColorWrites::Red | gpu_api::ColorWrites::Green |
-                                             gpu_api::ColorWrites::Blue}}};
-            g.pipeline = TRY(device.create_render_pipeline(d));
-            g.sampler = TRY(device.create_sampler({"viewmodel"}));
+            g.base = TRY(make_pipeline(device, s.format));
             s.step = Setup::Step::textures;
             return true;
         }
@@ -308,7 +329,7 @@ gpu_api::Result<bool> ViewModelRenderer::set_up_piece(gpu_api::Device& device,
             timed();
             const gpu_api::TextureView view = TRY(s.texture->create_view());
             g.textures.push_back(TRY(device.create_bind_group(
-                {t.name, &g.texture_layout, {{0, &view}, {1, &g.sampler}}})));
+                {t.name, &g.base.texture_layout, {{0, &view}, {1, &g.base.sampler}}})));
             counters_.texture_bytes += std::uint64_t{t.width} * t.height * 4;
             // Nothing reads the pixels again: the GPU's copy is drawn.
             t.pixels = {};
@@ -391,7 +412,7 @@ gpu_api::Result<bool> ViewModelRenderer::set_up_piece(gpu_api::Device& device,
                  gpu_api::BufferUsage::Uniform | gpu_api::BufferUsage::CopyDst}));
             g.uniform_group = TRY(device.create_bind_group(
                 {"viewmodel sabitleri",
-                 &g.uniform_layout,
+                 &g.base.uniform_layout,
                  {{0, gpu_api::BufferBinding{&g.uniforms, 0, sizeof(ViewModelRecord)}}}}));
             counters_.uniform_bytes = std::uint64_t{g.slot_size} * slot_count;
             g.staging.assign(std::size_t{g.slot_size} * slot_count, std::byte{0});
@@ -432,7 +453,8 @@ tl::expected<void, ItemError> ViewModelRenderer::draw(gpu_api::Device& device,
     const items::ViewModelPose pose{
         in.swing, items::equip_offset(animation_, model->swap_animation_scale, in.partial_tick),
         in.hand == 1, crossbow, crossbow};
-    const ViewModelFrame frame = viewmodel_frame(in, items::viewmodel_pose_matrix(pose), g.srgb);
+    const ViewModelFrame frame =
+        viewmodel_frame(in, items::viewmodel_pose_matrix(pose), g.base.srgb);
 
     g.slots.clear();
     if (over_stack_budget(g)) {
@@ -475,7 +497,7 @@ tl::expected<void, ItemError> ViewModelRenderer::draw(gpu_api::Device& device,
     gpu_api::RenderPass pass = encoder.begin_render_pass(g.pass);
     pass.set_vertex_buffer(0, g.vertices);
     pass.set_index_buffer(g.indices, gpu_api::IndexFormat::Uint32);
-    pass.set_pipeline(g.pipeline);
+    pass.set_pipeline(g.base.pipeline);
     for (std::uint32_t p = 0; p < 2; ++p) {
         for (std::size_t u = 0; u < g.slots.size(); ++u) {
             const MeshSpan& mesh = g.meshes[g.slots[u]];

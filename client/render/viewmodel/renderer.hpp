@@ -73,6 +73,21 @@ struct ViewModelCounters {
     double gpu_setup_ms = 0, creation_ms = 0;
 };
 
+// What the view model's GPU state holds apart from the weapon data: its
+// layouts, sampler and the pipeline for one target format. Compiling the
+// pipeline cannot be split and takes a long frame on a software driver,
+// so the client makes it while it starts, before the weapon data arrives.
+struct ViewModelPipeline {
+    platform::gpu::RenderPipeline pipeline;
+    platform::gpu::BindGroupLayout uniform_layout, texture_layout;
+    platform::gpu::Sampler sampler;
+    platform::gpu::TextureFormat format = platform::gpu::TextureFormat::Bgra8Unorm;
+    bool srgb = false;
+
+    static tl::expected<ViewModelPipeline, items::ItemError> create(
+        platform::gpu::Device& device, platform::gpu::TextureFormat target_format);
+};
+
 class ViewModelRenderer {
 public:
     ViewModelRenderer();
@@ -97,10 +112,13 @@ public:
     static ViewModelRenderer start(platform::gpu::TextureFormat target_format,
                                    items::WeaponData data,
                                    items::ModelRefusals* refusals = nullptr);
+    // The same with the pipeline made already: set_up() only uploads.
+    static ViewModelRenderer start(ViewModelPipeline pipeline, items::WeaponData data,
+                                   items::ModelRefusals* refusals = nullptr);
     // Goes on with the GPU state while the frame's allowance lets it (all of
-    // it without one): the pipeline is one piece, the textures and buffers go
-    // by its bytes, and each texture's and mesh's pixels and vertices are
-    // freed once their upload is recorded. True once it is done.
+    // it without one): a pipeline not made yet is one piece, the textures
+    // and buffers go by their bytes, and each texture's and mesh's pixels and
+    // vertices are freed once their upload is recorded. True once it is done.
     [[nodiscard]] tl::expected<bool, items::ItemError> set_up(
         platform::gpu::Device& device, platform::gpu::UploadAllowance* uploads);
     bool setting_up() const { return setup_ != nullptr; }
@@ -136,9 +154,7 @@ private:
         items::StackCost cost;
     };
     struct Gpu {
-        platform::gpu::RenderPipeline pipeline;
-        platform::gpu::BindGroupLayout uniform_layout, texture_layout;
-        platform::gpu::Sampler sampler;
+        ViewModelPipeline base;
         std::vector<platform::gpu::BindGroup> textures;
         platform::gpu::Buffer vertices, indices, uniforms;
         platform::gpu::BindGroup uniform_group;
@@ -150,7 +166,6 @@ private:
         std::optional<platform::gpu::Texture> depth;
         std::optional<platform::gpu::TextureView> depth_view;
         std::uint32_t depth_width = 0, depth_height = 0;
-        bool srgb = false;
         // The pass's description, made once; each frame sets its views.
         platform::gpu::RenderPassDescriptor pass{
             "viewmodel",

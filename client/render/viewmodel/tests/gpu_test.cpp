@@ -487,7 +487,8 @@ TEST(ViewModelFrameMath, CameraTiltProjectionAndNormals) {
 // Within a frame's allowance the GPU state is made over many frames, none
 // past the allowance (a row of the weapon's texture larger than it goes
 // alone), each texture's pixels freed once written; nothing is drawn until
-// the state is whole, and then the weapon is drawn as when made at once.
+// the state is whole, and then the weapon is drawn as when made at once,
+// also through a pipeline made before the weapon data.
 TEST_F(ViewModelGpu, TheSetUpIsSpreadOverFramesWithinTheAllowance) {
     GenBlock block = base_block();
     block.faces = {square_face(0.5)};
@@ -501,15 +502,22 @@ TEST_F(ViewModelGpu, TheSetUpIsSpreadOverFramesWithinTheAllowance) {
     const struct {
         std::uint64_t bytes;
         int fewest_frames;  // the texture's rows alone
-    } cases[] = {{64 * row, 4}, {row / 2, 256}};
+        bool pipeline_made_before;
+    } cases[] = {{64 * row, 4, false}, {row / 2, 256, false}, {64 * row, 4, true}};
     for (const auto& c : cases) {
         items::WeaponLoadOptions options;
         options.print = [](std::string_view line) { ADD_FAILURE() << line; };
         auto data = items::load_weapon_data(pack, options);
         ASSERT_TRUE(data) << data.error().display();
         ASSERT_EQ(data->textures.size(), 1u);
-        ViewModelRenderer r =
-            ViewModelRenderer::start(gpu_api::TextureFormat::Rgba8Unorm, std::move(*data));
+        ViewModelRenderer r;
+        if (c.pipeline_made_before) {
+            auto pipeline = ViewModelPipeline::create(device, gpu_api::TextureFormat::Rgba8Unorm);
+            ASSERT_TRUE(pipeline) << pipeline.error().display();
+            r = ViewModelRenderer::start(std::move(*pipeline), std::move(*data));
+        } else {
+            r = ViewModelRenderer::start(gpu_api::TextureFormat::Rgba8Unorm, std::move(*data));
+        }
         EXPECT_FALSE(r.has_gpu_state());
         gpu_api::UploadAllowance uploads(c.bytes, std::chrono::hours(1));
         int frames = 0, freed_at = 0;
