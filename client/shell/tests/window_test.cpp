@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -51,12 +52,13 @@ TEST(Window, LoopDrawsAndEndsWithOneQuit) {
     std::thread network([&, net = std::move(net)]() mutable {
         ASSERT_FALSE(
             client_net::send_to_game(net.to_game, client_net::net_event::Status{"Bağlanıyor"}));
-        // Quits once the loop has logged its first whole second.
+        // Quits once the loop has logged two seconds: the first holds the
+        // start-up's GPU set-up, the second only frames.
         const auto deadline = std::chrono::steady_clock::now() + 20s;
         while (std::chrono::steady_clock::now() < deadline) {
             std::ifstream log(dir / "fps.csv");
             const std::string text{std::istreambuf_iterator<char>(log), {}};
-            if (text.find('\n') != std::string::npos) break;
+            if (std::count(text.begin(), text.end(), '\n') >= 2) break;
             std::this_thread::sleep_for(20ms);
         }
         SDL_Event quit{};
@@ -78,6 +80,7 @@ TEST(Window, LoopDrawsAndEndsWithOneQuit) {
 
     std::ifstream log(dir / "fps.csv");
     std::string line;
+    ASSERT_TRUE(std::getline(log, line));
     ASSERT_TRUE(std::getline(log, line));
     // seconds,frames,longest ms; the frame cap keeps a second near 60 frames.
     const auto first = line.find(',');
