@@ -875,7 +875,12 @@ TEST_P(ClientServerScreens, TheChatTellsOnceOfWhatTheClientDoesNotShow) {
     };
     std::optional<Shot> shown;
     if (c.plain) {
-        shown = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/server-dialog.png", dialog);
+        // Its background arrives from the image loader a frame or so after
+        // its text: the shot waits for the veil too (the sky, 255 blue
+        // unveiled, below 230 behind it).
+        shown = client.shot_until(
+            server.dir(), QUENK_PICTURE_DIR "/server-dialog.png",
+            [&](const Shot& s) { return dialog(s) && s.at(s.image.width / 2, s.top + 6).b < 230; });
         ASSERT_TRUE(shown) << "no window";
         ASSERT_TRUE(dialog(*shown)) << "no dialog\n" << client.story();
         ASSERT_EQ(std::system("xdotool mousemove 640 400 key Escape"), 0);
