@@ -113,17 +113,18 @@ const std::vector<std::string>& block_entity_texture_names() {
     return names;
 }
 
-std::optional<resources::RgbaImage> load_block_entity_texture(
-    const resources::ResourceLayers& layers, std::string_view name) {
+namespace {
+
+// The texture's file from the topmost layer that holds it.
+std::optional<resources::Bytes> read_block_entity_texture(const resources::ResourceLayers& layers,
+                                                          std::string_view name) {
     const std::string path = fmt::format("assets/minecraft/textures/{}.png", name);
     const resources::IndexEntry* entry = layers.find_resource(path);
     if (entry == nullptr) return std::nullopt;
     auto bytes = layers.read_layer_entry(path, *entry);
     if (!bytes) return std::nullopt;
-    return resources::decode_png_rgba8(*bytes, block_entity_decode_limit);
+    return std::move(*bytes);
 }
-
-namespace {
 
 struct Place {
     std::uint32_t x, y;
@@ -160,12 +161,16 @@ Layout shelve(std::span<const resources::ImageSize> sizes, std::span<const std::
 
 }  // namespace
 
+std::optional<resources::RgbaImage> load_block_entity_texture(
+    const resources::ResourceLayers& layers, std::string_view name) {
+    const auto bytes = read_block_entity_texture(layers, name);
+    if (!bytes) return std::nullopt;
+    return resources::decode_png_rgba8(*bytes, block_entity_decode_limit);
+}
+
 std::optional<resources::ImageSize> load_block_entity_texture_size(
     const resources::ResourceLayers& layers, std::string_view name) {
-    const std::string path = fmt::format("assets/minecraft/textures/{}.png", name);
-    const resources::IndexEntry* entry = layers.find_resource(path);
-    if (entry == nullptr) return std::nullopt;
-    auto bytes = layers.read_layer_entry(path, *entry);
+    const auto bytes = read_block_entity_texture(layers, name);
     if (!bytes) return std::nullopt;
     const auto size = resources::png_size(*bytes);
     if (!size || size->width == 0 || size->height == 0 ||
