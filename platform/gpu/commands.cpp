@@ -490,6 +490,53 @@ void CommandEncoder::copy_buffer_to_texture(const Buffer& source, TexelCopyBuffe
                   t->resting);
 }
 
+void CommandEncoder::copy_texture_to_texture(const Texture& source, Origin3d source_origin,
+                                             const Texture& destination,
+                                             Origin3d destination_origin, Extent3d size) {
+    EncoderState& s = *core;
+    const auto& src = source.core;
+    const auto& dst = destination.core;
+    if (s.in_pass || s.finished || !src || !dst || src == dst || !same_device(s, src->device) ||
+        !same_device(s, dst->device) || src->surface || dst->surface ||
+        !has(src->descriptor.usage, TextureUsage::CopySrc) ||
+        !has(dst->descriptor.usage, TextureUsage::CopyDst) ||
+        src->descriptor.format != dst->descriptor.format) {
+        s.fail(validation_error("a texture-to-texture copy breaks a usage or format rule"));
+        return;
+    }
+    // Both regions are checked as a copy of tightly packed rows would be.
+    const TexelCopyBufferLayout rows{0, size.width * bytes_per_texel(src->descriptor.format), 0};
+    auto src_bytes = texel_copy_bytes(src->descriptor, 0, source_origin, size, rows);
+    auto dst_bytes = texel_copy_bytes(dst->descriptor, 0, destination_origin, size, rows);
+    if (!src_bytes || !dst_bytes) {
+        s.fail(!src_bytes ? src_bytes.error() : dst_bytes.error());
+        return;
+    }
+    if (size.width == 0 || size.height == 0 || size.depth_or_array_layers == 0) return;
+    VkImageCopy region{};
+    region.srcSubresource = {aspect_of(src->descriptor.format), 0, source_origin.z,
+                             size.depth_or_array_layers};
+    region.srcOffset = {static_cast<std::int32_t>(source_origin.x),
+                        static_cast<std::int32_t>(source_origin.y), 0};
+    region.dstSubresource = {aspect_of(dst->descriptor.format), 0, destination_origin.z,
+                             size.depth_or_array_layers};
+    region.dstOffset = {static_cast<std::int32_t>(destination_origin.x),
+                        static_cast<std::int32_t>(destination_origin.y), 0};
+    region.extent = {size.width, size.height, 1};
+    image_barrier(s.commands, src->image, whole(*src), current_layout(*src),
+                  VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL);
+    image_barrier(s.commands, dst->image, whole(*dst), dst->resting,
+                  VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL);
+    vkCmdCopyImage(s.commands, src->image, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, dst->image,
+                   VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
+    image_barrier(s.commands, src->image, whole(*src), VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+                  src->resting);
+    image_barrier(s.commands, dst->image, whole(*dst), VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                  dst->resting);
+    s.keep.push_back(src);
+    s.keep.push_back(dst);
+}
+
 Result<CommandBuffer> CommandEncoder::finish() {
     EncoderState& s = *core;
     if (s.in_pass) s.fail(validation_error("finish while a render pass is open"));

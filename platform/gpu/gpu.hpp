@@ -286,6 +286,10 @@ public:
     void copy_buffer_to_texture(const Buffer& source, TexelCopyBufferLayout layout,
                                 const Texture& destination, std::uint32_t mip_level,
                                 Origin3d origin, Extent3d size);
+    // Copies a region of mip 0 from one texture to another of the same format.
+    void copy_texture_to_texture(const Texture& source, Origin3d source_origin,
+                                 const Texture& destination, Origin3d destination_origin,
+                                 Extent3d size);
     [[nodiscard]] Result<CommandBuffer> finish();
 };
 

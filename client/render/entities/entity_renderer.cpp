@@ -100,6 +100,7 @@ tl::expected<EntityRenderer, RenderError> EntityRenderer::create(gpu::Device dev
                                                                  const EntityRendererInputs& in) {
     EntityRenderer r;
     r.device_ = std::move(device);
+    r.item_side_ = item_atlas_size;
     r.item_packer_ = platform::ShelfPacker(item_atlas_size, item_atlas_size);
     if (auto built = r.build(in); !built)
         return tl::unexpected(
@@ -116,6 +117,8 @@ gpu::Result<void> EntityRenderer::build(const EntityRendererInputs& in) {
     r.block_models_ = in.block_models;
     const gpu::Limits& limits = device.limits();
     r.buffer_limit_ = limits.max_buffer_size;
+    r.item_largest_side_ = std::max(
+        item_atlas_size, std::min(in.item_atlas_largest_side, limits.max_texture_dimension_2d));
     r.bone_limit_ =
         std::min(limits.max_storage_buffer_binding_size, limits.max_buffer_size) / sizeof(Mat4);
 
@@ -242,7 +245,7 @@ gpu::Result<void> EntityRenderer::build(const EntityRendererInputs& in) {
                             {item_atlas_size, item_atlas_size, 1},
                             1,
                             gpu::TextureFormat::Rgba8Unorm,
-                            sampled | gpu::TextureUsage::CopyDst});
+                            sampled | gpu::TextureUsage::CopySrc | gpu::TextureUsage::CopyDst});
     make.view(r.items_view_, r.items_);
     r.bone_capacity_ = initial_bones * sizeof(Mat4);
     make.buffer(r.bones_, "varlık parçaları", r.bone_capacity_,
@@ -305,19 +308,56 @@ bool EntityRenderer::grow(gpu::Buffer& buffer, std::uint64_t& capacity, std::uin
 std::optional<std::array<float, 4>> EntityRenderer::start_item_write(
     std::string id, const resources::RgbaImage& image) {
     pad_item_texture(image, padded_);
-    const auto at = item_packer_.place(padded_.width, padded_.height);
+    auto at = item_packer_.place(padded_.width, padded_.height);
+    while (!at && grow_item_atlas()) at = item_packer_.place(padded_.width, padded_.height);
     if (!at) return std::nullopt;
-    // The faces sample inside the border.
-    constexpr auto side = static_cast<float>(item_atlas_size);
-    const std::array<float, 4> place{
-        static_cast<float>(at->x + 1) / side, static_cast<float>(at->y + 1) / side,
-        static_cast<float>(image.width) / side, static_cast<float>(image.height) / side};
+    // The faces sample inside the border. Places stay in texels, so the
+    // models baked before the atlas grows stay right after it.
+    const std::array<float, 4> place{static_cast<float>(at->x + 1), static_cast<float>(at->y + 1),
+                                     static_cast<float>(image.width),
+                                     static_cast<float>(image.height)};
     item_write_ = ItemWrite{std::move(id), place,
                             gpu::TextureRows{{at->x, at->y, 0},
                                              padded_.width,
                                              padded_.height,
                                              std::as_bytes(std::span(padded_.pixels))}};
     return place;
+}
+
+bool EntityRenderer::grow_item_atlas() {
+    if (item_side_ >= item_largest_side_) return false;
+    const std::uint32_t side = std::min(item_side_ * 2, item_largest_side_);
+    // Not asked again after a failure: every later texture would fail alike.
+    const auto give_up = [&](const gpu::Error& error) {
+        item_largest_side_ = item_side_;
+        fail(error);
+        return false;
+    };
+    auto grown =
+        device_.create_texture({"eşya dokuları",
+                                {side, side, 1},
+                                1,
+                                gpu::TextureFormat::Rgba8Unorm,
+                                gpu::TextureUsage::TextureBinding | gpu::TextureUsage::CopySrc |
+                                    gpu::TextureUsage::CopyDst});
+    if (!grown) return give_up(grown.error());
+    auto view = grown->create_view();
+    if (!view) return give_up(view.error());
+    auto encoder = device_.create_command_encoder("eşya dokuları");
+    if (!encoder) return give_up(encoder.error());
+    // The writes staged into the old atlas run before this copy.
+    encoder->copy_texture_to_texture(items_, {0, 0, 0}, *grown, {0, 0, 0},
+                                     {item_side_, item_side_, 1});
+    auto commands = encoder->finish();
+    if (!commands) return give_up(commands.error());
+    if (auto copied = device_.queue().submit({std::move(*commands)}); !copied)
+        return give_up(copied.error());
+    items_ = std::move(*grown);
+    items_view_ = std::move(*view);
+    // The old atlas is full: new rows open below it.
+    item_packer_ = platform::ShelfPacker(side, side, item_side_);
+    item_side_ = side;
+    return rebuild_group();
 }
 
 bool EntityRenderer::continue_item_write() {
@@ -352,14 +392,14 @@ bool EntityRenderer::place_item_texture(const std::string& id, const ItemModelSo
         kept = &fitted_;
     }
     if (!start_item_write(id, *kept)) {
-        // The atlas frees nothing, so no room now is no room for the run.
+        // The atlas frees nothing, so no room at its largest side is no
+        // room for the run.
         // Said once: a full atlas turns many away.
         item_textures_.emplace(id, missing_item_texture_);
         if (!atlas_warned_) {
             atlas_warned_ = true;
-            std::fprintf(
-                stderr, "%s\n",
-                fmt::format(fmt::runtime(item_atlas_full_text), id, item_atlas_size).c_str());
+            std::fprintf(stderr, "%s\n",
+                         fmt::format(fmt::runtime(item_atlas_full_text), id, item_side_).c_str());
         }
     }
     return true;
@@ -503,6 +543,11 @@ std::uint32_t EntityRenderer::prepare(const Mat4& view_projection, const ItemMod
         g.texture_kind = r.texture_kind;
         g.rect = {0, 0, 1, 1};
         if (r.texture_kind == EntityDrawRecord::EntitySprite) g.rect = r.texture_rect;
+        // Item faces carry their places in texels of the atlas as it is now.
+        if (r.texture_kind == EntityDrawRecord::ItemTextures) {
+            const float texel = 1.0f / static_cast<float>(item_side_);
+            g.rect = {0, 0, texel, texel};
+        }
         if (r.texture_kind == EntityDrawRecord::SkinLayer) g.layer = r.texture_layer;
         g.tint = {static_cast<float>((r.tint >> 16) & 0xFF) / 255.0f,
                   static_cast<float>((r.tint >> 8) & 0xFF) / 255.0f,

@@ -74,13 +74,16 @@ struct EntityRendererInputs {
     const platform::gpu::TextureView* skins = nullptr;  // a 2-D array
     const platform::gpu::TextureView* block_atlas = nullptr;
     const platform::gpu::Sampler* block_sampler = nullptr;
+    // The item atlas starts smaller and doubles up to this side (or the
+    // device's limit) when a texture finds no room.
+    std::uint32_t item_atlas_largest_side = platform::gpu::Limits{}.max_texture_dimension_2d;
 };
 
 // An item in a hand or on the floor covers a few hundred pixels at most: a
 // texture keeps at most this many texels a side in the item atlas, so one
-// large texture cannot fill it, and over forty such fit (each in a cell of
-// its own size and a border of one texel). A texture of this size or less
-// is written as it is, texel for texel.
+// large texture cannot fill it (each lies in a cell of its own size and a
+// border of one texel). A texture of this size or less is written as it
+// is, texel for texel.
 inline constexpr std::uint32_t item_texture_side = 256;
 
 // `in` with a border of one texel a side that repeats its edge. Textures lie
@@ -133,12 +136,16 @@ private:
     // is still being decoded.
     bool place_item_texture(const std::string& id, const ItemModelSource& items);
     // Gives the image, with its border, a place of its own in the item atlas
-    // and starts writing it there: its rectangle; none without room.
+    // and starts writing it there: its rectangle in texels; none without
+    // room even in the largest atlas.
     std::optional<std::array<float, 4>> start_item_write(std::string id,
                                                          const resources::RgbaImage& image);
     // Writes what the allowance lets through of the texture being written;
     // true once none is left, its place then recorded.
     bool continue_item_write();
+    // Doubles the item atlas, keeping what it holds; false at its largest
+    // side or when the device cannot make the larger one.
+    bool grow_item_atlas();
     bool grow(platform::gpu::Buffer& buffer, std::uint64_t& capacity, std::uint64_t bytes,
               const char* label, platform::gpu::BufferUsage usage, std::uint64_t limit);
     [[nodiscard]] platform::gpu::Result<void> build(const EntityRendererInputs& in);
@@ -154,6 +161,7 @@ private:
     platform::gpu::Buffer uniforms_;
     platform::gpu::Texture items_;
     platform::gpu::TextureView items_view_;
+    std::uint32_t item_side_ = 0, item_largest_side_ = 0;
     platform::gpu::TextureView skins_view_, block_view_;
     platform::gpu::Sampler block_sampler_;
     platform::gpu::Texture fallback_;
@@ -174,7 +182,7 @@ private:
     std::shared_ptr<const BakedBlockModels> block_models_;
     platform::ShelfPacker item_packer_;
     platform::TextMap<std::array<float, 4>>
-        item_textures_;  // offset u, v, scale u, v; empty for an image that cannot be had
+        item_textures_;  // offset u, v, scale u, v in texels; empty for an image that cannot be had
     // Placed first, so that it always has a place: what a texture without
     // room of its own is drawn with.
     std::array<float, 4> missing_item_texture_{};

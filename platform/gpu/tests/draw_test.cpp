@@ -695,6 +695,46 @@ TEST_F(GpuFixture, NewBuffersAndTexturesStartZeroed) {
     }
 }
 
+// What a texture holds is copied into a region of a larger one, staged
+// writes landing before the copy; a copy breaking a rule fails the encoder.
+TEST_F(GpuFixture, ATextureIsCopiedIntoARegionOfAnother) {
+    const TextureUsage usage =
+        TextureUsage::CopySrc | TextureUsage::CopyDst | TextureUsage::TextureBinding;
+    Texture small =
+        must_ok(device.create_texture({"small", {2, 2, 1}, 1, TextureFormat::Rgba8Unorm, usage}));
+    Texture large =
+        must_ok(device.create_texture({"large", {4, 4, 1}, 1, TextureFormat::Rgba8Unorm, usage}));
+    Texture other =
+        must_ok(device.create_texture({"other", {4, 4, 1}, 1, TextureFormat::Bgra8Unorm, usage}));
+    std::array<std::uint8_t, 16> texels{};
+    for (std::size_t i = 0; i < texels.size(); ++i) texels[i] = static_cast<std::uint8_t>(i + 1);
+    must_ok(device.queue().write_texture(small, 0, {}, bytes_of(texels), {0, 8, 2}, {2, 2, 1}));
+    CommandEncoder encoder = must_ok(device.create_command_encoder());
+    encoder.copy_texture_to_texture(small, {}, large, {1, 2, 0}, {2, 2, 1});
+    must_ok(device.queue().submit({must_ok(encoder.finish())}));
+    const std::vector<std::uint8_t> px = read_pixels(large);
+    for (std::uint32_t y = 0; y < 4; ++y)
+        for (std::uint32_t x = 0; x < 4; ++x) {
+            const bool inside = x >= 1 && x < 3 && y >= 2;
+            const std::uint8_t want =
+                inside ? texels[((y - 2) * 2 + (x - 1)) * 4] : std::uint8_t{0};
+            EXPECT_EQ(px[(y * 4 + x) * 4], want) << x << ", " << y;
+        }
+
+    const struct {
+        const char* what;
+        const Texture* destination;
+        Origin3d at;
+    } broken[] = {{"past the destination", &large, {3, 0, 0}},
+                  {"another format", &other, {}},
+                  {"onto itself", &small, {}}};
+    for (const auto& b : broken) {
+        CommandEncoder e = must_ok(device.create_command_encoder());
+        e.copy_texture_to_texture(small, {}, *b.destination, b.at, {2, 2, 1});
+        EXPECT_FALSE(e.finish()) << b.what;
+    }
+}
+
 TEST_F(GpuFixture, ContentsOfOddSizeArePaddedAndReportedErrorsReachTheSlot) {
     const std::uint8_t six[] = {1, 2, 3, 4, 5, 6};
     Buffer source = must_ok(device.create_buffer_init("six", BufferUsage::CopySrc, bytes_of(six)));

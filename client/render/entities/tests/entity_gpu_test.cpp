@@ -449,12 +449,13 @@ TEST_F(EntityGpu, AFaceAtItsTexturesEdgeTakesNoneOfItsNeighbours) {
     EXPECT_EQ(yellows, yellow_all);
 }
 
-// Past the room the atlas has, even at the bounded size, a face draws the
-// missing texture instead of nothing, said once for the run.
+// Past the room the largest atlas has, even at the bounded size, a face
+// draws the missing texture instead of nothing, said once for the run. The
+// atlas is held to its first side here, so that filling it stays cheap.
 TEST_F(EntityGpu, ItemTexturesPastTheAtlasDrawTheMissingTextureSaidOnce) {
     EntityRenderer entities =
         must(EntityRenderer::create(device, {gpu::TextureFormat::Rgba8Unorm, nullptr, nullptr,
-                                             nullptr, nullptr, nullptr, nullptr}));
+                                             nullptr, nullptr, nullptr, nullptr, 2048}));
     ImageItems items;
     const auto image = halves(300, 300, {0, 200, 0}, {0, 200, 0});
     // Nine by eight cells, each a face of a texture of its own.
@@ -511,6 +512,72 @@ TEST_F(EntityGpu, ItemTexturesPastTheAtlasDrawTheMissingTextureSaidOnce) {
         ++warnings;
     EXPECT_EQ(warnings, 1u) << said;
     EXPECT_NE(said.find("minecraft:item/t"), std::string::npos) << said;
+}
+
+// More textures than the first atlas holds, written over frames within the
+// allowance: the atlas grows, and every face shows its own colour, those
+// written before the growth as well as after it.
+TEST_F(EntityGpu, ItemTexturesPastTheFirstAtlasGrowItAndAllDrawTheirOwnColours) {
+    EntityRenderer entities =
+        must(EntityRenderer::create(device, {gpu::TextureFormat::Rgba8Unorm, nullptr, nullptr,
+                                             nullptr, nullptr, nullptr, nullptr}));
+    ImageItems items;
+    constexpr std::size_t count = 123, columns = 12, rows = 11, before = 40;
+    // Seven levels a channel, 40 apart: apart still under the light.
+    const auto colour = [](std::size_t i) {
+        const auto level = [](std::size_t k) { return static_cast<std::uint8_t>(15 + 40 * k); };
+        return Rgb{level(i % 7), level(i / 7 % 7), level(i / 49)};
+    };
+    const auto cell = [&](std::size_t i) {
+        const float w = 1.32f / columns, h = 1.32f / rows;
+        const float x0 = -0.66f + static_cast<float>(i % columns) * w + 0.01f;
+        const float y1 = 0.66f - static_cast<float>(i / columns) * h - 0.01f;
+        return std::array{x0, y1 - h + 0.02f, x0 + w - 0.02f, y1};
+    };
+    const auto model_of = [&](std::string name, std::size_t first, std::size_t end) {
+        auto model = std::make_shared<BakedItemModel>();
+        model->name = std::move(name);
+        for (std::size_t i = first; i < end; ++i) {
+            const std::string texture = fmt::format("minecraft:item/c{}", i);
+            items.images[texture] = halves(256, 256, colour(i), colour(i));
+            const auto [x0, y0, x1, y1] = cell(i);
+            model->quads.push_back(facing_quad(texture, x0, y0, x1, y1));
+        }
+        return model;
+    };
+    // The first model's textures fit the first atlas; the second's do not.
+    const auto first = model_of("minecraft:first", 0, before);
+    const auto second = model_of("minecraft:second", before, count);
+    constexpr std::uint64_t allowance = 4u << 20;
+    gpu::UploadAllowance uploads(allowance, std::chrono::hours(1));
+    ::testing::internal::CaptureStderr();
+    std::uint32_t drawn = 0;
+    for (int frames = 0; drawn < 2 && frames < 40; ++frames) {
+        uploads.start_frame();
+        EntityDrawList list;
+        append_item_draw(list, first, 1);
+        append_item_draw(list, second, 2);
+        drawn = entities.prepare(projection(), &items, list, &uploads);
+        ASSERT_EQ(entities.last_error(), std::nullopt);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(drawn, 2u);
+    EXPECT_EQ(said.find("Uyarı"), std::string::npos) << said;
+    const auto px = frame([&](gpu::RenderPass& pass) { entities.draw(pass, 0); });
+    // A face toward the camera takes about 0.74 of its colour from the light.
+    for (std::size_t i = 0; i < count; ++i) {
+        const Rgb c = colour(i);
+        const auto own = [&](int r, int g, int b) {
+            const auto near = [](int got, std::uint8_t want) {
+                return std::abs(got - static_cast<int>(std::lround(want * 0.7395))) <= 8;
+            };
+            return near(r, c[0]) && near(g, c[1]) && near(b, c[2]);
+        };
+        const auto [x0, y0, x1, y1] = cell(i);
+        const auto [n, all] = count_within(px, x0, y0, x1, y1, own);
+        EXPECT_GT(all, 0u) << "cell " << i;
+        EXPECT_EQ(n, all) << "cell " << i;
+    }
 }
 
 // A checker of squares of 8 texels, red where the square's row and column
