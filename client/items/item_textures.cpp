@@ -24,12 +24,7 @@ tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,
     return std::move(*image);
 }
 
-ItemTextureCache::ItemTextureCache()
-    : ItemTextureCache(platform::rt::channel<resources::LoadedImage>()) {}
-ItemTextureCache::ItemTextureCache(std::pair<platform::rt::Sender<resources::LoadedImage>,
-                                             platform::rt::Receiver<resources::LoadedImage>>
-                                       answers)
-    : answers_to_(std::move(answers.first)), answers_(std::move(answers.second)) {}
+ItemTextureCache::ItemTextureCache() = default;
 ItemTextureCache::ItemTextureCache(ItemTextureCache&&) noexcept = default;
 ItemTextureCache& ItemTextureCache::operator=(ItemTextureCache&&) noexcept = default;
 ItemTextureCache::~ItemTextureCache() = default;
@@ -56,12 +51,12 @@ std::shared_ptr<const TextureImage> item_texture(ItemWork& work,
             resources::ImageRequest request;
             request.path = std::move(path);
             request.first_frame = true;
-            request.max_side = item_image_side;
+            request.max_side = render::item_texture_side;
             request.memory_limit = gui::image_memory_limit;
             request.tag = cache.names_.size();
             cache.names_.push_back(std::move(id));
             found->second.decoding = true;
-            work.images.load(std::move(request), cache.answers_to_, layers);
+            work.images.load(std::move(request), cache.answers_.to, layers);
         }
     }
     if (found->second.decoding) {
@@ -76,7 +71,7 @@ std::shared_ptr<const TextureImage> item_texture(ItemWork& work,
 }
 
 void ItemTextureCache::take_answers(ItemWork& work) {
-    while (std::optional<resources::LoadedImage> answer = answers_.try_take()) {
+    while (std::optional<resources::LoadedImage> answer = answers_.answers.try_take()) {
         work.textures.give_back(item_image_most_kept -
                                 std::min(item_image_most_kept, answer->kept_bytes()));
         if (answer->tag >= names_.size()) continue;

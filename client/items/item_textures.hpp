@@ -8,6 +8,7 @@
 // too, and hands out only finished ones.
 
 #include "client/items/item_error.hpp"
+#include "client/render/entities/item_source.hpp"
 #include "client/resources/image_loader.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
@@ -39,14 +40,10 @@ using TextureImage = resources::RgbaImage;
 tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,
                                                          std::span<const std::uint8_t> bytes);
 
-// No item road draws an item texture larger than this a side: each image is
-// fitted to it on its worker, and a texture of this size or less is kept as
-// it is.
-inline constexpr std::uint32_t item_image_side = 256;
 // The most one item image keeps, whatever its file: what its load is
 // charged when it is handed over.
 inline constexpr std::uint64_t item_image_most_kept =
-    std::uint64_t{item_image_side} * item_image_side * 4;
+    std::uint64_t{render::item_texture_side} * render::item_texture_side * 4;
 
 // The image of the item texture `name` ("item/stick" and
 // "minecraft:item/stick" are one), the same for every road of the work;
@@ -56,7 +53,7 @@ inline constexpr std::uint64_t item_image_most_kept =
 // once, by the road that asked. The missing texture's id is answered with
 // missing_texture() and no file. A name not seen before is handed to the
 // work's image loader, which reads it with its ".mcmeta", keeps its first
-// animation frame and fits it to item_image_side, within the work's
+// animation frame and fits it to render::item_texture_side, within the work's
 // texture budget: the hand-over is charged the most an image can keep, and
 // a texture handed over with less than that left is the missing texture
 // (the run's first such refusal is reported); what an image does not keep
@@ -89,15 +86,11 @@ private:
         std::shared_ptr<const resources::RgbaImage> image;
         bool decoding = false;
     };
-    explicit ItemTextureCache(std::pair<platform::rt::Sender<resources::LoadedImage>,
-                                        platform::rt::Receiver<resources::LoadedImage>>
-                                  answers);
     void take_answers(ItemWork& work);
 
     platform::TextMap<Entry> entries_;  // by the id with its namespace
     std::vector<std::string> names_;    // by the tag of their load
-    platform::rt::Sender<resources::LoadedImage> answers_to_;
-    platform::rt::Receiver<resources::LoadedImage> answers_;
+    resources::ImageAnswers answers_;
 };
 
 // How a road reaches an item texture's image, as item_texture() answers.

@@ -78,7 +78,7 @@ private:
 
 // What the item textures that the item roads share (the icons' and the
 // held and entity items') may hold in all. Every image loaded is kept for
-// the run, fitted to item_image_side, and many items naming many textures
+// the run, fitted to render::item_texture_side, and many items naming many textures
 // add up; a texture past this reads as the missing texture, with one
 // warning for the run. A load is charged when it is handed over, by the
 // most an image keeps, so that loads running side by side cannot pass it

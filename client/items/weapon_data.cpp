@@ -239,7 +239,7 @@ private:
         // Each load in flight may take the most an image may; one goes alone.
         const std::size_t in_flight =
             std::max<std::uint64_t>(1, options_.decode_budget / gui::image_memory_limit);
-        auto [to, answers] = platform::rt::channel<resources::LoadedImage>();
+        resources::ImageAnswers loads;
         std::map<std::uint64_t, resources::LoadedImage> arrived;
         std::uint64_t arrived_bytes = 0, kept = 0;
         bool over_budget = false;
@@ -255,15 +255,15 @@ private:
                 };
                 request.tag = handed;
                 if (texture_source_ != nullptr)
-                    images.load(std::move(request), to, *texture_source_);
+                    images.load(std::move(request), loads.to, *texture_source_);
                 else
-                    images.load(std::move(request), to);
+                    images.load(std::move(request), loads.to);
             }
             auto found = arrived.find(next);
             while (found == arrived.end()) {
                 if (stopped()) return false;
                 std::optional<resources::LoadedImage> answer =
-                    answers.recv_for(std::chrono::milliseconds(50));
+                    loads.answers.recv_for(std::chrono::milliseconds(50));
                 if (!answer) continue;
                 arrived_bytes += answer->kept_bytes();
                 data_.peak_decode_bytes = std::max(data_.peak_decode_bytes, arrived_bytes);

@@ -26,8 +26,10 @@ FrameSize first_frame_size(std::uint32_t width, std::uint32_t height,
             extent(read->animation->height, side, height)};
 }
 
-void cut_first_frame(RgbaImage& image, std::optional<std::string_view> meta) {
-    const FrameSize frame = first_frame_size(image.width, image.height, meta);
+namespace {
+
+// `image` cut to `frame`, from its top left.
+void cut_to(RgbaImage& image, FrameSize frame) {
     if (frame == FrameSize{image.width, image.height}) return;
     if (image.pixels.size() < std::size_t{image.width} * image.height * 4) return;
     // Row y of the frame moves to where the frame's rows lie packed; no row
@@ -42,6 +44,12 @@ void cut_first_frame(RgbaImage& image, std::optional<std::string_view> meta) {
     image.height = frame.height;
 }
 
+}  // namespace
+
+void cut_first_frame(RgbaImage& image, std::optional<std::string_view> meta) {
+    cut_to(image, first_frame_size(image.width, image.height, meta));
+}
+
 FrameSize first_frame_size(const ResourceReader& reader, std::string_view png_path,
                            std::uint32_t width, std::uint32_t height) {
     if (!frame_needs_meta(width, height)) return {width, height};
@@ -52,11 +60,7 @@ FrameSize first_frame_size(const ResourceReader& reader, std::string_view png_pa
 }
 
 void cut_first_frame(RgbaImage& image, const ResourceReader& reader, std::string_view png_path) {
-    if (!frame_needs_meta(image.width, image.height)) return;
-    std::optional<std::string> meta;
-    if (auto text = reader.read(std::string(png_path) + ".mcmeta"); text && *text)
-        meta.emplace((*text)->begin(), (*text)->end());
-    cut_first_frame(image, meta);
+    cut_to(image, first_frame_size(reader, png_path, image.width, image.height));
 }
 
 }  // namespace client::resources

@@ -79,13 +79,6 @@ struct EntityRendererInputs {
     std::uint32_t item_atlas_largest_side = platform::gpu::Limits{}.max_texture_dimension_2d;
 };
 
-// An item in a hand or on the floor covers a few hundred pixels at most: a
-// texture keeps at most this many texels a side in the item atlas, so one
-// large texture cannot fill it (each lies in a cell of its own size and a
-// border of one texel). A texture of this size or less is written as it
-// is, texel for texel.
-inline constexpr std::uint32_t item_texture_side = 256;
-
 // `in` with a border of one texel a side that repeats its edge. Textures lie
 // side by side in the item atlas, and a face sampled right at its edge must
 // not take its neighbour's texels (the missing texture's magenta beside a

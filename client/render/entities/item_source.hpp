@@ -21,6 +21,13 @@
 
 namespace client::render {
 
+// No item road draws an item texture larger than this a side (an item in a
+// hand, on the floor or in a slot covers a few hundred pixels at most): each
+// image is fitted to it on the loader's workers, so one large texture cannot
+// fill the entity road's item atlas, and a texture of this size or less is
+// kept as it is, texel for texel.
+inline constexpr std::uint32_t item_texture_side = 256;
+
 // Display contexts: none 0, thirdperson_lefthand 1, thirdperson_righthand 2,
 // firstperson_lefthand 3, firstperson_righthand 4, head 5, gui 6, ground 7,
 // fixed 8, on_shelf 9.

@@ -16,7 +16,6 @@ using gpu::TextureUsage;
 namespace {
 
 constexpr std::uint64_t particle_uniform_bytes = 112;
-constexpr std::uint32_t particle_texture_size = 1024;
 constexpr std::uint64_t particle_instances_at_start = 1024;
 
 }  // namespace
@@ -31,7 +30,7 @@ gpu::Result<void> BlockRenderer::build_particles(gpu::TextureFormat format) {
         d.create_shader_module("parçacıklar", client_render_shaders::particles_translucent_frag));
     particle_texture_ =
         TRY(d.create_texture({"parçacık dokuları",
-                              {particle_texture_size, particle_texture_size, 1},
+                              {particle_atlas_size, particle_atlas_size, 1},
                               1,
                               gpu::TextureFormat::Rgba8Unorm,
                               TextureUsage::CopyDst | TextureUsage::TextureBinding}));
