@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <mutex>
 #include <new>
 #include <string_view>
@@ -74,6 +75,7 @@ LoadedImage load_or_throw(const ResourceReader& reader, const ImageRequest& requ
         fit_image(*image, request.max_side, fitted);
         *image = std::move(fitted);
     }
+    if (request.shape) request.shape(*image, reader);
     // Not made const, so that take_image() may move its pixels out.
     out.image = std::make_shared<RgbaImage>(std::move(*image));
     out.outcome = ImageOutcome::Loaded;
@@ -112,6 +114,16 @@ LoadedImage load_image(const ResourceReader& reader, const ImageRequest& request
     } catch (const std::bad_alloc&) {
         LoadedImage out = answer_to(request);
         out.decode_error = PngError::of(PngError::Kind::TooLarge);
+        return out;
+    } catch (const std::exception& e) {
+        // A worker that ended here would leave its request unanswered: the
+        // caller would wait for the image, and what it charged for it, for ever.
+        LoadedImage out = answer_to(request);
+        out.decode_error = PngError{PngError::Kind::Decoder, 0, 0, e.what()};
+        return out;
+    } catch (...) {
+        LoadedImage out = answer_to(request);
+        out.decode_error = PngError::of(PngError::Kind::Damaged);
         return out;
     }
 }

@@ -58,6 +58,11 @@ struct ImageRequest {
     // Refuses an image from its header's size, or a file without a PNG's
     // header (the outcome Refused); none takes every file.
     PngSizeFilter accept = nullptr;
+    // The road's own shaping of what it keeps (a copy of the size it draws,
+    // cells fitted one by one), run on the worker after the cut and the fit,
+    // with the worker's reader for any file beside the image; none keeps the
+    // image as it is. Whatever it throws fails the load.
+    std::function<void(RgbaImage& image, const ResourceReader& reader)> shape;
     std::uint64_t tag = 0;  // handed back in the answer
 };
 
@@ -95,7 +100,8 @@ using ReaderOpener = std::function<std::unique_ptr<const ResourceReader>()>;
 ReaderOpener shared_reader(std::shared_ptr<const ResourceReader> reader);
 
 // What a worker does with a request: any thread, no state of its own.
-// Memory the system refuses fails the load.
+// Every request is answered: memory the system refuses, or any other fault
+// on the way, fails the load.
 LoadedImage load_image(const ResourceReader& reader, const ImageRequest& request);
 
 // Both ends of a channel that loaded images come back on.

@@ -9,6 +9,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 
 namespace client::resources {
@@ -42,8 +43,11 @@ struct Files final : ResourceReader {
         if (path == gated) {
             gate_reached = true;
             cv.notify_all();
-            cv.wait(lock, [&] { return gate_open; });
+            // A test that never opens the gate fails on its own deadline; the
+            // worker is let go after it rather than held for ever.
+            cv.wait_for(lock, deadline, [&] { return gate_open; });
         }
+        if (path == "assets/throws.png") throw std::runtime_error("okunamadı");
         if (path == "assets/broken.png")
             return tl::unexpected(
                 resource_error_io("broken.zip", std::make_error_code(std::errc::io_error)));
@@ -195,6 +199,38 @@ TEST(ImageLoader, EachWorkerReadsAPacksEntriesThroughItsOwnStack) {
         EXPECT_EQ(std::vector<std::uint8_t>(a.image->pixels.begin(), a.image->pixels.begin() + 4),
                   (std::vector<std::uint8_t>{7, 8, 9, 255}));
     }
+}
+
+// Whatever fails on a worker, the reader or the road's own shaping, the
+// request is answered as failed and the worker goes on with the next.
+TEST(ImageLoader, EveryRequestIsAnsweredWhateverFailsAndTheShapeRunsOnTheWorker) {
+    auto files = std::make_shared<Files>();
+    files->files = {{"a.png", solid_png(8, 4)}, {"b.png", solid_png(4, 4)}};
+    ImageLoader loader = ImageLoader::start(shared_reader(files), 1);
+    ASSERT_TRUE(loader.has_workers());
+    auto [to, answers] = channel<LoadedImage>();
+    loader.load(request("assets/throws.png", false, 0, 1), to);
+    ImageRequest shaped = request("a.png", false, 0, 2);
+    std::thread::id shaped_on;
+    shaped.shape = [&](RgbaImage& image, const ResourceReader&) {
+        shaped_on = std::this_thread::get_id();
+        image = RgbaImage{2, 2, std::vector<std::uint8_t>(16, 255)};
+    };
+    loader.load(std::move(shaped), to);
+    ImageRequest throwing = request("b.png", false, 0, 3);
+    throwing.shape = [](RgbaImage&, const ResourceReader&) { throw std::length_error("büyük"); };
+    loader.load(std::move(throwing), to);
+    loader.load(request("b.png", false, 0, 4), to);
+    auto got = take(answers, 4);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[1].outcome, ImageOutcome::Failed);
+    ASSERT_TRUE(got[1].decode_error);
+    EXPECT_EQ(got[1].decode_error->detail, "okunamadı");
+    ASSERT_EQ(got[2].outcome, ImageOutcome::Loaded);
+    EXPECT_EQ(got[2].image->width, 2u);
+    EXPECT_NE(shaped_on, std::this_thread::get_id());
+    EXPECT_EQ(got[3].outcome, ImageOutcome::Failed);
+    EXPECT_EQ(got[4].outcome, ImageOutcome::Loaded);
 }
 
 TEST(ImageLoader, WithoutWorkersEachLoadHasAnsweredWhenItReturns) {
