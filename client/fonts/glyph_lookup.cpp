@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace client::fonts {
 
@@ -52,7 +53,7 @@ const RgbaImage* page_image(FontStore& store, std::uint32_t number, const Resour
         else
             resources::run_image_job(reader, {std::move(request), store.page_loads.to});
         // Without workers the page is already there.
-        take_font_pages(store);
+        receive_font_pages(store);
     }
     loading = b.image.loading;
     return b.image.value.get();
@@ -143,6 +144,11 @@ std::vector<char32_t> provider_code_points(const FontStore& store, FontProvider&
 }  // namespace
 
 bool take_font_pages(FontStore& store) {
+    receive_font_pages(store);
+    return std::exchange(store.pages_arrived, false);
+}
+
+void receive_font_pages(FontStore& store) {
     bool any = false;
     while (std::optional<resources::LoadedImage> answer = store.page_loads.answers.try_take()) {
         if (answer->tag >= store.providers.size()) continue;
@@ -153,10 +159,10 @@ bool take_font_pages(FontStore& store) {
             b->image.value = std::move(answer->image);
         any = true;
     }
-    if (!any) return false;
+    if (!any) return;
+    store.pages_arrived = true;
     // The characters by width were counted without the pages still loading.
     for (auto& [id, entry] : store.fonts) entry.width_buckets.reset();
-    return true;
 }
 
 std::int32_t width_key_of(float advance) {

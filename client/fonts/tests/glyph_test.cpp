@@ -138,6 +138,31 @@ TEST(GlyphLookup, APageLoadedLaterGivesItsGlyphsOnceItArrivesAndAFailedOneNone) 
     EXPECT_FALSE(jobs.try_take());
 }
 
+// A lookup that asks for one page takes the answers already waiting; a
+// page it took that way is still told of by the next take, so that what
+// was laid out without it is laid out again.
+TEST(GlyphLookup, APageTakenByAnotherPagesLookupIsStillToldOf) {
+    FakeLayers files;
+    files.put(font_path, providers(bitmap_provider(8, 7) + "," +
+                                   R"({"type":"bitmap","file":"font/other.png","ascent":7,
+                                       "chars":["xy"]})"));
+    auto [to_jobs, jobs] = platform::rt::channel<resources::ImageJob>();
+    resources::ImageLoader loader(std::move(to_jobs));
+    FontStore store = new_font_store();
+    store.loader = &loader;
+    EXPECT_EQ(glyph_for_char(store, files, "minecraft:default", U'a').advance, 0.0f);
+    auto page = jobs.try_take();
+    ASSERT_TRUE(page);
+    files.put(page_path, page_png(8));
+    resources::run_image_job(files, std::move(*page));
+
+    EXPECT_EQ(glyph_for_char(store, files, "minecraft:default", U'x').advance, 0.0f);
+    EXPECT_TRUE(jobs.try_take());  // the other page, asked for
+    EXPECT_TRUE(take_font_pages(store));
+    EXPECT_FALSE(take_font_pages(store));
+    EXPECT_EQ(glyph_for_char(store, files, "minecraft:default", U'a').advance, 6.0f);
+}
+
 TEST(GlyphLookup, BitmapScaleAscentAndPageSize) {
     struct Case {
         std::string provider;
