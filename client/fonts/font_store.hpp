@@ -94,7 +94,8 @@ struct FontStore {
     // Pages arrived that take_font_pages() has not yet told of: a lookup
     // that asks for a page also takes the answers waiting, so that a page
     // loaded without workers is there at once.
-    bool pages_arrived = false;
+    bool untold_arrival = false;
+    std::uint64_t page_arrivals = 0;  // the takes that brought pages
 };
 
 // Takes the bitmap pages loaded since the last call; whether any arrived

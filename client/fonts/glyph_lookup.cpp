@@ -145,7 +145,7 @@ std::vector<char32_t> provider_code_points(const FontStore& store, FontProvider&
 
 bool take_font_pages(FontStore& store) {
     receive_font_pages(store);
-    return std::exchange(store.pages_arrived, false);
+    return std::exchange(store.untold_arrival, false);
 }
 
 void receive_font_pages(FontStore& store) {
@@ -160,7 +160,8 @@ void receive_font_pages(FontStore& store) {
         any = true;
     }
     if (!any) return;
-    store.pages_arrived = true;
+    store.untold_arrival = true;
+    ++store.page_arrivals;
     // The characters by width were counted without the pages still loading.
     for (auto& [id, entry] : store.fonts) entry.width_buckets.reset();
 }
