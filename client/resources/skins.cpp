@@ -139,10 +139,7 @@ std::optional<std::uint32_t> allocate_skin_layer(SkinLayerMap& map, std::string_
 }
 
 std::uint32_t default_skin_layer(const calyra_buf::Uuid& uuid) {
-    const std::uint64_t x = uuid.most_significant() ^ uuid.least_significant();
-    const auto h = static_cast<std::int32_t>(static_cast<std::uint32_t>((x >> 32) ^ x));
-    const std::int32_t m = h % 18;
-    return static_cast<std::uint32_t>(m < 0 ? m + 18 : m);
+    return calyra_core::default_skin_of(uuid);
 }
 
 std::uint32_t default_skin_index(const std::optional<calyra_buf::Uuid>& uuid) {

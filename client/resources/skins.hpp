@@ -5,6 +5,7 @@
 // downloaded skins (layers 18-81), each 64 x 64 RGBA8.
 
 #include "calyra-buf/primitives.hpp"
+#include "calyra-core/default_skin.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 
@@ -22,7 +23,7 @@ namespace client::resources {
 
 inline constexpr std::uint32_t skin_size = 64;
 inline constexpr std::size_t skin_layer_bytes = 64 * 64 * 4;
-inline constexpr std::uint32_t default_skin_count = 18;
+inline constexpr std::uint32_t default_skin_count = calyra_core::default_skin_count;
 inline constexpr std::uint32_t skin_layer_count = 82;
 
 struct DefaultSkin {
@@ -54,8 +55,7 @@ struct PlayerSkin {
     bool show_skin = false;
 };
 
-// The default skin of a UUID: its halves XORed, folded to 32 bits, floor
-// modulo 18.
+// The default skin of a UUID (calyra_core::default_skin_of).
 std::uint32_t default_skin_layer(const calyra_buf::Uuid& uuid);
 // The same; a player without UUID gets slim Steve (6).
 std::uint32_t default_skin_index(const std::optional<calyra_buf::Uuid>& uuid);

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace client::shell {
 
@@ -37,15 +38,16 @@ tl::expected<void, ClientError> init_game_state(GameState& g, GameGpu gpu,
                                                 bool with_audio, std::FILE* err) {
     // Each consumer keeps its own stack; they share one index, through the
     // caller's cache when there is one.
-    resources::LayerIndexCache own;
+    auto own = std::make_shared<resources::LayerIndexCache>();
     resources::LayerInputs inputs = given;
-    if (inputs.shared == nullptr) inputs.shared = &own;
+    if (inputs.shared == nullptr) inputs.shared = own.get();
     auto layers = TRY(resources::build_resource_layers(inputs));
     g.item_work = std::make_unique<items::ItemWork>();
     // Stacks of their own over the same index for the image loaders'
-    // workers, opened here while the index cache lives.
+    // workers. A loader may open them after this returns: the opener keeps
+    // the inputs, and the index cache when it is this call's own.
     const resources::ReaderOpener open_layers =
-        [&inputs]() -> std::unique_ptr<const resources::ResourceReader> {
+        [inputs, own]() -> std::unique_ptr<const resources::ResourceReader> {
         auto stack = resources::build_resource_layers(inputs);
         if (!stack) return nullptr;
         return std::make_unique<resources::ResourceLayers>(std::move(*stack));
