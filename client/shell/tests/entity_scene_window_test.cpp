@@ -432,9 +432,9 @@ INSTANTIATE_TEST_SUITE_P(Packs, ClientHeavyStacks, ::testing::ValuesIn(heavy_sta
                          [](const auto& test) { return test.param.name; });
 
 // On the defaults, with no pack at all, the flames over the chest draw from
-// the jar's own particle definitions. The chest stands to the right of the
-// view, the armor stand's torch (orange too) in its middle: only the right
-// quarter of the picture counts.
+// the jar's own particle definitions. The chest stands in the view's right
+// quarter, which alone counts: the armor stand's torch and a player's shirt,
+// orange too, stand left of it.
 TEST(ClientEntities, TheDefaultsShowTheFlamesByTheChest) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
