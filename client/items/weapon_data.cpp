@@ -221,6 +221,41 @@ private:
 
     bool stopped() const { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
 
+    // Where the quads of the first-person models put their first corner on
+    // each texture, each point once.
+    using Corners = std::vector<std::pair<float, float>>;
+    platform::TextMap<std::shared_ptr<const Corners>> quad_corners() const {
+        platform::TextMap<Corners> points;
+        for (const auto& [id, model] : resolved_)
+            if (model.elements_owner)
+                for (const ModelQuad& quad : model_element_quads(models_, model))
+                    points[quad.texture].emplace_back(quad.vertices[0].u, quad.vertices[0].v);
+        platform::TextMap<std::shared_ptr<const Corners>> out;
+        for (auto& [texture, list] : points) {
+            std::sort(list.begin(), list.end());
+            list.erase(std::unique(list.begin(), list.end()), list.end());
+            out.emplace(texture, std::make_shared<const Corners>(std::move(list)));
+        }
+        return out;
+    }
+
+    // Run on the worker: a texture that holds no view-model block at any
+    // corner is no weapon texture, and its pixels go before they wait their
+    // turn or count toward the bound. A pack's block textures are wide
+    // enough to be read, and there are hundreds of them.
+    static std::function<void(resources::RgbaImage&, const resources::ResourceReader&)>
+    keep_if_addressed(std::shared_ptr<const Corners> corners) {
+        return [corners = std::move(corners)](resources::RgbaImage& image,
+                                              const resources::ResourceReader&) {
+            const render::ImageView view{image.pixels, image.width, image.height};
+            if (corners == nullptr ||
+                std::none_of(corners->begin(), corners->end(), [&](const auto& corner) {
+                    return corner_carrier(view, corner.first, corner.second).has_value();
+                }))
+                image = {};
+        };
+    }
+
     // The textures a first-person model with elements names, by id, read
     // and decoded by `images` a few at a time and taken in the order of
     // their ids, so that which ones pass the bound on what they keep does
@@ -235,6 +270,7 @@ private:
                         if (distinct.insert(texture).second) ids.push_back(texture);
         }
         std::sort(ids.begin(), ids.end());
+        const platform::TextMap<std::shared_ptr<const Corners>> corners = quad_corners();
 
         // Each load in flight may take the most an image may; one goes alone.
         const std::size_t in_flight =
@@ -254,6 +290,9 @@ private:
                     return width >= min_weapon_texture_width;
                 };
                 request.tag = handed;
+                const auto found_corners = corners.find(ids[handed]);
+                request.shape = keep_if_addressed(
+                    found_corners != corners.end() ? found_corners->second : nullptr);
                 if (texture_source_ != nullptr)
                     images.load(std::move(request), loads.to, *texture_source_);
                 else
@@ -284,7 +323,9 @@ private:
                                                                      *answer.decode_error));
                 continue;
             }
-            if (answer.outcome != resources::ImageOutcome::Loaded) continue;
+            // Dropped on the worker: no quad's corner finds a block in it.
+            if (answer.outcome != resources::ImageOutcome::Loaded || answer.kept_bytes() == 0)
+                continue;
             if (kept + answer.kept_bytes() > options_.texture_budget) {
                 if (!std::exchange(over_budget, true))
                     print(texts::weapon_textures_over_budget(options_.texture_budget, id));

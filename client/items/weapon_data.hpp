@@ -22,6 +22,7 @@
 #include "client/items/model_budget.hpp"
 #include "client/items/model_resolution.hpp"
 #include "client/items/parallel_parse.hpp"
+#include "client/render/viewmodel_data.hpp"
 #include "client/resources/image_loader.hpp"
 #include "client/resources/layers.hpp"
 #include "platform/base/text_hash.hpp"
@@ -165,6 +166,10 @@ struct WeaponTextureSlot {
     std::uint32_t index = 0;
 };
 using WeaponTextureTable = platform::TextMap<WeaponTextureSlot>;
+
+// The face of a view-model block that the carrier pixel under a quad's
+// first corner, at (u, v) of the image, stands for.
+std::optional<render::CarrierFace> corner_carrier(const render::ImageView& image, float u, float v);
 
 // The meshes of the resolved first-person models (ascending model id):
 // fills the entries of models whose quads all lie on weapon textures and

@@ -207,6 +207,41 @@ TEST(WeaponData, TexturesPastTheirBoundAreNotWeaponTextures) {
     EXPECT_EQ(std::count(two_step_out.lines.begin(), two_step_out.lines.end(), warning), 1);
 }
 
+// Block items' models have elements and their textures are wide enough to
+// be read, but no quad's corner finds a view-model block in them (one holds
+// a block where no corner falls): each is dropped as it is decoded, none
+// counts toward the bound, and the weapon past them in id order keeps its
+// texture.
+TEST(WeaponData, OnlyTexturesWhoseBlockAQuadAddressesCountTowardTheBound) {
+    auto pack = weapon_pack();
+    for (int i = 0; i < 9; ++i) {
+        const std::string id = fmt::format("block/b_{}", i);
+        const bool holds_a_block = i == 8;
+        pack.files[fmt::format("assets/minecraft/items/b_{}.json", i)] =
+            fmt::format(R"({{"model":{{"type":"model","model":"{}"}}}})", id);
+        pack.model(id, fmt::format(R"({{"textures":{{"all":"{}"}},"elements":[{}]}})", id,
+                                   holds_a_block ? testing::carrier_element(100, 100, "#all")
+                                                 : testing::carrier_element(0, 1, "#all", 128)));
+        pack.files["assets/minecraft/textures/" + id + ".png"] =
+            holds_a_block ? testing::weapon_png() : resources::testing::solid_png(128, 128);
+    }
+    const std::uint64_t rifle = 256 * 256 * 4;
+    Captured out;
+    auto options = out.options(2);
+    // Four of the plain block textures would fill it.
+    options.texture_budget = rifle + 1000;
+    const auto data = load_weapon_data(pack, options);
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->textures.size(), 1u);
+    EXPECT_EQ(data->textures[0].name, "weapons:item/rifle");
+    EXPECT_EQ(data->meshes.size(), 1u);
+    EXPECT_EQ(data->entries_present, 2u);
+    for (const std::string& line : out.lines)
+        EXPECT_FALSE(line.starts_with("Uyarı: silah dokuları")) << line;
+    EXPECT_EQ(out.lines.size(), 2u);  // the fixture's broken definitions
+    EXPECT_EQ(data->peak_decode_bytes, rifle);
+}
+
 // The files of the pack, each read waiting until the gate opens, and
 // the thread that reads them.
 struct Gate {
