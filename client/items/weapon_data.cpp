@@ -95,12 +95,38 @@ public:
         return std::move(data_);
     }
 
+    // From here on the warnings are kept, not printed: the load goes on
+    // on a thread that may outlive whoever would print them.
+    void keep_warnings() { kept_warnings_.emplace(); }
+    std::vector<WeaponDataLoad::Warning> take_warnings() {
+        return std::exchange(kept_warnings_, std::nullopt)
+            .value_or(std::vector<WeaponDataLoad::Warning>{});
+    }
+    // The kept warnings, on the thread that owns their printer and refusals.
+    void print_warnings(std::vector<WeaponDataLoad::Warning> warnings) {
+        kept_warnings_.reset();
+        for (const WeaponDataLoad::Warning& w : warnings)
+            if (w.path.empty())
+                print(w.line);
+            else
+                refusals().report(w.path, w.line);
+    }
+
 private:
-    void print(std::string_view line) const {
-        if (options_.print)
+    void print(std::string_view line) {
+        if (kept_warnings_)
+            kept_warnings_->push_back({{}, std::string(line)});
+        else if (options_.print)
             options_.print(line);
         else
             fmt::print(stderr, "{}\n", line);
+    }
+
+    void report(std::string_view path, std::string_view line) {
+        if (kept_warnings_)
+            kept_warnings_->push_back({std::string(path), std::string(line)});
+        else
+            refusals().report(path, line);
     }
 
     // A file that did not read or parse: printed, and kept while there is room.
@@ -114,7 +140,7 @@ private:
     // texture, and whichever road met it first says so.
     void fail_texture(std::string_view id, const ItemError& error) {
         const std::string message = error.display();
-        refusals().report(texture_file_path(id), texts::weapon_texture_left_out(message));
+        report(texture_file_path(id), texts::weapon_texture_left_out(message));
         keep(message);
     }
 
@@ -348,6 +374,7 @@ private:
     const std::atomic<bool>* stop_ = nullptr;
     const WeaponLoadOptions& options_;
     ModelRefusals own_refusals_;
+    std::optional<std::vector<WeaponDataLoad::Warning>> kept_warnings_;
     WeaponData data_;
     ModelTable models_;
     std::vector<std::pair<std::uint32_t, ResolvedModel>> resolved_;
@@ -408,22 +435,29 @@ tl::expected<WeaponDataLoad, ItemError> WeaponDataLoad::start(
     WeaponDataLoad load;
     load.set_ = loader.set();
     load.join_limit_ = join_limit;
-    auto [done, taken] = platform::rt::channel<tl::expected<WeaponData, ItemError>>();
+    auto [done, taken] = platform::rt::channel<Finished>();
     load.done_.emplace(std::move(taken));
     load.state_ = state;
+    // The refusals and the printer are the caller's, which may be gone by
+    // the time a thread left at the join writes: the thread keeps what it
+    // would say with its data, and take() says it.
+    loader.keep_warnings();
     auto thread = platform::rt::Thread::start(
         "quenk-silah",
         [state, done = std::move(done)] {
             auto data = state->loader->finish(state->images, &state->stop);
-            if (!state->stop.load(std::memory_order_relaxed)) (void)done.send(std::move(data));
+            if (!state->stop.load(std::memory_order_relaxed))
+                (void)done.send({std::move(data), state->loader->take_warnings()});
         },
         // Frames go first: the view model a moment later costs less than a late frame.
         platform::rt::ThreadPriority::Background);
     // A system that refuses the thread has the rest read here.
-    if (thread)
+    if (thread) {
         load.thread_ = std::move(*thread);
-    else
+    } else {
         load.finished_ = loader.finish(state->images);
+        loader.print_warnings(loader.take_warnings());
+    }
     return load;
 }
 
@@ -440,9 +474,12 @@ WeaponDataLoad::~WeaponDataLoad() {
 std::optional<tl::expected<WeaponData, ItemError>> WeaponDataLoad::take() {
     if (finished_) return std::exchange(finished_, std::nullopt);
     if (!done_) return std::nullopt;
-    auto data = done_->try_take();
-    if (data) done_.reset();
-    return data;
+    std::optional<Finished> done = done_->try_take();
+    if (!done) return std::nullopt;
+    done_.reset();
+    // The thread is done with the loader: it sent its last.
+    state_->loader->print_warnings(std::move(done->warnings));
+    return std::move(done->data);
 }
 
 }  // namespace client::items

@@ -145,13 +145,23 @@ public:
     // before, without waiting.
     std::optional<tl::expected<WeaponData, ItemError>> take();
 
+    // A warning met on the thread: a line for the refusals under a path, or
+    // for the printer without one.
+    struct Warning {
+        std::string path, line;
+    };
+
 private:
     struct State;
+    struct Finished {
+        tl::expected<WeaponData, ItemError> data;
+        std::vector<Warning> warnings;
+    };
     WeaponDataLoad();
 
     std::shared_ptr<const ItemModelSet> set_;
     std::shared_ptr<State> state_;
-    std::optional<platform::rt::Receiver<tl::expected<WeaponData, ItemError>>> done_;
+    std::optional<platform::rt::Receiver<Finished>> done_;
     std::optional<tl::expected<WeaponData, ItemError>> finished_;
     platform::rt::Thread thread_;
     std::chrono::nanoseconds join_limit_{};
