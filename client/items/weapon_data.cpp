@@ -248,20 +248,45 @@ private:
     bool stopped() const { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
 
     // Where the quads of the first-person models put their first corner on
-    // each texture, each point once.
+    // each texture, each point once, and the textures of each model's quads.
     using Corners = std::vector<std::pair<float, float>>;
-    platform::TextMap<std::shared_ptr<const Corners>> quad_corners() const {
+    platform::TextMap<std::shared_ptr<const Corners>> quad_corners() {
         platform::TextMap<Corners> points;
-        for (const auto& [id, model] : resolved_)
-            if (model.elements_owner)
-                for (const ModelQuad& quad : model_element_quads(models_, model))
-                    points[quad.texture].emplace_back(quad.vertices[0].u, quad.vertices[0].v);
+        quad_textures_.clear();
+        for (const auto& [id, model] : resolved_) {
+            if (!model.elements_owner) continue;
+            std::vector<std::string>& textures = quad_textures_.emplace_back();
+            for (const ModelQuad& quad : model_element_quads(models_, model)) {
+                points[quad.texture].emplace_back(quad.vertices[0].u, quad.vertices[0].v);
+                if (std::find(textures.begin(), textures.end(), quad.texture) == textures.end())
+                    textures.push_back(quad.texture);
+            }
+        }
         platform::TextMap<std::shared_ptr<const Corners>> out;
         for (auto& [texture, list] : points) {
             std::sort(list.begin(), list.end());
             list.erase(std::unique(list.begin(), list.end()), list.end());
             out.emplace(texture, std::make_shared<const Corners>(std::move(list)));
         }
+        return out;
+    }
+
+    // The textures dropped for want of a block that share a model with a
+    // weapon texture: a weapon may draw some of its quads from a plain
+    // texture beside the one that holds its block.
+    std::vector<std::string> companion_textures() const {
+        std::vector<std::string> out;
+        for (const std::vector<std::string>& textures : quad_textures_) {
+            if (std::none_of(textures.begin(), textures.end(), [&](const std::string& t) {
+                    const auto slot = slots_.find(t);
+                    return slot != slots_.end() && slot->second.weapon;
+                }))
+                continue;
+            for (const std::string& t : textures)
+                if (dropped_.contains(t)) out.push_back(t);
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
         return out;
     }
 
@@ -297,14 +322,22 @@ private:
         }
         std::sort(ids.begin(), ids.end());
         const platform::TextMap<std::shared_ptr<const Corners>> corners = quad_corners();
+        if (!load_texture_ids(images, std::move(ids), &corners)) return false;
+        // Read again, kept whole: only a weapon's companions come here.
+        std::vector<std::string> companions = companion_textures();
+        return companions.empty() || load_texture_ids(images, std::move(companions), nullptr);
+    }
 
+    // Reads and decodes the textures `ids` in their order. With `corners`
+    // each keeps its pixels only when one of its corners finds a block.
+    bool load_texture_ids(resources::ImageLoader& images, std::vector<std::string> ids,
+                          const platform::TextMap<std::shared_ptr<const Corners>>* corners) {
         // Each load in flight may take the most an image may; one goes alone.
         const std::size_t in_flight =
             std::max<std::uint64_t>(1, options_.decode_budget / gui::image_memory_limit);
         resources::ImageAnswers loads;
         std::map<std::uint64_t, resources::LoadedImage> arrived;
-        std::uint64_t arrived_bytes = 0, kept = 0;
-        bool over_budget = false;
+        std::uint64_t arrived_bytes = 0;
         std::size_t handed = 0;
         for (std::size_t next = 0; next < ids.size(); ++next) {
             for (; handed < ids.size() && handed < next + in_flight; ++handed) {
@@ -316,9 +349,11 @@ private:
                     return width >= min_weapon_texture_width;
                 };
                 request.tag = handed;
-                const auto found_corners = corners.find(ids[handed]);
-                request.shape = keep_if_addressed(
-                    found_corners != corners.end() ? found_corners->second : nullptr);
+                if (corners != nullptr) {
+                    const auto found = corners->find(ids[handed]);
+                    request.shape =
+                        keep_if_addressed(found != corners->end() ? found->second : nullptr);
+                }
                 if (texture_source_ != nullptr)
                     images.load(std::move(request), loads.to, *texture_source_);
                 else
@@ -349,15 +384,18 @@ private:
                                                                      *answer.decode_error));
                 continue;
             }
+            if (answer.outcome != resources::ImageOutcome::Loaded) continue;
             // Dropped on the worker: no quad's corner finds a block in it.
-            if (answer.outcome != resources::ImageOutcome::Loaded || answer.kept_bytes() == 0)
+            if (answer.kept_bytes() == 0) {
+                dropped_.insert(std::move(id));
                 continue;
-            if (kept + answer.kept_bytes() > options_.texture_budget) {
-                if (!std::exchange(over_budget, true))
+            }
+            if (kept_ + answer.kept_bytes() > options_.texture_budget) {
+                if (!std::exchange(over_budget_, true))
                     print(texts::weapon_textures_over_budget(options_.texture_budget, id));
                 continue;
             }
-            kept += answer.kept_bytes();
+            kept_ += answer.kept_bytes();
             resources::RgbaImage image = answer.take_image();
             slots_[id] = {true, static_cast<std::uint32_t>(data_.textures.size())};
             data_.textures.push_back(
@@ -380,6 +418,10 @@ private:
     std::vector<std::pair<std::uint32_t, ResolvedModel>> resolved_;
     std::vector<std::uint32_t> refused_;  // the model ids that draw the missing model
     WeaponTextureTable slots_;
+    std::vector<std::vector<std::string>> quad_textures_;  // of each model with elements
+    platform::TextSet dropped_;  // decoded, but with no block a corner finds
+    std::uint64_t kept_ = 0;     // bytes of the weapon textures
+    bool over_budget_ = false;
 };
 
 }  // namespace

@@ -210,10 +210,18 @@ TEST(WeaponData, TexturesPastTheirBoundAreNotWeaponTextures) {
 // Block items' models have elements and their textures are wide enough to
 // be read, but no quad's corner finds a view-model block in them (one holds
 // a block where no corner falls): each is dropped as it is decoded, none
-// counts toward the bound, and the weapon past them in id order keeps its
-// texture.
+// counts toward the bound, and the weapons past them in id order keep
+// their textures, a plain one that a weapon draws beside its block too.
 TEST(WeaponData, OnlyTexturesWhoseBlockAQuadAddressesCountTowardTheBound) {
     auto pack = weapon_pack();
+    pack.files["assets/weapons/items/scoped.json"] =
+        R"({"model":{"type":"model","model":"weapons:item/scoped"}})";
+    pack.model("weapons:item/scoped",
+               R"({"textures":{"skin":"weapons:item/rifle","plain":"weapons:item/plain"},)"
+               R"("elements":[)" +
+                   testing::carrier_element(0, 1) + "," +
+                   testing::carrier_element(0, 1, "#plain", 128) + "]}");
+    pack.files["assets/weapons/textures/item/plain.png"] = resources::testing::solid_png(128, 128);
     for (int i = 0; i < 9; ++i) {
         const std::string id = fmt::format("block/b_{}", i);
         const bool holds_a_block = i == 8;
@@ -225,17 +233,18 @@ TEST(WeaponData, OnlyTexturesWhoseBlockAQuadAddressesCountTowardTheBound) {
         pack.files["assets/minecraft/textures/" + id + ".png"] =
             holds_a_block ? testing::weapon_png() : resources::testing::solid_png(128, 128);
     }
-    const std::uint64_t rifle = 256 * 256 * 4;
+    const std::uint64_t rifle = 256 * 256 * 4, plain = 128 * 128 * 4;
     Captured out;
     auto options = out.options(2);
-    // Four of the plain block textures would fill it.
-    options.texture_budget = rifle + 1000;
+    // Five of the plain block textures would fill it.
+    options.texture_budget = rifle + plain + 1000;
     const auto data = load_weapon_data(pack, options);
     ASSERT_TRUE(data);
-    ASSERT_EQ(data->textures.size(), 1u);
+    ASSERT_EQ(data->textures.size(), 2u);
     EXPECT_EQ(data->textures[0].name, "weapons:item/rifle");
-    EXPECT_EQ(data->meshes.size(), 1u);
-    EXPECT_EQ(data->entries_present, 2u);
+    EXPECT_EQ(data->textures[1].name, "weapons:item/plain");
+    EXPECT_EQ(data->meshes.size(), 2u);
+    EXPECT_EQ(data->entries_present, 3u);
     for (const std::string& line : out.lines)
         EXPECT_FALSE(line.starts_with("Uyarı: silah dokuları")) << line;
     EXPECT_EQ(out.lines.size(), 2u);  // the fixture's broken definitions
