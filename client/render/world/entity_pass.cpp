@@ -158,16 +158,13 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
     atlas_writes_.clear();
     const std::size_t placed_before = atlas_.entries.size();
     place_particle_textures(atlas_, particles_.sprites, atlas_writes_);
-    // Once a sprite has been met here its image is not read again: a placed
-    // one's write takes it over and frees the pixels when it is done; one
-    // without a place (larger than the atlas, say) lets it go at once.
-    std::size_t write = 0;
-    for (std::size_t i = placed_before; i < atlas_.entries.size(); ++i) {
-        std::shared_ptr<const resources::RgbaImage> image = std::move(particles_.sprites[i].image);
-        if (atlas_.entries[i].placed && write < atlas_writes_.size() &&
-            image.get() == atlas_writes_[write].image)
-            particle_uploads_.push_back(particle_upload(atlas_writes_[write++], std::move(image)));
-    }
+    // Once a sprite has been met here its image is not read again: the write
+    // of a placed one holds what it writes (the image or its smaller copy)
+    // and frees it once written; one without a place lets it go at once.
+    for (std::size_t i = placed_before; i < atlas_.entries.size(); ++i)
+        particles_.sprites[i].image.reset();
+    for (AtlasWrite& w : atlas_writes_)
+        particle_uploads_.push_back(particle_upload(w, std::move(w.image)));
     particle_gpu_.clear();
     std::tie(opaque_particles_, translucent_particles_) =
         particle_gpu_instances(atlas_, particle_items_, particle_gpu_);
