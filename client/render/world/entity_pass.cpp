@@ -29,14 +29,6 @@ void LayerParticleResources::load_texture(
     loader_->load(std::move(request), std::move(answer), *this);
 }
 
-namespace {
-
-bool zombie_skin_size(std::uint32_t width, std::uint32_t height) {
-    return width == 64 && height == 64;
-}
-
-}  // namespace
-
 EntityPass::EntityPass(RenderObjects world, EntityRenderer entities, PlayerRenderer players,
                        TracerRenderer tracers)
     : world_(std::move(world)),
@@ -187,19 +179,15 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
     if (has_zombies(world_)) {
         if (!zombie_skin_asked_ && in.particle_resources != nullptr) {
             zombie_skin_asked_ = true;
-            resources::ImageRequest request;
-            // Any other size is refused from the file's header, before a decode.
-            request.accept = zombie_skin_size;
             in.particle_resources->load_texture("minecraft:entity/zombie/zombie",
-                                                std::move(request), zombie_skin_load_.to);
+                                                zombie_texture_request(), zombie_skin_load_.to);
         }
         if (const auto answer = zombie_skin_load_.answers.try_take())
-            if (answer->image && zombie_skin_size(answer->image->width, answer->image->height))
-                if (const auto layer = resources::allocate_skin_layer(skins_, zombie_kind)) {
-                    players_.upload_skin_layer(*layer, answer->image->pixels);
-                    zombie_skin_ = *layer;
-                }
-        // Without its texture a zombie still shows, in the default skin.
+            if (const auto layer = resources::allocate_skin_layer(skins_, zombie_kind)) {
+                players_.upload_skin_layer(*layer, zombie_skin_pixels(*answer));
+                zombie_skin_ = *layer;
+            }
+        // Until its texture's load answers a zombie shows in the default skin.
         const std::uint32_t layer =
             zombie_skin_ ? *zombie_skin_ : skin_choice(&skins_, {}, true).layer;
         collect_zombies(world_, pin, layer, players_.wide);
