@@ -2,8 +2,8 @@
 // software rasteriser under the validation layer): a frame of block
 // entities, an armor stand, a player and a tracer over a cleared target,
 // the second frame baking nothing anew, every buffer that grows with what
-// the server sends held to the device's limits, and item textures of any
-// size or number drawn on their faces.
+// the server sends held to the device's limits, item textures of any
+// number drawn on their faces, and the zombie's texture of any scale.
 
 #include "client-net/messages.hpp"
 #include "client/render/entities/entity_drawing.hpp"
@@ -388,10 +388,11 @@ bool sky(int r, int g, int b) {
     return r == 120 && g == 167 && b == 255;
 }
 
-// A texture of 2048 × 2048 would fill the item atlas alone; it is written
-// smaller, still mapped whole on its face, and the small textures written
-// after it find room.
-TEST_F(EntityGpu, ALargeItemTextureLeavesRoomForTheOthers) {
+// The item roads' loads fit every texture to item_texture_side on the
+// loader's workers. One larger that reaches the entity road all the same is
+// not fitted on the frame's thread: it draws the missing texture, and the
+// textures written after it draw their own.
+TEST_F(EntityGpu, ATextureLargerThanTheLoadsKeepDrawsTheMissingTexture) {
     EntityRenderer entities =
         must(EntityRenderer::create(device, {gpu::TextureFormat::Rgba8Unorm, nullptr, nullptr,
                                              nullptr, nullptr, nullptr, nullptr}));
@@ -409,13 +410,15 @@ TEST_F(EntityGpu, ALargeItemTextureLeavesRoomForTheOthers) {
     ASSERT_EQ(entities.prepare(projection(), &items, list), 1u);
     const auto px = frame([&](gpu::RenderPass& pass) { entities.draw(pass, 0); });
 
+    const auto [magentas, large_all] = count_within(px, -0.6f, -0.3f, -0.05f, 0.3f, magenta);
+    EXPECT_GT(magentas, large_all / 3);
+    EXPECT_EQ(count_within(px, -0.6f, -0.3f, -0.05f, 0.3f, green).first, 0u);
+    EXPECT_EQ(count_within(px, -0.6f, -0.3f, -0.05f, 0.3f, blue).first, 0u);
     const struct {
         const char* what;
         float x0, x1;
         bool (*is)(int, int, int);
-    } faces[] = {{"the large texture's left half", -0.6f, -0.325f, green},
-                 {"the large texture's right half", -0.325f, -0.05f, blue},
-                 {"the red texture", 0.05f, 0.3f, red},
+    } faces[] = {{"the red texture", 0.05f, 0.3f, red},
                  {"the yellow texture", 0.35f, 0.6f, yellow}};
     for (const auto& face : faces) {
         const auto [n, all] = count_within(px, face.x0, -0.3f, face.x1, 0.3f, face.is);
@@ -458,7 +461,7 @@ TEST_F(EntityGpu, ItemTexturesPastTheAtlasDrawTheMissingTextureSaidOnce) {
         must(EntityRenderer::create(device, {gpu::TextureFormat::Rgba8Unorm, nullptr, nullptr,
                                              nullptr, nullptr, nullptr, nullptr, 2048}));
     ImageItems items;
-    const auto image = halves(300, 300, {0, 200, 0}, {0, 200, 0});
+    const auto image = halves(256, 256, {0, 200, 0}, {0, 200, 0});
     // Nine by eight cells, each a face of a texture of its own.
     constexpr std::size_t columns = 9, rows = 8;
     const auto cell = [&](std::size_t i) {
