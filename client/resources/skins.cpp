@@ -101,12 +101,13 @@ std::vector<std::uint8_t> placeholder_texture_array() {
     return out;
 }
 
-std::optional<RgbaImage> decode_skin_image(std::span<const std::uint8_t> bytes) {
-    auto image = decode_png_rgba8(bytes, png_memory_limit, skin_size_accepted);
-    if (!image || !skin_size_accepted(image->width, image->height)) return std::nullopt;
+namespace {
+
+// The layer of a 64 x 64 or 64 x 32 image as a downloaded skin is drawn.
+RgbaImage downloaded_skin_layer(const RgbaImage& image) {
     std::vector<std::uint8_t> out(skin_layer_bytes, 0);
-    std::memcpy(out.data(), image->pixels.data(), image->pixels.size());
-    const bool legacy = image->height == 32;
+    std::memcpy(out.data(), image.pixels.data(), image.pixels.size());
+    const bool legacy = image.height == 32;
     if (legacy) {
         for (const MirrorCopy& c : legacy_copies)
             for (std::uint32_t row = 0; row < c.h; ++row)
@@ -128,6 +129,29 @@ std::optional<RgbaImage> decode_skin_image(std::span<const std::uint8_t> bytes) 
     set_alpha(out, 0, 16, 63, 31, 255);
     set_alpha(out, 16, 48, 47, 63, 255);
     return RgbaImage{skin_size, skin_size, std::move(out)};
+}
+
+}  // namespace
+
+std::optional<RgbaImage> decode_skin_image(std::span<const std::uint8_t> bytes) {
+    auto image = decode_png_rgba8(bytes, png_memory_limit, skin_size_accepted);
+    if (!image || !skin_size_accepted(image->width, image->height)) return std::nullopt;
+    return downloaded_skin_layer(*image);
+}
+
+bool skin_size_taken(std::uint32_t width, std::uint32_t height) {
+    return width >= skin_size && (width & (width - 1)) == 0 &&
+           (height == width || height == width / 2);
+}
+
+std::optional<RgbaImage> fit_skin_image(const RgbaImage& image) {
+    if (!skin_size_taken(image.width, image.height) ||
+        image.pixels.size() != std::size_t{image.width} * image.height * 4)
+        return std::nullopt;
+    RgbaImage fitted;
+    fit_image(image, skin_size, fitted);
+    if (fitted.height == skin_size) return fitted;
+    return downloaded_skin_layer(fitted);
 }
 
 std::optional<std::uint32_t> allocate_skin_layer(SkinLayerMap& map, std::string_view key) {

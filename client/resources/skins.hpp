@@ -43,6 +43,15 @@ std::vector<std::uint8_t> placeholder_texture_array();
 // pixel is decoded.
 std::optional<RgbaImage> decode_skin_image(std::span<const std::uint8_t> bytes);
 
+// Whether a skin texture of a pack is drawn at this size: the 64 x 64
+// layout or the old 64 x 32 one at any power-of-two scale, its width a
+// power of two of 64 or more and its height the width or half of it.
+bool skin_size_taken(std::uint32_t width, std::uint32_t height);
+// A skin texture of a size skin_size_taken() takes, fitted to the 64-wide
+// layout (each texel the mean of the block it covers) and laid out as
+// 64 x 64, the old layout as a downloaded skin's is; none for any other.
+std::optional<RgbaImage> fit_skin_image(const RgbaImage& image);
+
 using SkinLayerMap = std::unordered_map<std::string, std::uint32_t>;
 
 // A new layer for a key not seen before, while layers remain.

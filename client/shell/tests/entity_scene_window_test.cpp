@@ -199,6 +199,40 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     EXPECT_EQ((*status)->code, 0) << client_tests::read_all(server.dir() / "client.txt");
 }
 
+// A pack an artist draws at a higher resolution: the zombie's texture at 4
+// times its size and the flame's at 8 times. Both show, as they do at
+// their own sizes.
+TEST(ClientEntities, AZombieAndFlamesOfAHighResolutionPackShow) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server("game_server.py", scene_server_args);
+    ASSERT_NE(server.port(), 0);
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack": {"pack_format": 64, "description": "deneme"}})");
+    zip.add("assets/minecraft/textures/entity/zombie/zombie.png",
+            resources::testing::solid_png(256, 256, 10, 10, 230));
+    zip.add("assets/minecraft/particles/flame.json", R"({"textures": ["flame"]})");
+    zip.add("assets/minecraft/textures/particle/flame.png",
+            resources::testing::solid_png(64, 64, 240, 150, 40));
+    std::optional<platform::os::Process> client;
+    ASSERT_NO_FATAL_FAILURE(start_logged_client(server, zip, client));
+    const auto shot = screenshot(server.dir() / "shot.png",
+                                 fmt::format("{}/high-resolution-entities.png", QUENK_PICTURE_DIR));
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
+    auto status = client->wait_for(20s);
+    ASSERT_TRUE(status && *status) << "the client did not close";
+    EXPECT_EQ((*status)->code, 0);
+    int zombie = 0, flame = 0;
+    for (std::size_t i = 0; i + 3 < shot->pixels.size(); i += 4) {
+        const int r = shot->pixels[i], g = shot->pixels[i + 1], b = shot->pixels[i + 2];
+        zombie += b > 80 && r < 30 && g < 30;
+        flame += r > 220 && g > 90 && g < 200 && b < 90;
+    }
+    EXPECT_GT(zombie, 150) << "no zombie in its texture's blue";
+    EXPECT_GT(flame, 150) << "no flames";
+}
+
 // What the client may hold at its peak. A sanitized build's own shadow and
 // bookkeeping take about 1 GiB of it here with the scene's textures at 16 x
 // 16, and the large ones add what they add in a plain build.
