@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -67,6 +68,8 @@ inline constexpr std::size_t gui_sprite_count = 32;
 struct GuiSpriteName {
     std::string_view name;
     bool in_sprites_dir;  // "textures/gui/sprites", else "textures/gui"
+    // The size the screens lay it out at, the jar's own image's.
+    std::uint32_t width, height;
 };
 // The fixed sprite table in load order; its first entry is the crosshair.
 extern const std::array<GuiSpriteName, gui_sprite_count> gui_sprite_names;
@@ -83,7 +86,10 @@ tl::expected<GuiSprite, GuiError> load_gui_sprite(const resources::ResourceReade
 
 // The CPU side of the atlas build: the white patch at (0, 0), then what the
 // caller puts in after it (the menu font its glyphs), then the 32 sprites in
-// table order, stopping at the first failure.
+// table order, stopping at the first failure. Each sprite is kept at least
+// at the size the largest GUI scale of the window draws it (its layout size
+// times `max_gui_scale`), a pack's larger image shrunk by a whole factor;
+// where they do not all fit so, at what a smaller scale draws.
 struct GuiAtlasBuild {
     GuiAtlas atlas;
     GuiSpriteTable sprites;
@@ -91,9 +97,11 @@ struct GuiAtlasBuild {
 tl::expected<GuiAtlasBuild, GuiError> start_gui_sprites();
 tl::expected<void, GuiError> add_gui_sprites(GuiAtlasBuild& build,
                                              const resources::ResourceReader& reader,
-                                             std::FILE* warnings = stderr);
+                                             std::FILE* warnings = stderr,
+                                             std::uint32_t max_gui_scale = 1);
 // Both, with nothing in between.
 tl::expected<GuiAtlasBuild, GuiError> build_gui_sprites(const resources::ResourceReader& reader,
-                                                        std::FILE* warnings = stderr);
+                                                        std::FILE* warnings = stderr,
+                                                        std::uint32_t max_gui_scale = 1);
 
 }  // namespace client::gui
