@@ -46,10 +46,35 @@ const std::array<GuiSpriteName, gui_sprite_count> gui_sprite_names{{
     {"tooltip/frame", true, 100, 100},
 }};
 
+namespace {
+
+std::optional<platform::ShelfPlace> place_in(platform::ShelfPacker& packer, AtlasRows& rows,
+                                             std::uint32_t w, std::uint32_t h) {
+    if (!rows.reuse) return packer.place(w, h);
+    for (AtlasSpare& s : rows.spare)
+        if (const auto at = s.packer.place(w, h))
+            return platform::ShelfPlace{s.x + at->x, s.y + at->y};
+    const std::uint32_t closing_height = packer.row_height();
+    const auto at = packer.place(w, h);
+    if (!at) return at;
+    if (at->y != rows.top) {
+        if (closing_height != 0 && rows.end < packer.width())
+            rows.spare.push_back(
+                {rows.end, rows.top,
+                 platform::ShelfPacker(packer.width() - rows.end, closing_height)});
+        rows.top = at->y;
+        rows.end = 0;
+    }
+    rows.end = std::max(rows.end, at->x + w);
+    return at;
+}
+
+}  // namespace
+
 tl::expected<AtlasRect, GuiError> atlas_insert(GuiAtlas& atlas, ImageRef image,
                                                std::string_view label) {
     const std::uint32_t w = image.width, h = image.height;
-    const auto at = atlas.packer.place(w, h);
+    const auto at = place_in(atlas.packer, atlas.rows, w, h);
     if (!at) return tl::unexpected(texts::does_not_fit_atlas(label, w, h));
     const std::uint32_t left = at->x, top = at->y;
     if (w != 0 && h != 0) {
@@ -165,12 +190,13 @@ tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceR
     return out;
 }
 
-bool all_fit(const platform::ShelfPacker& packer, std::span<const ImageSize> sizes,
+bool all_fit(const GuiAtlas& atlas, std::span<const ImageSize> sizes,
              std::span<const std::size_t> order, std::uint32_t cap) {
-    platform::ShelfPacker trial = packer;
+    platform::ShelfPacker packer = atlas.packer;
+    AtlasRows rows = atlas.rows;
     for (const std::size_t i : order) {
         const ImageSize size = capped(sizes[i], cap);
-        if (!trial.place(size.width, size.height)) return false;
+        if (!place_in(packer, rows, size.width, size.height)) return false;
     }
     return true;
 }
@@ -178,16 +204,16 @@ bool all_fit(const platform::ShelfPacker& packer, std::span<const ImageSize> siz
 // The order in which the sizes all fit after what the atlas holds, under
 // the longest side `cap`: table order when they fit so, else tallest first,
 // which leaves the shelves least room unused.
-std::optional<std::vector<std::size_t>> fitting_order(const platform::ShelfPacker& packer,
+std::optional<std::vector<std::size_t>> fitting_order(const GuiAtlas& atlas,
                                                       std::span<const ImageSize> sizes,
                                                       std::uint32_t cap) {
     std::vector<std::size_t> order(sizes.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    if (all_fit(packer, sizes, order, cap)) return order;
+    if (all_fit(atlas, sizes, order, cap)) return order;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return sizes[a].height > sizes[b].height;
     });
-    if (all_fit(packer, sizes, order, cap)) return order;
+    if (all_fit(atlas, sizes, order, cap)) return order;
     return std::nullopt;
 }
 
@@ -203,13 +229,13 @@ struct SpriteLayout {
 // screens draw the same pixels). When even the jar's scale does not fit,
 // the largest power of two that, as the longest side of every sprite, lets
 // them all fit.
-SpriteLayout sprite_layout(const platform::ShelfPacker& packer,
-                           std::span<const SpriteImage> sprites, std::uint32_t max_scale) {
+SpriteLayout sprite_layout(const GuiAtlas& atlas, std::span<const SpriteImage> sprites,
+                           std::uint32_t max_scale) {
     SpriteLayout out;
     out.sizes.resize(sprites.size());
     for (std::uint32_t scale = std::max(max_scale, 1u);; --scale) {
         for (std::size_t i = 0; i < sprites.size(); ++i) out.sizes[i] = sprites[i].at_scale(scale);
-        if (auto order = fitting_order(packer, out.sizes, gui_atlas_size)) {
+        if (auto order = fitting_order(atlas, out.sizes, gui_atlas_size)) {
             out.order = std::move(*order);
             return out;
         }
@@ -219,9 +245,9 @@ SpriteLayout sprite_layout(const platform::ShelfPacker& packer,
     for (const ImageSize& s : out.sizes) longest = std::max({longest, s.width, s.height});
     std::uint32_t cap = std::bit_floor(longest);
     if (cap == longest) cap /= 2;
-    while (cap > 1 && !fitting_order(packer, out.sizes, cap)) cap /= 2;
+    while (cap > 1 && !fitting_order(atlas, out.sizes, cap)) cap /= 2;
     cap = std::max<std::uint32_t>(cap, 1);
-    auto order = fitting_order(packer, out.sizes, cap);
+    auto order = fitting_order(atlas, out.sizes, cap);
     if (order) {
         out.order = std::move(*order);
     } else {
@@ -240,7 +266,7 @@ tl::expected<std::vector<AtlasRect>, GuiError> place_sprites(GuiAtlas& atlas,
                                                              std::span<const SpriteImage> sprites,
                                                              std::uint32_t max_scale,
                                                              std::FILE* warnings) {
-    const SpriteLayout layout = sprite_layout(atlas.packer, sprites, max_scale);
+    const SpriteLayout layout = sprite_layout(atlas, sprites, max_scale);
     const SpriteImage* example = nullptr;
     ImageSize example_drawn;
     std::vector<AtlasRect> out(sprites.size());
@@ -321,6 +347,9 @@ tl::expected<GuiSprite, GuiError> load_gui_sprite(const resources::ResourceReade
 
 tl::expected<GuiAtlasBuild, GuiError> start_gui_sprites() {
     GuiAtlasBuild out;
+    // A pack's large font pages close rows far shorter than the atlas is
+    // wide: the sprites after them take the room beside them.
+    out.atlas.rows.reuse = true;
     static constexpr std::array<std::uint8_t, 16> white{255, 255, 255, 255, 255, 255, 255, 255,
                                                         255, 255, 255, 255, 255, 255, 255, 255};
     TRY(atlas_insert(out.atlas, {2, 2, white}, texts::sprite_label));

@@ -35,9 +35,29 @@ struct AtlasRect {
     bool operator==(const AtlasRect&) const = default;
 };
 
+// The room to the right of a row the packer has left behind, packed on
+// shelves of its own.
+struct AtlasSpare {
+    std::uint32_t x = 0, y = 0;
+    platform::ShelfPacker packer;
+    bool operator==(const AtlasSpare&) const = default;
+};
+
+// What atlas_insert knows of the rows beside the packer: the open row's top
+// and right end, and the room its closed rows left.
+struct AtlasRows {
+    // Whether later images may take the room closed rows left: in an atlas
+    // whose images all go in through atlas_insert and never start over.
+    bool reuse = false;
+    std::uint32_t top = 0, end = 0;
+    std::vector<AtlasSpare> spare;
+    bool operator==(const AtlasRows&) const = default;
+};
+
 struct GuiAtlas {
     platform::ShelfPacker packer{gui_atlas_size, gui_atlas_packed_height};
     std::vector<AtlasRegion> pending;  // placed but not yet written, in placement order
+    AtlasRows rows;
 };
 
 // The atlas's rows from gui_atlas_packed_height down are the item icons',
@@ -53,7 +73,8 @@ struct ImageRef {
     std::span<const std::uint8_t> pixels;  // RGBA8, width * height * 4 bytes
 };
 
-// Places the image on the current shelf or a new one; nothing of the packer
+// Places the image in the room closed rows left (where the atlas reuses
+// it), else on the current shelf or a new one; nothing of the packer
 // changes when it does not fit ("{label} atlasa sığmıyor ({w} × {h}).").
 tl::expected<AtlasRect, GuiError> atlas_insert(GuiAtlas& atlas, ImageRef image,
                                                std::string_view label);

@@ -65,6 +65,39 @@ TEST(GuiAtlasPacking, ShelvesFillLeftToRightAndFailWithoutChange) {
               "Arayüz dokusu atlasa sığmıyor (2049 × 1).");
 }
 
+// In the atlas built at start-up, what comes after a row that closed short
+// of the atlas's width takes the room beside it: an 8x pack's font pages
+// (1024 x 1024, then 1024 x 96 on a row of its own) leave the sprites at
+// twice the jar's size room enough.
+TEST(GuiAtlasPacking, TheBuildReusesTheRoomBesideAClosedRow) {
+    auto built = start_gui_sprites();
+    ASSERT_TRUE(built);
+    GuiAtlas& atlas = built->atlas;
+    auto page = pixels(1024, 1024);
+    EXPECT_EQ(*atlas_insert(atlas, {1024, 1024, page}, "x"), (AtlasRect{2, 0, 1024, 1024}));
+    auto strip = pixels(1024, 96);
+    EXPECT_EQ(*atlas_insert(atlas, {1024, 96, strip}, "x"), (AtlasRect{0, 1024, 1024, 96}));
+    auto beside = pixels(512, 512);
+    EXPECT_EQ(*atlas_insert(atlas, {512, 512, beside}, "x"), (AtlasRect{1026, 0, 512, 512}));
+    // Too wide for the room beside the page: on the open row.
+    auto wide = pixels(1023, 10);
+    EXPECT_EQ(*atlas_insert(atlas, {1023, 10, wide}, "x"), (AtlasRect{1024, 1024, 1023, 10}));
+
+    FakeResources r = testing::scaled_sprites(8);
+    ASSERT_TRUE(add_gui_sprites(*built, r, nullptr, 2));
+    EXPECT_EQ(built->sprites[22].rect.width, 512u);
+
+    // The icon area starts its rows over, so keeps no room of closed rows.
+    GuiAtlas icons = gui_atlas_icon_area();
+    auto tall = pixels(1024, 600);
+    ASSERT_TRUE(atlas_insert(icons, {1024, 600, tall}, "x"));
+    auto low = pixels(1100, 100);
+    ASSERT_TRUE(atlas_insert(icons, {1100, 100, low}, "x"));
+    auto more = pixels(1000, 100);
+    EXPECT_EQ(atlas_insert(icons, {1000, 100, more}, "x").error().display(),
+              "x atlasa sığmıyor (1000 × 100).");
+}
+
 using Captured = resources::testing::CapturedFile;
 
 TEST(GuiSprites, BuildPacksTheWhitePatchThenEverySpriteInTableOrder) {
