@@ -18,12 +18,12 @@ namespace {
 const char* const hotbar_path = "assets/minecraft/textures/gui/sprites/hud/hotbar.png";
 
 struct Files final : ResourceReader {
-    std::map<std::string, Bytes, std::less<>> files;
-    tl::expected<std::optional<Bytes>, resources::ResourceError> read(
+    std::map<std::string, resources::Bytes, std::less<>> files;
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
         std::string_view path) const override {
         const auto it = files.find(path);
-        if (it == files.end()) return std::optional<Bytes>{};
-        return std::optional<Bytes>(it->second);
+        if (it == files.end()) return std::optional<resources::Bytes>{};
+        return std::optional<resources::Bytes>(it->second);
     }
 };
 
@@ -70,7 +70,9 @@ void BM_LargeHotbarSpriteArrives(benchmark::State& state) {
     }
     state.counters["queued_MiB"] = static_cast<double>(queued) / (1 << 20);
 }
-BENCHMARK(BM_LargeHotbarSpriteArrives)->Unit(benchmark::kMillisecond);
+// A fixed count: the worker's decode between iterations is far longer than
+// what is measured.
+BENCHMARK(BM_LargeHotbarSpriteArrives)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace client::fonts
