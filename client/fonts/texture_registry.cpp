@@ -228,7 +228,7 @@ const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const Resourc
     resources::ImageRequest request;
     request.path = sprite_png(id);
     request.first_frame = true;
-    request.memory_limit = sprite_decode_limit;
+    request.memory_limit = gui::sprite_memory_limit;
     request.tag = registry.loaded_ids.size();
     auto shape = std::make_shared<SpriteShape>();
     request.shape = [shape, png = request.path](RgbaImage& image, const ResourceReader& files) {

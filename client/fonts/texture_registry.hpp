@@ -85,10 +85,9 @@ struct GuiTextureRegistry {
     resources::ImageAnswers answers;
 };
 
-// The sprites' road: what a worker may decode of a sprite and the size it
-// keeps (at most a page a side, halved so that a pack scaled from the jar's
-// image keeps whole texels of it).
-inline constexpr std::uint64_t sprite_decode_limit = 256ull << 20;
+// The size a sprite is kept at on the sprites' road (which decodes up to
+// gui::sprite_memory_limit): at most a page a side, halved so that a pack
+// scaled from the jar's image keeps whole texels of it.
 resources::ImageSize sprite_drawn_size(resources::ImageSize size);
 
 // The texture's size once it is held; none while its load runs. A texture
