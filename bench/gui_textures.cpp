@@ -32,7 +32,7 @@ std::string scaled_hotbar() {
     constexpr std::uint32_t w = 182, h = 22, scale = 32;
     std::mt19937 random(7);
     std::vector<std::uint32_t> texels(std::size_t{w} * h);
-    for (std::uint32_t& t : texels) t = random() | 0xFF000000u;
+    for (std::uint32_t& t : texels) t = static_cast<std::uint32_t>(random()) | 0xFF000000u;
     std::string samples(std::size_t{w} * scale * h * scale * 4, '\0');
     for (std::uint32_t y = 0; y < h * scale; ++y)
         for (std::uint32_t x = 0; x < w * scale; ++x) {
