@@ -945,9 +945,10 @@ TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
 }
 
 // A pack's inventory background at 8 times the jar's size (2048 x 2048, one
-// colour) has no room in the GUI atlas at its size: the inventory window
-// shows that colour where its background is, drawn smaller, not the missing
-// texture, and the console says so once.
+// colour) is kept in the GUI atlas at the size the window's GUI scale draws
+// it (768 x 768 at scale 3): the inventory window shows that colour where
+// its background is, drawn smaller, not the missing texture, and as it
+// loses nothing on screen the console says nothing of it.
 TEST(ClientMenus, ALargePacksInventoryBackgroundIsDrawnSmaller) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
@@ -979,11 +980,7 @@ TEST(ClientMenus, ALargePacksInventoryBackgroundIsDrawnSmaller) {
     EXPECT_GT(background(*shot), 11000) << "not the pack's background\n" << client.story();
     EXPECT_EQ(client.close(), 0) << client.story();
     const std::string console = read_all(client.console);
-    const std::string said = "Arayüz dokuları atlasa kendi boyutlarında sığmıyor";
-    const auto first = console.find(said);
-    EXPECT_NE(first, std::string::npos) << console;
-    EXPECT_EQ(console.find(said, first + 1), std::string::npos) << console;
-    EXPECT_NE(console.find("container/inventory.png: 2048 × 2048 yerine"), std::string::npos)
+    EXPECT_EQ(console.find("Arayüz dokuları atlasa kendi boyutlarında sığmıyor"), std::string::npos)
         << console;
 }
 
