@@ -5,6 +5,11 @@
 // reading the pack's entries and decoding both images on its own thread.
 // Counters: the longest frame (goal: a few milliseconds with the workers),
 // the frames until both arrived and the main thread's time in all of them.
+//
+// And the frame's own share when a 64 x 64 particle sprite (an 8 x 8 one of
+// an 8-times pack) arrives: the answer taken and the sprite placed in the
+// particle atlas with its pixels bound for the GPU, the load itself run
+// beforehand as the road's request asks, as a worker runs it.
 
 #include "client/render/particles/particles.hpp"
 #include "client/render/world/entity_pass.hpp"
@@ -131,6 +136,67 @@ BENCHMARK(BM_LargeParticleAndSkinFirstShow)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(5);
+
+// Requests held until the benchmark plays the worker.
+class HeldLoads final : public ParticleResources {
+public:
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
+        std::string_view path) const override {
+        if (path == "assets/minecraft/particles/flame.json") {
+            const std::string_view doc = R"({"textures":["minecraft:flame"]})";
+            return resources::Bytes(doc.begin(), doc.end());
+        }
+        if (path == flame_path) return resources::Bytes(flame.begin(), flame.end());
+        return std::nullopt;
+    }
+    void load_texture(std::string_view, resources::ImageRequest request,
+                      platform::rt::Sender<resources::LoadedImage> answer) const override {
+        request.path = flame_path;
+        held.emplace_back(std::move(request), std::move(answer));
+    }
+    std::optional<std::string> item_texture(const client_net::ItemView&,
+                                            std::uint32_t) const override {
+        return std::nullopt;
+    }
+    std::string flame = noise_png(64, 3);
+    mutable std::vector<
+        std::pair<resources::ImageRequest, platform::rt::Sender<resources::LoadedImage>>>
+        held;
+};
+
+void BM_LargeParticleSpriteArrives(benchmark::State& state) {
+    HeldLoads res;
+    ParticleContext context;
+    context.resources = &res;
+    std::vector<AtlasWrite> writes;
+    writes.reserve(4);
+    std::uint64_t placed = 0;
+    for (auto _ : state) {
+        ParticleSystem system = new_particle_system(3);
+        ParticleAtlas atlas;
+        atlas.warnings = nullptr;
+        writes.clear();
+        res.held.clear();
+        spawn_particle(system, {"minecraft:flame", client_net::particle_options::Bare{}}, true,
+                       {0, 0, 0}, {0, 0, 0}, context);
+        if (res.held.size() != 1) return state.SkipWithError("no sprite load");
+        (void)res.held[0].second.send(resources::load_image(res, res.held[0].first));
+        const auto begun = SteadyClock::now();
+        take_particle_sprites(system);
+        place_particle_textures(atlas, system.sprites, writes);
+        benchmark::DoNotOptimize(writes.data());
+        state.SetIterationTime(std::chrono::duration<double>(SteadyClock::now() - begun).count());
+        placed += writes.size();
+    }
+    state.counters["texels_written"] =
+        writes.empty() ? 0.0 : static_cast<double>(writes[0].width) * writes[0].height;
+    state.counters["placed"] = static_cast<double>(placed) /
+                               static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+}
+BENCHMARK(BM_LargeParticleSpriteArrives)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseManualTime()
+    ->Iterations(20000);
 
 }  // namespace
 }  // namespace client::render

@@ -1,14 +1,13 @@
 // The main thread's frames while what a pack's size sets is uploaded, on
 // the machine's Vulkan driver: the weapon's GPU set-up (its pipeline and
 // 40 weapon textures of 512², 40 MiB) and 48 item textures written into the
-// entity road's item atlas (of 256² as the loader keeps them, and of 1024²,
-// fitted there). Arg 0 does it all in one frame, as before the frames had
-// an allowance; arg 1 within the frames' allowance of uploads, its first
-// frame compiling the weapon's pipeline (one piece that cannot be split);
-// arg 2 the same with the pipeline made before, as the client makes it
-// while it starts (counter pipeline_ms). Counters: the longest frame and
-// the longest after the first, the frames until done and the main thread's
-// time in all.
+// entity road's item atlas (of 256², the most the loader keeps). Arg 0 does
+// it all in one frame, as before the frames had an allowance; arg 1 within
+// the frames' allowance of uploads, its first frame compiling the weapon's
+// pipeline (one piece that cannot be split); arg 2 the same with the
+// pipeline made before, as the client makes it while it starts (counter
+// pipeline_ms). Counters: the longest frame and the longest after the
+// first, the frames until done and the main thread's time in all.
 
 #include "bench/bench_device.hpp"
 #include "client/items/model_budget.hpp"
@@ -152,7 +151,7 @@ BENCHMARK(BM_WeaponSetUpFrames)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// Item textures by id, all of one size, fitted within the frame's item
+// Item textures by id, all of one size, placed within the frame's item
 // time as the client's item source does.
 struct SizedItems final : client::render::test::FakeItems {
     std::map<std::string, std::shared_ptr<const client::resources::RgbaImage>, std::less<>> images;
@@ -225,8 +224,6 @@ void BM_ItemTexturesIntoTheEntityAtlas(benchmark::State& state) {
 BENCHMARK(BM_ItemTexturesIntoTheEntityAtlas)
     ->Args({0, 256})
     ->Args({1, 256})
-    ->Args({0, 1024})
-    ->Args({1, 1024})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

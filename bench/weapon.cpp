@@ -1,7 +1,8 @@
 // The weapon data load of a large server pack: 5,000 item definitions,
 // 3,000 models and 200 weapon textures of 512², on one worker and on
-// eight. Counters: the peak of bytes allocated during the load above what
-// the pack itself holds (peak_MiB), and the decodes' peak in flight.
+// eight, and with 400 block items of a 32x pack before them in id order
+// (elements on plain textures of 512²). Counters: the peak of bytes allocated during the load above
+// what the pack itself holds (peak_MiB), and the decodes' peak in flight.
 
 #include "bench/allocation_counter.hpp"
 #include "client/items/tests/memory_source.hpp"
@@ -32,42 +33,57 @@ std::string weapon_texture_png() {
         512, 512, std::string(image.pixels.begin(), image.pixels.end()));
 }
 
-const MemorySource& big_pack() {
-    static const MemorySource pack = [] {
-        MemorySource p;
-        const std::string png = weapon_texture_png();
-        std::string elements;
-        for (std::uint32_t f = 0; f < 24; f += 2)
-            elements += (elements.empty() ? "" : ",") +
-                        client::items::testing::carrier_element(f % 136, 1 + f / 136, "#skin", 512);
-        p.model("item/handheld", R"({"parent":"item/generated"})");
-        for (int m = 0; m < 3000; ++m) {
-            if (m < 200) {
-                p.model(fmt::format("weapons:item/gun_{}", m),
-                        fmt::format(
-                            R"({{"textures":{{"skin":"weapons:item/gun_{}"}},"elements":[{}]}})", m,
+MemorySource make_big_pack() {
+    MemorySource p;
+    const std::string png = weapon_texture_png();
+    std::string elements;
+    for (std::uint32_t f = 0; f < 24; f += 2)
+        elements += (elements.empty() ? "" : ",") +
+                    client::items::testing::carrier_element(f % 136, 1 + f / 136, "#skin", 512);
+    p.model("item/handheld", R"({"parent":"item/generated"})");
+    for (int m = 0; m < 3000; ++m) {
+        if (m < 200) {
+            p.model(
+                fmt::format("weapons:item/gun_{}", m),
+                fmt::format(R"({{"textures":{{"skin":"weapons:item/gun_{}"}},"elements":[{}]}})", m,
                             elements));
-                p.files[fmt::format("assets/weapons/textures/item/gun_{}.png", m)] = png;
-            } else {
-                p.model(fmt::format("item/thing_{}", m),
-                        R"({"parent":"item/handheld","textures":{"layer0":"item/thing"}})");
-            }
+            p.files[fmt::format("assets/weapons/textures/item/gun_{}.png", m)] = png;
+        } else {
+            p.model(fmt::format("item/thing_{}", m),
+                    R"({"parent":"item/handheld","textures":{"layer0":"item/thing"}})");
         }
-        for (int i = 0; i < 5000; ++i) {
-            const int m = i % 3000;
-            const std::string model =
-                m < 200 ? fmt::format("weapons:item/gun_{}", m) : fmt::format("item/thing_{}", m);
-            p.files[fmt::format("assets/minecraft/items/item_{:04}.json", i)] = fmt::format(
-                R"({{"model":{{"type":"select","property":"display_context","cases":[{{"when":"firstperson_righthand","model":{{"type":"model","model":"{}"}}}}],"fallback":{{"type":"model","model":"{}"}}}}}})",
-                model, model);
+    }
+    for (int i = 0; i < 5000; ++i) {
+        const int m = i % 3000;
+        const std::string model =
+            m < 200 ? fmt::format("weapons:item/gun_{}", m) : fmt::format("item/thing_{}", m);
+        p.files[fmt::format("assets/minecraft/items/item_{:04}.json", i)] = fmt::format(
+            R"({{"model":{{"type":"select","property":"display_context","cases":[{{"when":"firstperson_righthand","model":{{"type":"model","model":"{}"}}}}],"fallback":{{"type":"model","model":"{}"}}}}}})",
+            model, model);
+    }
+    return p;
+}
+
+const MemorySource& big_pack(int blocks) {
+    static const MemorySource plain = make_big_pack();
+    static const MemorySource with_blocks = [] {
+        MemorySource p = make_big_pack();
+        const std::string png = client::resources::testing::solid_png(512, 512);
+        for (int b = 0; b < 400; ++b) {
+            const std::string id = fmt::format("block/b_{:03}", b);
+            p.model(id, fmt::format(R"({{"textures":{{"all":"{}"}},"elements":[{}]}})", id,
+                                    client::items::testing::carrier_element(0, 1, "#all", 512)));
+            p.files["assets/minecraft/textures/" + id + ".png"] = png;
+            p.files[fmt::format("assets/minecraft/items/b_{:03}.json", b)] =
+                fmt::format(R"({{"model":{{"type":"model","model":"{}"}}}})", id);
         }
         return p;
     }();
-    return pack;
+    return blocks == 0 ? plain : with_blocks;
 }
 
 void BM_WeaponDataLoad(benchmark::State& state) {
-    const MemorySource& pack = big_pack();
+    const MemorySource& pack = big_pack(static_cast<int>(state.range(1)));
     client::items::WeaponLoadOptions options;
     options.workers.processors = static_cast<unsigned>(state.range(0));
     options.print = [](std::string_view) {};
@@ -92,7 +108,12 @@ void BM_WeaponDataLoad(benchmark::State& state) {
     state.counters["meshes"] = double(meshes);
     state.counters["textures"] = double(textures);
 }
-BENCHMARK(BM_WeaponDataLoad)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WeaponDataLoad)
+    ->Args({1, 0})
+    ->Args({8, 0})
+    ->Args({8, 400})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

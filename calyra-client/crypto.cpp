@@ -19,15 +19,6 @@ calyra_buf::Uuid offline_uuid(std::string_view name) {
     return u;
 }
 
-std::string uuid_text(const calyra_buf::Uuid& uuid) {
-    std::string out;
-    for (std::size_t i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
-        out += fmt::format("{:02x}", uuid.bytes[i]);
-    }
-    return out;
-}
-
 namespace {
 
 struct PkeyFree {

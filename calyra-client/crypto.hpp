@@ -16,8 +16,6 @@ namespace calyra_client::crypto {
 
 // MD5 of "OfflinePlayer:" + name, made a version 3 UUID.
 calyra_buf::Uuid offline_uuid(std::string_view name);
-// "3d5cec06-bd15-31fa-982f-5dac8c06f1c7".
-std::string uuid_text(const calyra_buf::Uuid& uuid);
 
 struct KeyExchange {
     std::array<std::uint8_t, 16> secret{};

@@ -3,13 +3,14 @@
 client jar, for the demo, the benchmarks and the end-to-end tests that need
 real game resources (the real client jar cannot be fetched here).
 
-  make_standin_jar.py DATA_DIR OUT_JAR [--font TTF] [--language FILE]
+  make_standin_jar.py DATA_DIR OUT_JAR [--font TTF] [--language FILE] [--particle-kinds FILE]
 
 DATA_DIR is the package's data/26.1 folder; OUT_JAR is written whole
 (through a temporary file). TTF, a TrueType file, draws the letters of the
 client's Turkish texts that the ASCII page lacks into a bitmap page (the
 menus read bitmap pages only) and covers every other character as the
-default font's outline provider. FILE is the game's English language file.
+default font's outline provider. FILE is the game's English language file;
+the particle kinds' FILE lists the game's particle types, one a line.
 The jar holds:
   version.json                                 the game version and pack format
   assets/minecraft/blockstates/<name>.json     from blocks_states.json
@@ -21,6 +22,7 @@ The jar holds:
   assets/minecraft/textures/block/...          from blocks/
   assets/minecraft/textures/item/...           from items/
   assets/minecraft/textures/<dir>/...          every other image folder
+  assets/minecraft/particles/<type>.json       with the particle kinds: the type's textures
   assets/minecraft/lang/en_us.json             with FILE: the language file
   assets/minecraft/font/default.json           written here: the package has none
   assets/minecraft/textures/font/turkish.png   with TTF: the page of the letters beyond ASCII,
@@ -310,13 +312,38 @@ def item_entries(data_dir, models):
         yield f"assets/minecraft/items/{name}.json", json_bytes({"model": definition})
 
 
+def particle_entries(particle_dir, kinds_file):
+    """The definition of each particle type whose textures are named after it,
+    as the game's jar pairs them: `<type>.png` alone, or the run `<type>_0.png`,
+    `<type>_1.png`, ... up to the first missing number. The package names many
+    other types' textures otherwise (smoke's are generic_*), which no name
+    ties to their type, so those types stay without one."""
+    with open(kinds_file, encoding="utf-8") as f:
+        kinds = [line.strip() for line in f if line.strip()]
+    names = set()
+    if os.path.isdir(particle_dir):
+        names = {file[:-len(".png")] for file in os.listdir(particle_dir) if file.endswith(".png")}
+    for kind in kinds:
+        if kind in names:
+            textures = [kind]
+        else:
+            textures = []
+            while f"{kind}_{len(textures)}" in names:
+                textures.append(f"{kind}_{len(textures)}")
+        if textures:
+            yield (f"assets/minecraft/particles/{kind}.json",
+                   json_bytes({"textures": [f"minecraft:{t}" for t in textures]}))
+
+
 def json_bytes(value):
     return (json.dumps(value, indent=2, ensure_ascii=False) + "\n").encode("utf-8")
 
 
-def entries(data_dir, font, language):
+def entries(data_dir, font, language, particle_kinds):
     """(name in the jar, bytes) of every file, in no particular order."""
     yield "version.json", json_bytes(VERSION)
+    if particle_kinds:
+        yield from particle_entries(os.path.join(data_dir, "particle"), particle_kinds)
     yield "assets/minecraft/font/default.json", json_bytes(default_font(font, font))
     if font:
         yield "assets/minecraft/textures/font/turkish.png", draw_page(font)
@@ -355,9 +382,10 @@ def main(argv):
     parser.add_argument("out")
     parser.add_argument("--font", help="a TrueType file: the page beyond ASCII and the outline font")
     parser.add_argument("--language", help="the game's English language file")
+    parser.add_argument("--particle-kinds", help="the game's particle types, one a line")
     args = parser.parse_args(argv[1:])
     files = {}
-    for name, data in entries(args.data_dir, args.font, args.language):
+    for name, data in entries(args.data_dir, args.font, args.language, args.particle_kinds):
         if name in files:
             raise SystemExit(f"make_standin_jar: {name} is written twice")
         files[name] = data

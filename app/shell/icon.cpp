@@ -1,7 +1,8 @@
 #include "app/shell/icon.hpp"
 
+#include "platform/base/png_signature.hpp"
+
 #include <algorithm>
-#include <cstring>
 
 namespace app_shell {
 
@@ -11,8 +12,6 @@ std::uint32_t le32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
            std::uint32_t(p[3]) << 24;
 }
-
-constexpr std::uint8_t kPngMagic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 
 }  // namespace
 
@@ -25,11 +24,10 @@ std::vector<IconImage> read_icon_group(std::span<const std::uint8_t> ico) {
         const std::uint8_t* entry = ico.data() + 6 + 16 * i;
         const unsigned size = entry[0] == 0 ? 256 : entry[0];
         const std::uint32_t length = le32(entry + 8), offset = le32(entry + 12);
-        if (offset > ico.size() || length > ico.size() - offset || length < sizeof kPngMagic)
-            continue;
-        const std::uint8_t* data = ico.data() + offset;
-        if (std::memcmp(data, kPngMagic, sizeof kPngMagic) != 0) continue;
-        out.push_back({size, std::vector<std::uint8_t>(data, data + length)});
+        if (offset > ico.size() || length > ico.size() - offset) continue;
+        const std::span<const std::uint8_t> data = ico.subspan(offset, length);
+        if (!platform::has_png_signature(data)) continue;
+        out.push_back({size, std::vector<std::uint8_t>(data.begin(), data.end())});
     }
     return out;
 }

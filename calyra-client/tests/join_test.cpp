@@ -97,7 +97,7 @@ void join_and_walk(bool encrypted) {
     ASSERT_NE(hello, nullptr);
     EXPECT_EQ(hello->text("name"), "Deneme");
     EXPECT_EQ(hello->text("profile_id"), [] {
-        std::string t = crypto::uuid_text(crypto::offline_uuid("Deneme"));
+        std::string t = crypto::offline_uuid("Deneme").to_string();
         std::erase(t, '-');
         return t;
     }());

@@ -32,8 +32,7 @@ Bytes login(sb::login::LoginServerboundPacket p) {
 }
 
 TEST(OfflineAccount, UuidIsVersionThreeMd5OfTheName) {
-    EXPECT_EQ(crypto::uuid_text(crypto::offline_uuid("abc")),
-              "3d5cec06-bd15-31fa-982f-5dac8c06f1c7");
+    EXPECT_EQ(crypto::offline_uuid("abc").to_string(), "3d5cec06-bd15-31fa-982f-5dac8c06f1c7");
 }
 
 TEST(SentPackets, HandshakeStringLengthPrefixes) {

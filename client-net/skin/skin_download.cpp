@@ -3,6 +3,7 @@
 #include "client-net/skin/skin_service.hpp"
 
 #include "client-net/texts.hpp"
+#include "platform/base/png_signature.hpp"
 #include "platform/base/text.hpp"
 #include "platform/os/files.hpp"
 
@@ -67,11 +68,6 @@ std::optional<std::vector<std::uint8_t>> read_cached(const std::filesystem::path
     return bytes;
 }
 
-bool looks_like_png(const std::vector<std::uint8_t>& b) {
-    static constexpr std::uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    return b.size() >= 8 && std::equal(sig, sig + 8, b.begin());
-}
-
 tl::expected<void, platform::os::Error> write_cached(const std::filesystem::path& p,
                                                      const std::vector<std::uint8_t>& bytes) {
     platform::os::WriteOptions options;
@@ -104,7 +100,7 @@ void skin_download_worker(platform::rt::Receiver<std::string> requests,
         // A cached file is checked again on use: something that is not a
         // PNG is fetched anew and overwritten.
         if (cache)
-            if (auto cached = read_cached(*cache); cached && looks_like_png(*cached))
+            if (auto cached = read_cached(*cache); cached && platform::has_png_signature(*cached))
                 image = std::move(cached);
         if (!image) {
             auto reply = http->get(*url, max_skin_bytes);

@@ -2,15 +2,12 @@
 
 #include "client-net/skin/textures.hpp"
 
+#include "calyra-core/default_skin.hpp"
+
 namespace client_net {
 
 bool default_slim_for(const Uuid& uuid) {
-    const std::uint64_t x = uuid.most_significant() ^ uuid.least_significant();
-    const auto h = static_cast<std::int32_t>(static_cast<std::uint32_t>(x) ^
-                                             static_cast<std::uint32_t>(x >> 32));
-    int i = h % 18;
-    if (i < 0) i += 18;
-    return i < 9;
+    return calyra_core::default_skin_is_slim(uuid);
 }
 
 SkinRecordResult skin_record_for_profile(const calyra_core::GameProfile& profile,

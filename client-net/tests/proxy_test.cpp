@@ -139,13 +139,16 @@ TEST(ServerProxy, AnotherProcessIsTurnedAwayAndTheCoreStillGetsIn) {
     EXPECT_EQ(read_all(core, 1000), hello);
     ASSERT_TRUE(send_all(core, Bytes{1, 2, 3}));
     EXPECT_EQ(read_all(server.conn, 500), (Bytes{1, 2, 3}));
-    // A second connection while the first lives is never served.
+    // A second connection while the first lives is never served: it is
+    // refused, or closed, and none of its bytes go up before the core's next.
     const int second = connect_loopback(port);
     if (second >= 0) {
         (void)send_all(second, Bytes{7, 7});
-        EXPECT_TRUE(read_all(server.conn, 300).empty());
+        EXPECT_TRUE(closed_within(second, 5000));
         ::close(second);
     }
+    ASSERT_TRUE(send_all(core, Bytes{4}));
+    EXPECT_EQ(read_bytes(server.conn, 1), (Bytes{4}));
     ::close(core);
 }
 
@@ -171,8 +174,7 @@ TEST(ServerProxy, ForeignConnectionsQueuedAheadAreRefusedWithoutHoldingTheJoinOr
             const auto joined = first_bytes_at(server.conn);
             ASSERT_TRUE(joined) << "the core's bytes never reached the server";
             EXPECT_LT(*joined - asked, 3s);
-            // Only the core's bytes went up: no foreign one was let in.
-            EXPECT_EQ(read_all(server.conn, 300), (Bytes{1, 2, 3}));
+            EXPECT_EQ(read_bytes(server.conn, 3), (Bytes{1, 2, 3}));
             const Bytes hello = frame(0, ByteWriter().str("x").bytes);
             ASSERT_TRUE(send_all(server.conn, hello));
             EXPECT_EQ(read_all(core, 1000), hello);
@@ -183,7 +185,13 @@ TEST(ServerProxy, ForeignConnectionsQueuedAheadAreRefusedWithoutHoldingTheJoinOr
             EXPECT_TRUE(read_all(server.conn, 1000).empty());
         }
         EXPECT_EQ(foreign.verdicts(), closed_times(10));
-        if (core >= 0) ::close(core);
+        if (core >= 0) {
+            // Only the core's bytes went up: a foreign one let in would have
+            // gone up before its connection was closed, so before these.
+            ASSERT_TRUE(send_all(core, Bytes{4}));
+            EXPECT_EQ(read_bytes(server.conn, 1), (Bytes{4}));
+            ::close(core);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -66,6 +67,39 @@ inline std::vector<std::uint8_t> read_all(int fd, int ms = 3000) {
         out.insert(out.end(), buf, buf + n);
     }
     return out;
+}
+
+// The first `count` bytes, or fewer when the stream ends or `ms` pass first.
+inline std::vector<std::uint8_t> read_bytes(int fd, std::size_t count, int ms = 5000) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+    std::vector<std::uint8_t> out;
+    std::uint8_t buf[65536];
+    while (out.size() < count) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd p{fd, POLLIN, 0};
+        if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) break;
+        const ssize_t n = ::recv(fd, buf, std::min(sizeof buf, count - out.size()), 0);
+        if (n <= 0) break;
+        out.insert(out.end(), buf, buf + n);
+    }
+    return out;
+}
+
+// Whether the other end closes (or resets) the connection within `ms`,
+// whatever it sends before.
+inline bool closed_within(int fd, int ms) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+    std::uint8_t buf[4096];
+    for (;;) {
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd p{fd, POLLIN, 0};
+        if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) return false;
+        if (::recv(fd, buf, sizeof buf, 0) <= 0) return true;
+    }
 }
 
 inline bool send_all(int fd, const std::vector<std::uint8_t>& b) {

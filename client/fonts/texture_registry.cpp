@@ -3,7 +3,6 @@
 #include "client/fonts/texts.hpp"
 #include "client/gui/asset.hpp"
 #include "client/resources/image_fit.hpp"
-#include "client/resources/texture_meta.hpp"
 
 #include <fmt/format.h>
 #include <algorithm>
@@ -16,15 +15,6 @@ std::pair<std::string_view, std::string_view> split_id(std::string_view id) {
     const std::size_t colon = id.find(':');
     if (colon == std::string_view::npos) return {"minecraft", id};
     return {id.substr(0, colon), id.substr(colon + 1)};
-}
-
-std::optional<RgbaImage> read_image(const ResourceReader& reader, const std::string& path,
-                                    std::uint64_t memory_limit = gui::image_memory_limit) {
-    auto bytes = reader.read(path);
-    if (!bytes || !*bytes) return std::nullopt;
-    auto image = gui::load_asset_image(path, **bytes, memory_limit);
-    if (!image) return std::nullopt;
-    return std::move(*image);
 }
 
 struct Placement {
@@ -50,10 +40,7 @@ std::optional<Placement> place_on_pages(GuiTextureRegistry& registry, resources:
 // largest power-of-two share that some page has room for.
 std::pair<Placement, resources::ImageSize> place(GuiTextureRegistry& registry,
                                                  resources::ImageSize size) {
-    const auto page_fit = resources::halvings_to_fit(size, [](resources::ImageSize s) {
-        return s.width <= sprite_page_size && s.height <= sprite_page_size;
-    });
-    size = resources::halved_size(size, page_fit.value_or(0));
+    size = sprite_drawn_size(size);
     const bool may_grow = registry.pages.size() < max_sprite_pages;
     if (const auto at = place_on_pages(registry, size, may_grow)) return {*at, size};
     std::optional<Placement> at;
@@ -65,10 +52,31 @@ std::pair<Placement, resources::ImageSize> place(GuiTextureRegistry& registry,
     return {*at, resources::halved_size(size, *fit)};
 }
 
-const GuiSpriteInfo& place_sprite(GuiTextureRegistry& registry, const ResourceReader& reader,
-                                  const std::string& id, std::optional<RgbaImage> image);
+const GuiSpriteInfo& place_sprite(GuiTextureRegistry& registry, const std::string& id,
+                                  RgbaImage image, const SpriteShape* shape);
+
+// Hands the load to the workers, or runs it here when there are none (its
+// answer is then waiting).
+void hand_over(GuiTextureRegistry& registry, const ResourceReader& reader,
+               resources::ImageRequest request) {
+    if (registry.loader != nullptr)
+        registry.loader->load(std::move(request), registry.answers.to, reader);
+    else
+        resources::run_image_job(reader, {std::move(request), registry.answers.to});
+}
+
+bool loads_beside(const GuiTextureRegistry& registry) {
+    return registry.loader != nullptr && registry.loader->has_workers();
+}
 
 }  // namespace
+
+resources::ImageSize sprite_drawn_size(resources::ImageSize size) {
+    const auto page_fit = resources::halvings_to_fit(size, [](resources::ImageSize s) {
+        return s.width <= sprite_page_size && s.height <= sprite_page_size;
+    });
+    return resources::halved_size(size, page_fit.value_or(0));
+}
 
 TextureSize insert_texture_entry(GuiTextureRegistry& registry,
                                  std::shared_ptr<const std::string> id, RgbaImage image) {
@@ -91,13 +99,11 @@ std::optional<TextureSize> register_texture(GuiTextureRegistry& registry,
     resources::ImageRequest request;
     request.path = fmt::format("assets/{}/{}", ns, path);
     request.memory_limit = gui::image_memory_limit;
+    request.max_side = registry.max_texture_side;
     request.tag = registry.loaded_ids.size();
     registry.loaded_ids.emplace_back(id);
     registry.loading.emplace(id);
-    if (registry.loader != nullptr)
-        registry.loader->load(std::move(request), registry.answers.to, reader);
-    else
-        resources::run_image_job(reader, {std::move(request), registry.answers.to});
+    hand_over(registry, reader, std::move(request));
     // Without workers the answer is already there.
     take_loaded_textures(registry);
     if (const auto it = registry.textures.find(id); it != registry.textures.end())
@@ -110,19 +116,18 @@ bool take_loaded_textures(GuiTextureRegistry& registry) {
     while (std::optional<resources::LoadedImage> answer = registry.answers.answers.try_take()) {
         if (answer->tag >= registry.loaded_ids.size()) continue;
         const std::string& id = registry.loaded_ids[answer->tag];
-        if (answer->tag < registry.loaded_is_sprite.size() &&
-            registry.loaded_is_sprite[answer->tag] && registry.sprite_reader != nullptr) {
-            std::optional<RgbaImage> image;
-            if (answer->image) image = RgbaImage(*answer->image);
-            place_sprite(registry, *registry.sprite_reader, id, std::move(image));
+        const bool loaded = answer->image != nullptr;
+        // Moved out: the answer holds the only reference.
+        RgbaImage image = loaded ? answer->take_image() : resources::missing_texture_image();
+        if (answer->tag < registry.sprite_shapes.size() && registry.sprite_shapes[answer->tag]) {
+            // Done with: the worker wrote it before the answer went.
+            const std::shared_ptr<const SpriteShape> shape =
+                std::move(registry.sprite_shapes[answer->tag]);
+            place_sprite(registry, id, std::move(image), loaded ? shape.get() : nullptr);
             any = true;
             continue;
         }
         if (registry.loading.erase(id) == 0) continue;
-        // The loader's image is shared and read-only: its pixels are copied
-        // into the upload queue.
-        RgbaImage image =
-            answer->image ? RgbaImage(*answer->image) : resources::missing_texture_image();
         insert_texture_entry(registry, std::make_shared<const std::string>(id), std::move(image));
         any = true;
     }
@@ -136,30 +141,16 @@ std::string sprite_png(std::string_view id) {
     return fmt::format("assets/{}/textures/gui/sprites/{}.png", ns, path);
 }
 
-// Places the sprite's image (its first frame) and queues its pixels.
-const GuiSpriteInfo& place_sprite(GuiTextureRegistry& registry, const ResourceReader& reader,
-                                  const std::string& id, std::optional<RgbaImage> image) {
-    const std::string png = sprite_png(id);
+// Places the sprite's image (its first frame, at most a page a side) and
+// queues its pixels.
+const GuiSpriteInfo& place_sprite(GuiTextureRegistry& registry, const std::string& id,
+                                  RgbaImage image, const SpriteShape* shape) {
     GuiSpriteInfo info;
-    if (!image) {
-        image = resources::missing_texture_image();
-    } else {
-        const std::string meta_path = png + ".mcmeta";
-        std::optional<resources::Bytes> meta;
-        if (auto bytes = reader.read(meta_path); bytes && *bytes) meta = std::move(**bytes);
-        if (meta) {
-            if (registry.loader == nullptr) {
-                const std::string_view text(reinterpret_cast<const char*>(meta->data()),
-                                            meta->size());
-                resources::cut_first_frame(*image, text);
-            }
-            if (auto scaling = gui::sprite_meta_from_bytes(meta_path, *meta))
-                info.scaling = *scaling;
-        }
-    }
+    if (shape != nullptr) info.scaling = shape->scaling;
     // An empty image still takes a texel.
-    const resources::ImageSize full{std::max(image->width, 1u), std::max(image->height, 1u)};
-    const auto [at, size] = place(registry, full);
+    const resources::ImageSize held{std::max(image.width, 1u), std::max(image.height, 1u)};
+    const resources::ImageSize full = shape != nullptr ? shape->full : held;
+    const auto [at, size] = place(registry, held);
     const std::uint32_t w = size.width, h = size.height;
     const float s = static_cast<float>(sprite_page_size);
     info.left = static_cast<float>(at.x) / s;
@@ -167,10 +158,14 @@ const GuiSpriteInfo& place_sprite(GuiTextureRegistry& registry, const ResourceRe
     info.top = static_cast<float>(at.y) / s;
     info.bottom = static_cast<float>(at.y + h) / s;
     info.page = at.page;
-    if (image->width == 0 || image->height == 0) {
-        image = RgbaImage{std::min(image->width, w), std::min(image->height, h), {}};
-    } else if (size != full) {
-        image = resources::shrink_image(*image, size);
+    if (image.width == 0 || image.height == 0) {
+        image = RgbaImage{std::min(image.width, w), std::min(image.height, h), {}};
+    } else if (size != held) {
+        // Only when the pages are full to their bound.
+        image = resources::shrink_image(image, size);
+    }
+    if (size != held ||
+        (image.width != 0 && image.height != 0 && (full.width > w || full.height > h))) {
         if (!registry.drawn_smaller && registry.warnings != nullptr)
             std::fprintf(
                 registry.warnings, "%s\n",
@@ -182,9 +177,23 @@ const GuiSpriteInfo& place_sprite(GuiTextureRegistry& registry, const ResourceRe
     upload.page = at.page;
     upload.x = at.x;
     upload.y = at.y;
-    upload.image = std::move(*image);
+    upload.image = std::move(image);
     registry.pending.push_back(std::move(upload));
     return registry.sprites.insert_or_assign(id, info).first->second;
+}
+
+// What the worker does with a sprite after its first frame's cut: its
+// metadata read and the image brought to the size the road draws.
+void shape_sprite(RgbaImage& image, const ResourceReader& reader, const std::string& png,
+                  SpriteShape& shape) {
+    const std::string meta_path = png + ".mcmeta";
+    if (auto bytes = reader.read(meta_path); bytes && *bytes)
+        if (auto scaling = gui::sprite_meta_from_bytes(meta_path, **bytes))
+            shape.scaling = *scaling;
+    shape.full = {std::max(image.width, 1u), std::max(image.height, 1u)};
+    if (image.width == 0 || image.height == 0) return;
+    const resources::ImageSize size = sprite_drawn_size(shape.full);
+    if (size != shape.full) image = resources::shrink_image(image, size);
 }
 
 // One texel with nothing in it, the place of every sprite still loading.
@@ -216,21 +225,27 @@ const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const Resourc
                                      std::string_view sprite_id) {
     const std::string id = split_resource_id(sprite_id);
     if (const auto it = registry.sprites.find(id); it != registry.sprites.end()) return it->second;
-    if (registry.loader == nullptr)
-        return place_sprite(registry, reader, id,
-                            read_image(reader, sprite_png(id), gui::sprite_memory_limit));
-    // Drawn at most a page a side, a sprite may be decoded larger.
     resources::ImageRequest request;
     request.path = sprite_png(id);
     request.first_frame = true;
     request.memory_limit = gui::sprite_memory_limit;
     request.tag = registry.loaded_ids.size();
+    auto shape = std::make_shared<SpriteShape>();
+    request.shape = [shape, png = request.path](RgbaImage& image, const ResourceReader& files) {
+        shape_sprite(image, files, png, *shape);
+    };
     registry.loaded_ids.push_back(id);
-    registry.loaded_is_sprite.resize(registry.loaded_ids.size(), 0);
-    registry.loaded_is_sprite.back() = 1;
-    registry.sprite_reader = &reader;
+    registry.sprite_shapes.resize(registry.loaded_ids.size());
+    registry.sprite_shapes.back() = std::move(shape);
+    if (!loads_beside(registry)) {
+        hand_over(registry, reader, std::move(request));
+        take_loaded_textures(registry);
+        if (const auto it = registry.sprites.find(id); it != registry.sprites.end())
+            return it->second;
+        return place_sprite(registry, id, resources::missing_texture_image(), nullptr);
+    }
     const GuiSpriteInfo& loading = clear_texel(registry);
-    registry.loader->load(std::move(request), registry.answers.to, reader);
+    hand_over(registry, reader, std::move(request));
     return registry.sprites.emplace(id, loading).first->second;
 }
 

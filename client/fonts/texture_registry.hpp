@@ -6,6 +6,11 @@
 // nothing here reports an error. A sprite larger than a page, or without
 // room once the pages reach their bound, is drawn smaller: it covers the
 // same place on screen, since its users cut it by fractions.
+//
+// Each image is read, decoded, cut to its first frame and brought to the
+// size its road draws on the image loader's workers (a sprite's metadata
+// read there too); the frame only places what arrives and moves its pixels
+// into the queue.
 
 #include "client/fonts/font_store.hpp"
 #include "client/gui/sprite_meta.hpp"
@@ -49,6 +54,13 @@ struct PendingUpload {
 
 using TextureSize = std::pair<std::uint32_t, std::uint32_t>;
 
+// What the worker that loads a sprite finds beside its pixels: written
+// before its answer is sent, read once the answer is taken.
+struct SpriteShape {
+    gui::SpriteScaling scaling;
+    resources::ImageSize full;  // its first frame's, before it was drawn at most a page a side
+};
+
 struct GuiTextureRegistry {
     std::vector<SpritePage> pages;
     std::vector<PendingUpload> pending;
@@ -59,17 +71,24 @@ struct GuiTextureRegistry {
     // Loads textures by id beside the frame; none: each is loaded at once
     // through the caller's reader (a tool, a test).
     resources::ImageLoader* loader = nullptr;
+    // The longest side a whole texture is drawn at (the device's, once the
+    // GUI knows it), fitted on the workers; 0 keeps every size.
+    std::uint32_t max_texture_side = 0;
     // The ids handed to the loader and not arrived yet, and every id handed
     // over by its load's tag.
     platform::TextSet loading;
     std::vector<std::string> loaded_ids;
-    // The sprites handed to the loader, by their loads' tags: each is drawn
-    // as the clear texel until it arrives.
-    std::vector<std::uint8_t> loaded_is_sprite;
+    // The sprites' shapes by their loads' tags (none for a whole texture):
+    // each sprite is drawn as the clear texel until it arrives.
+    std::vector<std::shared_ptr<const SpriteShape>> sprite_shapes;
     std::optional<GuiSpriteInfo> clear_texel;
-    const ResourceReader* sprite_reader = nullptr;  // the last sprite lookup's
     resources::ImageAnswers answers;
 };
+
+// The size a sprite is kept at on the sprites' road (which decodes up to
+// gui::sprite_memory_limit): at most a page a side, halved so that a pack
+// scaled from the jar's image keeps whole texels of it.
+resources::ImageSize sprite_drawn_size(resources::ImageSize size);
 
 // The texture's size once it is held; none while its load runs. A texture
 // that cannot be had arrives as the missing texture.

@@ -4,6 +4,7 @@
 // texture pack or from the client jar.
 
 #include "client/gui/gui_error.hpp"
+#include "client/resources/image_loader.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 
@@ -23,7 +24,7 @@ using DecodedImage = resources::RgbaImage;
 
 // Images from the game's files may take this much memory once decoded; a
 // larger one is refused from its header, before anything is allocated.
-inline constexpr std::uint64_t image_memory_limit = 64ull << 20;
+inline constexpr std::uint64_t image_memory_limit = resources::image_memory_limit;
 // A GUI sprite is cut to its atlas's side as soon as it is decoded: it may
 // take as much as a 32-times pack's 8192 x 8192 inventory background.
 inline constexpr std::uint64_t sprite_memory_limit = 256ull << 20;

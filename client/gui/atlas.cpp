@@ -12,44 +12,69 @@
 namespace client::gui {
 
 const std::array<GuiSpriteName, gui_sprite_count> gui_sprite_names{{
-    {"hud/crosshair", true},
-    {"inworld_menu_background", false},
-    {"widget/button", true},
-    {"widget/button_highlighted", true},
-    {"widget/button_disabled", true},
-    {"widget/slider", true},
-    {"widget/slider_handle", true},
-    {"widget/slider_handle_highlighted", true},
-    {"widget/scroller", true},
-    {"widget/scroller_background", true},
-    {"inworld_menu_list_background", false},
-    {"inworld_header_separator", false},
-    {"inworld_footer_separator", false},
-    {"hud/hotbar", true},
-    {"hud/hotbar_selection", true},
-    {"hud/hotbar_offhand_left", true},
-    {"hud/heart/container", true},
-    {"hud/heart/full", true},
-    {"hud/heart/half", true},
-    {"hud/food_empty", true},
-    {"hud/food_full", true},
-    {"hud/food_half", true},
-    {"container/inventory", false},
-    {"container/slot_highlight_back", true},
-    {"container/slot_highlight_front", true},
-    {"container/slot/helmet", true},
-    {"container/slot/chestplate", true},
-    {"container/slot/leggings", true},
-    {"container/slot/boots", true},
-    {"container/slot/shield", true},
-    {"tooltip/background", true},
-    {"tooltip/frame", true},
+    {"hud/crosshair", true, 15, 15},
+    {"inworld_menu_background", false, 16, 16},
+    {"widget/button", true, 200, 20},
+    {"widget/button_highlighted", true, 200, 20},
+    {"widget/button_disabled", true, 200, 20},
+    {"widget/slider", true, 200, 20},
+    {"widget/slider_handle", true, 8, 20},
+    {"widget/slider_handle_highlighted", true, 8, 20},
+    {"widget/scroller", true, 6, 32},
+    {"widget/scroller_background", true, 6, 32},
+    {"inworld_menu_list_background", false, 16, 16},
+    {"inworld_header_separator", false, 32, 2},
+    {"inworld_footer_separator", false, 32, 2},
+    {"hud/hotbar", true, 182, 22},
+    {"hud/hotbar_selection", true, 24, 23},
+    {"hud/hotbar_offhand_left", true, 29, 24},
+    {"hud/heart/container", true, 9, 9},
+    {"hud/heart/full", true, 9, 9},
+    {"hud/heart/half", true, 9, 9},
+    {"hud/food_empty", true, 9, 9},
+    {"hud/food_full", true, 9, 9},
+    {"hud/food_half", true, 9, 9},
+    {"container/inventory", false, 256, 256},
+    {"container/slot_highlight_back", true, 24, 24},
+    {"container/slot_highlight_front", true, 24, 24},
+    {"container/slot/helmet", true, 16, 16},
+    {"container/slot/chestplate", true, 16, 16},
+    {"container/slot/leggings", true, 16, 16},
+    {"container/slot/boots", true, 16, 16},
+    {"container/slot/shield", true, 16, 16},
+    {"tooltip/background", true, 100, 100},
+    {"tooltip/frame", true, 100, 100},
 }};
+
+namespace {
+
+std::optional<platform::ShelfPlace> place_in(platform::ShelfPacker& packer, AtlasRows& rows,
+                                             std::uint32_t w, std::uint32_t h) {
+    if (!rows.reuse) return packer.place(w, h);
+    for (AtlasSpare& s : rows.spare)
+        if (const auto at = s.packer.place(w, h))
+            return platform::ShelfPlace{s.x + at->x, s.y + at->y};
+    const std::uint32_t closing_height = packer.row_height();
+    const auto at = packer.place(w, h);
+    if (!at) return at;
+    if (at->y != rows.top) {
+        if (closing_height != 0 && rows.end < packer.width())
+            rows.spare.push_back(
+                {rows.end, rows.top,
+                 platform::ShelfPacker(packer.width() - rows.end, closing_height)});
+        rows.top = at->y;
+        rows.end = 0;
+    }
+    rows.end = std::max(rows.end, at->x + w);
+    return at;
+}
+
+}  // namespace
 
 tl::expected<AtlasRect, GuiError> atlas_insert(GuiAtlas& atlas, ImageRef image,
                                                std::string_view label) {
     const std::uint32_t w = image.width, h = image.height;
-    const auto at = atlas.packer.place(w, h);
+    const auto at = place_in(atlas.packer, atlas.rows, w, h);
     if (!at) return tl::unexpected(texts::does_not_fit_atlas(label, w, h));
     const std::uint32_t left = at->x, top = at->y;
     if (w != 0 && h != 0) {
@@ -70,29 +95,71 @@ tl::expected<AtlasRect, GuiError> atlas_insert(GuiAtlas& atlas, ImageRef image,
 
 namespace {
 
-resources::ImageSize size_of(const DecodedImage& image) {
-    return {image.width, image.height};
-}
+using resources::ImageSize;
 
 // The size drawn under the longest side `cap`.
-resources::ImageSize capped(resources::ImageSize size, std::uint32_t cap) {
+ImageSize capped(ImageSize size, std::uint32_t cap) {
     const auto n = resources::halvings_to_fit(
-        size, [&](resources::ImageSize s) { return s.width <= cap && s.height <= cap; });
+        size, [&](ImageSize s) { return s.width <= cap && s.height <= cap; });
     return resources::halved_size(size, n.value_or(32));
+}
+
+ImageSize times(ImageSize size, std::uint32_t scale) {
+    const auto side = [&](std::uint32_t v) {
+        return static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(std::uint64_t{v} * scale, 1u << 30));
+    };
+    return {side(size.width), side(size.height)};
+}
+
+// The copy of an image read at `read` that the atlas keeps when it must be
+// drawn at least `least`: shrunk by the largest whole factor that divides
+// both sides and keeps it that large, so that a pack scaled from the jar's
+// image by nearest neighbour keeps whole texels of it; then, past the
+// atlas's side, by the smallest such factor that fits it, or by halves.
+ImageSize kept_size(ImageSize read, ImageSize least) {
+    const auto divides = [&](std::uint32_t f) {
+        return read.width % f == 0 && read.height % f == 0;
+    };
+    const std::uint32_t most =
+        std::min(read.width / std::max(least.width, 1u), read.height / std::max(least.height, 1u));
+    std::uint32_t factor = 1;
+    for (std::uint32_t f = most; f > 1; --f)
+        if (divides(f)) {
+            factor = f;
+            break;
+        }
+    const std::uint32_t longest = std::max(read.width, read.height);
+    if (longest / factor > gui_atlas_size) {
+        const std::uint32_t fewest = (longest + gui_atlas_size - 1) / gui_atlas_size;
+        for (std::uint32_t f = std::max(fewest, factor + 1); f <= longest; ++f)
+            if (divides(f)) return {read.width / f, read.height / f};
+    }
+    return capped({read.width / factor, read.height / factor}, gui_atlas_size);
 }
 
 // A sprite's image as read: a pack's image that cannot be used, and any file
 // that cannot be read, is already the missing texture, said once.
 struct SpriteImage {
     std::string path;
-    DecodedImage image;
-    resources::ImageSize read_size;  // the file's, before the image was cut to the atlas
+    DecodedImage image;   // the copy kept for the largest scale
+    ImageSize read_size;  // the file's, before the image was cut to the atlas
+    ImageSize layout;     // the screens' size; the file's when they have none
     bool from_pack = false;
     bool missing = false;
+
+    // Shrunk from the copy kept, so that a whole factor of it stays one.
+    ImageSize at_scale(std::uint32_t scale) const {
+        return kept_size({image.width, image.height}, times(layout, scale));
+    }
+    // What the jar's scale draws: smaller, its screens lose texels.
+    ImageSize least() const { return kept_size(read_size, layout); }
 };
 
 tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceReader& reader,
                                                       std::string_view dir, std::string_view name,
+                                                      std::optional<ImageSize> layout,
+                                                      std::uint32_t max_scale,
                                                       std::FILE* warnings) {
     SpriteImage out;
     out.path = fmt::format("{}/{}.png", dir, name);
@@ -103,10 +170,11 @@ tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceR
                      ? load_asset_image(out.path, **image_file, sprite_memory_limit)
                      : tl::expected<DecodedImage, GuiError>(tl::unexpected(image_file.error()));
     if (image) {
-        // No side is drawn longer than the atlas's: kept at most that from
-        // the start, the sprites read whole take 16 MiB each at most.
+        // Kept from the start at most at the size the largest scale draws
+        // (and the atlas holds), the sprites read whole take little.
         out.read_size = {image->width, image->height};
-        const resources::ImageSize kept = capped(out.read_size, gui_atlas_size);
+        out.layout = layout.value_or(out.read_size);
+        const ImageSize kept = kept_size(out.read_size, times(out.layout, max_scale));
         out.image =
             kept == out.read_size ? std::move(*image) : resources::shrink_image(*image, kept);
         return out;
@@ -117,40 +185,78 @@ tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceR
         std::fprintf(warnings, "%s\n", texts::sprite_missing(out.path, image.error()).c_str());
     out.image = resources::missing_texture_image();
     out.read_size = {out.image.width, out.image.height};
+    out.layout = out.read_size;
     out.missing = true;
     return out;
 }
 
-bool all_fit(const platform::ShelfPacker& packer, std::span<const SpriteImage> sprites,
+bool all_fit(const GuiAtlas& atlas, std::span<const ImageSize> sizes,
              std::span<const std::size_t> order, std::uint32_t cap) {
-    platform::ShelfPacker trial = packer;
+    platform::ShelfPacker packer = atlas.packer;
+    AtlasRows rows = atlas.rows;
     for (const std::size_t i : order) {
-        const resources::ImageSize size = capped(size_of(sprites[i].image), cap);
-        if (!trial.place(size.width, size.height)) return false;
+        const ImageSize size = capped(sizes[i], cap);
+        if (!place_in(packer, rows, size.width, size.height)) return false;
     }
     return true;
 }
 
-// The order the sprites are placed in and the largest power of two that, as
-// the longest side of every sprite, lets them all fit after what the atlas
-// holds (none when they fit as they are). In table order when they fit so;
-// else tallest first, which leaves the shelves least room unused.
-std::pair<std::vector<std::size_t>, std::optional<std::uint32_t>> sprite_layout(
-    const platform::ShelfPacker& packer, std::span<const SpriteImage> sprites) {
-    std::vector<std::size_t> order(sprites.size());
+// The order in which the sizes all fit after what the atlas holds, under
+// the longest side `cap`: table order when they fit so, else tallest first,
+// which leaves the shelves least room unused.
+std::optional<std::vector<std::size_t>> fitting_order(const GuiAtlas& atlas,
+                                                      std::span<const ImageSize> sizes,
+                                                      std::uint32_t cap) {
+    std::vector<std::size_t> order(sizes.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    std::uint32_t longest = 1;
-    for (const SpriteImage& s : sprites)
-        longest = std::max({longest, s.image.width, s.image.height});
-    if (all_fit(packer, sprites, order, longest)) return {order, std::nullopt};
+    if (all_fit(atlas, sizes, order, cap)) return order;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return sprites[a].image.height > sprites[b].image.height;
+        return sizes[a].height > sizes[b].height;
     });
-    if (all_fit(packer, sprites, order, longest)) return {order, std::nullopt};
+    if (all_fit(atlas, sizes, order, cap)) return order;
+    return std::nullopt;
+}
+
+struct SpriteLayout {
+    std::vector<std::size_t> order;
+    std::vector<ImageSize> sizes;
+    std::optional<std::uint32_t> cap;  // the longest side, when they fit no other way
+};
+
+// The sizes the sprites are drawn at: what the largest GUI scale draws
+// when they all fit so, else what the largest scale that lets them fit
+// draws (a smaller scale keeps whole texels of a scaled pack too, and its
+// screens draw the same pixels). When even the jar's scale does not fit,
+// the largest power of two that, as the longest side of every sprite, lets
+// them all fit.
+SpriteLayout sprite_layout(const GuiAtlas& atlas, std::span<const SpriteImage> sprites,
+                           std::uint32_t max_scale) {
+    SpriteLayout out;
+    out.sizes.resize(sprites.size());
+    for (std::uint32_t scale = std::max(max_scale, 1u);; --scale) {
+        for (std::size_t i = 0; i < sprites.size(); ++i) out.sizes[i] = sprites[i].at_scale(scale);
+        if (auto order = fitting_order(atlas, out.sizes, gui_atlas_size)) {
+            out.order = std::move(*order);
+            return out;
+        }
+        if (scale == 1) break;
+    }
+    std::uint32_t longest = 1;
+    for (const ImageSize& s : out.sizes) longest = std::max({longest, s.width, s.height});
     std::uint32_t cap = std::bit_floor(longest);
     if (cap == longest) cap /= 2;
-    while (cap > 1 && !all_fit(packer, sprites, order, cap)) cap /= 2;
-    return {order, std::max<std::uint32_t>(cap, 1)};
+    while (cap > 1 && !fitting_order(atlas, out.sizes, cap)) cap /= 2;
+    cap = std::max<std::uint32_t>(cap, 1);
+    auto order = fitting_order(atlas, out.sizes, cap);
+    if (order) {
+        out.order = std::move(*order);
+    } else {
+        out.order.resize(sprites.size());
+        std::iota(out.order.begin(), out.order.end(), std::size_t{0});
+    }
+    for (ImageSize& s : out.sizes) s = capped(s, cap);
+    out.cap = cap;
+    return out;
 }
 
 // Places the sprites in order, each drawn smaller where they would not all
@@ -158,22 +264,23 @@ std::pair<std::vector<std::size_t>, std::optional<std::uint32_t>> sprite_layout(
 // room even so is the missing texture (a pack's) or an error (the jar's).
 tl::expected<std::vector<AtlasRect>, GuiError> place_sprites(GuiAtlas& atlas,
                                                              std::span<const SpriteImage> sprites,
+                                                             std::uint32_t max_scale,
                                                              std::FILE* warnings) {
-    const auto [order, found_cap] = sprite_layout(atlas.packer, sprites);
-    const std::uint32_t cap = found_cap.value_or(gui_atlas_size);
+    const SpriteLayout layout = sprite_layout(atlas, sprites, max_scale);
     const SpriteImage* example = nullptr;
-    resources::ImageSize example_drawn;
+    ImageSize example_drawn;
     std::vector<AtlasRect> out(sprites.size());
     DecodedImage smaller;
-    for (const std::size_t i : order) {
+    for (const std::size_t i : layout.order) {
         const SpriteImage& s = sprites[i];
-        const resources::ImageSize size = capped(size_of(s.image), cap);
+        const ImageSize size = layout.sizes[i];
         const DecodedImage* image = &s.image;
-        if (size != size_of(s.image)) {
+        if (size != ImageSize{s.image.width, s.image.height}) {
             resources::shrink_image(s.image, size, smaller);
             image = &smaller;
         }
-        if (size != s.read_size &&
+        const ImageSize least = s.least();
+        if ((size.width < least.width || size.height < least.height) &&
             (example == nullptr ||
              s.read_size.width * std::uint64_t{s.read_size.height} >
                  example->read_size.width * std::uint64_t{example->read_size.height})) {
@@ -194,11 +301,12 @@ tl::expected<std::vector<AtlasRect>, GuiError> place_sprites(GuiAtlas& atlas,
         out[i] = *placed;
     }
     if (example != nullptr && warnings != nullptr)
-        std::fprintf(warnings, "%s\n",
-                     texts::sprites_drawn_smaller(cap, example->path, example->read_size.width,
-                                                  example->read_size.height, example_drawn.width,
-                                                  example_drawn.height)
-                         .c_str());
+        std::fprintf(
+            warnings, "%s\n",
+            texts::sprites_drawn_smaller(layout.cap.value_or(gui_atlas_size), example->path,
+                                         example->read_size.width, example->read_size.height,
+                                         example_drawn.width, example_drawn.height)
+                .c_str());
     return out;
 }
 
@@ -232,13 +340,16 @@ tl::expected<SpriteScaling, GuiError> read_scaling(const resources::ResourceRead
 tl::expected<GuiSprite, GuiError> load_gui_sprite(const resources::ResourceReader& reader,
                                                   GuiAtlas& atlas, std::string_view dir,
                                                   std::string_view name, std::FILE* warnings) {
-    const SpriteImage image = TRY(read_sprite_image(reader, dir, name, warnings));
-    const std::vector<AtlasRect> rects = TRY(place_sprites(atlas, {&image, 1}, warnings));
+    const SpriteImage image = TRY(read_sprite_image(reader, dir, name, std::nullopt, 1, warnings));
+    const std::vector<AtlasRect> rects = TRY(place_sprites(atlas, {&image, 1}, 1, warnings));
     return GuiSprite{rects.front(), TRY(read_scaling(reader, image, warnings))};
 }
 
 tl::expected<GuiAtlasBuild, GuiError> start_gui_sprites() {
     GuiAtlasBuild out;
+    // A pack's large font pages close rows far shorter than the atlas is
+    // wide: the sprites after them take the room beside them.
+    out.atlas.rows.reuse = true;
     static constexpr std::array<std::uint8_t, 16> white{255, 255, 255, 255, 255, 255, 255, 255,
                                                         255, 255, 255, 255, 255, 255, 255, 255};
     TRY(atlas_insert(out.atlas, {2, 2, white}, texts::sprite_label));
@@ -247,7 +358,7 @@ tl::expected<GuiAtlasBuild, GuiError> start_gui_sprites() {
 
 tl::expected<void, GuiError> add_gui_sprites(GuiAtlasBuild& build,
                                              const resources::ResourceReader& reader,
-                                             std::FILE* warnings) {
+                                             std::FILE* warnings, std::uint32_t max_gui_scale) {
     // Read whole before any is placed, so that a pack's large sprites that
     // would not all fit are drawn smaller alike rather than the last ones
     // missing.
@@ -256,18 +367,22 @@ tl::expected<void, GuiError> add_gui_sprites(GuiAtlasBuild& build,
     for (const GuiSpriteName& entry : gui_sprite_names) {
         const std::string_view dir = entry.in_sprites_dir ? "assets/minecraft/textures/gui/sprites"
                                                           : "assets/minecraft/textures/gui";
-        images.push_back(TRY(read_sprite_image(reader, dir, entry.name, warnings)));
+        images.push_back(
+            TRY(read_sprite_image(reader, dir, entry.name, ImageSize{entry.width, entry.height},
+                                  max_gui_scale, warnings)));
     }
-    const std::vector<AtlasRect> rects = TRY(place_sprites(build.atlas, images, warnings));
+    const std::vector<AtlasRect> rects =
+        TRY(place_sprites(build.atlas, images, max_gui_scale, warnings));
     for (std::size_t i = 0; i < gui_sprite_count; ++i)
         build.sprites[i] = {rects[i], TRY(read_scaling(reader, images[i], warnings))};
     return {};
 }
 
 tl::expected<GuiAtlasBuild, GuiError> build_gui_sprites(const resources::ResourceReader& reader,
-                                                        std::FILE* warnings) {
+                                                        std::FILE* warnings,
+                                                        std::uint32_t max_gui_scale) {
     GuiAtlasBuild out = TRY(start_gui_sprites());
-    TRY(add_gui_sprites(out, reader, warnings));
+    TRY(add_gui_sprites(out, reader, warnings, max_gui_scale));
     return out;
 }
 

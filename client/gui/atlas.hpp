@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,9 +35,29 @@ struct AtlasRect {
     bool operator==(const AtlasRect&) const = default;
 };
 
+// The room to the right of a row the packer has left behind, packed on
+// shelves of its own.
+struct AtlasSpare {
+    std::uint32_t x = 0, y = 0;
+    platform::ShelfPacker packer;
+    bool operator==(const AtlasSpare&) const = default;
+};
+
+// What atlas_insert knows of the rows beside the packer: the open row's top
+// and right end, and the room its closed rows left.
+struct AtlasRows {
+    // Whether later images may take the room closed rows left: in an atlas
+    // whose images all go in through atlas_insert and never start over.
+    bool reuse = false;
+    std::uint32_t top = 0, end = 0;
+    std::vector<AtlasSpare> spare;
+    bool operator==(const AtlasRows&) const = default;
+};
+
 struct GuiAtlas {
     platform::ShelfPacker packer{gui_atlas_size, gui_atlas_packed_height};
     std::vector<AtlasRegion> pending;  // placed but not yet written, in placement order
+    AtlasRows rows;
 };
 
 // The atlas's rows from gui_atlas_packed_height down are the item icons',
@@ -52,7 +73,8 @@ struct ImageRef {
     std::span<const std::uint8_t> pixels;  // RGBA8, width * height * 4 bytes
 };
 
-// Places the image on the current shelf or a new one; nothing of the packer
+// Places the image in the room closed rows left (where the atlas reuses
+// it), else on the current shelf or a new one; nothing of the packer
 // changes when it does not fit ("{label} atlasa sığmıyor ({w} × {h}).").
 tl::expected<AtlasRect, GuiError> atlas_insert(GuiAtlas& atlas, ImageRef image,
                                                std::string_view label);
@@ -67,6 +89,8 @@ inline constexpr std::size_t gui_sprite_count = 32;
 struct GuiSpriteName {
     std::string_view name;
     bool in_sprites_dir;  // "textures/gui/sprites", else "textures/gui"
+    // The size the screens lay it out at, the jar's own image's.
+    std::uint32_t width, height;
 };
 // The fixed sprite table in load order; its first entry is the crosshair.
 extern const std::array<GuiSpriteName, gui_sprite_count> gui_sprite_names;
@@ -83,7 +107,10 @@ tl::expected<GuiSprite, GuiError> load_gui_sprite(const resources::ResourceReade
 
 // The CPU side of the atlas build: the white patch at (0, 0), then what the
 // caller puts in after it (the menu font its glyphs), then the 32 sprites in
-// table order, stopping at the first failure.
+// table order, stopping at the first failure. Each sprite is kept at least
+// at the size the largest GUI scale of the window draws it (its layout size
+// times `max_gui_scale`), a pack's larger image shrunk by a whole factor;
+// where they do not all fit so, at what a smaller scale draws.
 struct GuiAtlasBuild {
     GuiAtlas atlas;
     GuiSpriteTable sprites;
@@ -91,9 +118,11 @@ struct GuiAtlasBuild {
 tl::expected<GuiAtlasBuild, GuiError> start_gui_sprites();
 tl::expected<void, GuiError> add_gui_sprites(GuiAtlasBuild& build,
                                              const resources::ResourceReader& reader,
-                                             std::FILE* warnings = stderr);
+                                             std::FILE* warnings = stderr,
+                                             std::uint32_t max_gui_scale = 1);
 // Both, with nothing in between.
 tl::expected<GuiAtlasBuild, GuiError> build_gui_sprites(const resources::ResourceReader& reader,
-                                                        std::FILE* warnings = stderr);
+                                                        std::FILE* warnings = stderr,
+                                                        std::uint32_t max_gui_scale = 1);
 
 }  // namespace client::gui

@@ -2,6 +2,7 @@
 
 #include "client/gui/hud_math.hpp"
 #include "client/gui/texts.hpp"
+#include "client/resources/png.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -220,40 +221,70 @@ const GuiTexture* GuiGpu::find_texture(const TextureKey& key) const {
     return nullptr;
 }
 
+tl::expected<bool, GuiError> GuiGpu::write_rows(gpu_api::Queue& queue, const GuiTexture& texture,
+                                                gpu_api::Origin3d origin, std::uint32_t width,
+                                                std::uint32_t height,
+                                                std::span<const std::uint8_t> pixels,
+                                                std::uint32_t& written,
+                                                gpu_api::UploadAllowance* allowance) {
+    if (width == 0 || height == 0) return true;
+    gpu_api::TextureRows rows{origin, width, height, std::as_bytes(pixels), written};
+    TRY(gpu(gpu_api::write_texture_rows(queue, texture.texture, rows, allowance)));
+    if (rows.written != written) ++counters_.texture_writes;
+    written = rows.written;
+    return rows.done();
+}
+
 tl::expected<void, GuiError> GuiGpu::upload_glyph_pages(const gpu_api::Device& device,
                                                         gpu_api::Queue& queue,
-                                                        std::span<const GlyphPageWrite> writes) {
+                                                        std::vector<GlyphPageWrite>& writes,
+                                                        gpu_api::UploadAllowance* allowance) {
     constexpr std::uint32_t page_size = 256;
-    for (const GlyphPageWrite& w : writes) {
+    std::size_t done = 0;
+    for (; done < writes.size(); ++done) {
+        if (allowance != nullptr && !allowance->open()) break;
+        GlyphPageWrite& w = writes[done];
         const GuiTexture* t =
             TRY(ensure_texture(device, TextureKey::font_page(w.page), page_size, page_size));
-        if (w.width == 0 || w.height == 0) continue;
-        TRY(gpu(queue.write_texture(t->texture, 0, {w.x, w.y, 0},
-                                    std::as_bytes(std::span(w.pixels)), {0, w.width * 4, w.height},
-                                    {w.width, w.height, 1})));
-        ++counters_.texture_writes;
+        if (!TRY(write_rows(queue, *t, {w.x, w.y, 0}, w.width, w.height, w.pixels, w.written,
+                            allowance)))
+            break;
     }
+    writes.erase(writes.begin(), writes.begin() + static_cast<std::ptrdiff_t>(done));
     return {};
 }
 
 tl::expected<void, GuiError> GuiGpu::upload_textures(const gpu_api::Device& device,
                                                      gpu_api::Queue& queue,
-                                                     std::vector<GuiTextureUpload>& uploads) {
-    for (GuiTextureUpload& u : uploads) {
+                                                     std::vector<GuiTextureUpload>& uploads,
+                                                     gpu_api::UploadAllowance* allowance) {
+    const std::uint32_t side = device.limits().max_texture_dimension_2d;
+    std::size_t done = 0;
+    for (; done < uploads.size(); ++done) {
+        if (allowance != nullptr && !allowance->open()) break;
+        GuiTextureUpload& u = uploads[done];
+        if (!u.number && (u.width > side || u.height > side)) {
+            // No texture of that size can be made: it would end the frame.
+            std::fprintf(stderr, "%s\n",
+                         texts::gui_texture_beyond_device(u.name, u.width, u.height, side).c_str());
+            std::fflush(stderr);
+            resources::RgbaImage missing = resources::missing_texture_image();
+            u.width = missing.width;
+            u.height = missing.height;
+            u.pixels = std::move(missing.pixels);
+            u.written = 0;
+        }
         const GuiTexture* t =
             u.number ? TRY(ensure_texture(device, TextureKey::gui_page(*u.number), gui_atlas_size,
                                           gui_atlas_size))
                      : TRY(ensure_texture(device, TextureKey::named(u.name), u.width, u.height));
-        if (u.width != 0 && u.height != 0) {
-            const gpu_api::Origin3d origin =
-                u.number ? gpu_api::Origin3d{u.x, u.y, 0} : gpu_api::Origin3d{0, 0, 0};
-            TRY(gpu(queue.write_texture(t->texture, 0, origin, std::as_bytes(std::span(u.pixels)),
-                                        {0, u.width * 4, u.height}, {u.width, u.height, 1})));
-            ++counters_.texture_writes;
-        }
+        const gpu_api::Origin3d origin =
+            u.number ? gpu_api::Origin3d{u.x, u.y, 0} : gpu_api::Origin3d{0, 0, 0};
+        if (!TRY(write_rows(queue, *t, origin, u.width, u.height, u.pixels, u.written, allowance)))
+            break;
         u.pixels = {};
     }
-    uploads.clear();
+    uploads.erase(uploads.begin(), uploads.begin() + static_cast<std::ptrdiff_t>(done));
     return {};
 }
 

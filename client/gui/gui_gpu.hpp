@@ -12,6 +12,7 @@
 #include "client/gui/layer_slots.hpp"
 #include "client/gui/rect_pipeline.hpp"
 #include "platform/gpu/gpu.hpp"
+#include "platform/gpu/upload_allowance.hpp"
 
 #include <tl/expected.hpp>
 
@@ -77,6 +78,7 @@ struct GlyphPageWrite {
     std::uint16_t page = 0;
     std::uint32_t x = 0, y = 0, width = 0, height = 0;
     std::vector<std::uint8_t> pixels;  // RGBA8, rows of width * 4 bytes
+    std::uint32_t written = 0;         // rows, in the frames so far
 };
 
 // Either a region of a numbered GUI texture or a whole named image.
@@ -85,6 +87,7 @@ struct GuiTextureUpload {
     std::string name;                     // else the named image
     std::uint32_t x = 0, y = 0, width = 0, height = 0;
     std::vector<std::uint8_t> pixels;
+    std::uint32_t written = 0;  // rows, in the frames so far
 };
 
 struct GuiDrawCommand {
@@ -129,13 +132,17 @@ public:
         const platform::gpu::Device& device, const TextureKey& key, std::uint32_t width,
         std::uint32_t height);
     const GuiTexture* find_texture(const TextureKey& key) const;
+    // Both consume the writes in order, as many rows as the allowance lets
+    // through in this frame (all without one); what is left stays at the
+    // front, to go on in the next frame. A whole image with a side beyond
+    // the device's is the missing texture, with one warning.
     [[nodiscard]] tl::expected<void, GuiError> upload_glyph_pages(
         const platform::gpu::Device& device, platform::gpu::Queue& queue,
-        std::span<const GlyphPageWrite> writes);
-    // Consumes the uploads in order.
+        std::vector<GlyphPageWrite>& writes, platform::gpu::UploadAllowance* allowance = nullptr);
     [[nodiscard]] tl::expected<void, GuiError> upload_textures(
         const platform::gpu::Device& device, platform::gpu::Queue& queue,
-        std::vector<GuiTextureUpload>& uploads);
+        std::vector<GuiTextureUpload>& uploads,
+        platform::gpu::UploadAllowance* allowance = nullptr);
     // Puts an existing texture under the item-icon key.
     [[nodiscard]] tl::expected<void, GuiError> register_texture(
         const platform::gpu::Device& device, const platform::gpu::Texture& texture);
@@ -167,6 +174,10 @@ public:
 private:
     GuiGpu() = default;
     void rebuild_commands(GuiFrameInfo info);
+    [[nodiscard]] tl::expected<bool, GuiError> write_rows(
+        platform::gpu::Queue& queue, const GuiTexture& texture, platform::gpu::Origin3d origin,
+        std::uint32_t width, std::uint32_t height, std::span<const std::uint8_t> pixels,
+        std::uint32_t& written, platform::gpu::UploadAllowance* allowance);
     [[nodiscard]] tl::expected<void, GuiError> build_pipelines(
         const platform::gpu::Device& device, platform::gpu::TextureFormat surface_format,
         GuiShaderSource& shaders);

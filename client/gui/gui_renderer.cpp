@@ -140,20 +140,21 @@ tl::expected<void, GuiError> GuiRenderer::submit(const platform::gpu::Device& de
                                                  platform::gpu::Queue& queue,
                                                  platform::gpu::CommandEncoder& encoder,
                                                  const platform::gpu::TextureView& target,
-                                                 GuiFrameInfo info) {
-    TRY(upload_pending(device, queue));
+                                                 GuiFrameInfo info,
+                                                 platform::gpu::UploadAllowance* allowance) {
+    TRY(upload_pending(device, queue, allowance));
     if (frame.take_dirty())
         TRY(gpu_.upload_geometry(device, queue, frame.geometry(), frame.generation()));
     return gpu_.draw(queue, encoder, target, info);
 }
 
-tl::expected<void, GuiError> GuiRenderer::upload_pending(const platform::gpu::Device& device,
-                                                         platform::gpu::Queue& queue) {
-    if (!pending_glyphs.empty()) {
-        TRY(gpu_.upload_glyph_pages(device, queue, pending_glyphs));
-        pending_glyphs.clear();
-    }
-    if (!pending_textures.empty()) TRY(gpu_.upload_textures(device, queue, pending_textures));
+tl::expected<void, GuiError> GuiRenderer::upload_pending(
+    const platform::gpu::Device& device, platform::gpu::Queue& queue,
+    platform::gpu::UploadAllowance* allowance) {
+    if (!pending_glyphs.empty())
+        TRY(gpu_.upload_glyph_pages(device, queue, pending_glyphs, allowance));
+    if (!pending_textures.empty())
+        TRY(gpu_.upload_textures(device, queue, pending_textures, allowance));
     if (pending_item_icons) {
         TRY(gpu_.register_texture(device, *pending_item_icons));
         pending_item_icons.reset();

@@ -208,18 +208,20 @@ public:
 
     GuiFrameBuilder frame;
 
-    // Writes the glyph pages and textures made since the last frame; the
-    // world text calls it before the world pass, the GUI pass again.
-    [[nodiscard]] tl::expected<void, GuiError> upload_pending(const platform::gpu::Device& device,
-                                                              platform::gpu::Queue& queue);
+    // Writes the glyph pages and textures made since the last frame, as far
+    // as the frame's allowance goes (all of them without one); the world
+    // text calls it before the world pass, the GUI pass again.
+    [[nodiscard]] tl::expected<void, GuiError> upload_pending(
+        const platform::gpu::Device& device, platform::gpu::Queue& queue,
+        platform::gpu::UploadAllowance* allowance = nullptr);
     // Uploads what changed and records the GUI pass over the target.
-    [[nodiscard]] tl::expected<void, GuiError> submit(const platform::gpu::Device& device,
-                                                      platform::gpu::Queue& queue,
-                                                      platform::gpu::CommandEncoder& encoder,
-                                                      const platform::gpu::TextureView& target,
-                                                      GuiFrameInfo info);
+    [[nodiscard]] tl::expected<void, GuiError> submit(
+        const platform::gpu::Device& device, platform::gpu::Queue& queue,
+        platform::gpu::CommandEncoder& encoder, const platform::gpu::TextureView& target,
+        GuiFrameInfo info, platform::gpu::UploadAllowance* allowance = nullptr);
 
-    // Filled by the fonts and the texture registry; written by the next submit.
+    // Filled by the fonts and the texture registry; written by the next
+    // submits, in order.
     std::vector<GlyphPageWrite> pending_glyphs;
     std::vector<GuiTextureUpload> pending_textures;
     std::optional<platform::gpu::Texture> pending_item_icons;

@@ -152,7 +152,7 @@ tl::expected<void, GuiError> draw_gui_pass(GuiState& state, const gpu_api::Devic
         gui.frame.build_frame(state.layout, input, partial, input.cursor, frame.now_seconds);
         if (state.uploads != nullptr) state.uploads->take(gui);
         TRY(gui.submit(device, queue, encoder, target,
-                       {frame.width, frame.height, state.layout.scale, game_time}));
+                       {frame.width, frame.height, state.layout.scale, game_time}, frame.uploads));
     }
     state.rects->draw(encoder, target);
     return {};

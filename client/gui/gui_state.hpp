@@ -102,6 +102,8 @@ struct FrameInfo {
     std::uint32_t width = 0, height = 0;  // of the window, in physical pixels
     std::uint8_t flag = 1;
     double now_seconds = 0;  // the frame clock that text fields stamp their edits with
+    // What the frame may still upload; none uploads everything at once.
+    platform::gpu::UploadAllowance* uploads = nullptr;
 };
 
 // Records the GUI over the target in the encoder, after the world.

@@ -118,6 +118,14 @@ std::string gui_geometry_cut(std::uint64_t bytes, std::uint64_t limit) {
         bytes, limit);
 }
 
+std::string gui_texture_beyond_device(std::string_view id, std::uint32_t width,
+                                      std::uint32_t height, std::uint32_t limit) {
+    return fmt::format(
+        "Uyarı: arayüz dokusu {} ({} × {}) ekran kartının sınırından ({}) büyük; yerine eksik "
+        "doku çiziliyor.",
+        id, width, height, limit);
+}
+
 std::string game_gui_fallback(const GuiError& error) {
     return fmt::format("Uyarı: oyunun arayüz yolu kurulamadı, eski gösterge çizilecek ({}).",
                        error.display());

@@ -45,6 +45,10 @@ std::string sprite_meta_unusable(std::string_view path);
 std::string game_gui_fallback(const GuiError& error);
 // A frame's GUI geometry beyond its vertex limit: what fits is drawn.
 std::string gui_geometry_cut(std::uint64_t bytes, std::uint64_t limit);
+// A whole GUI texture with a side beyond the device's: the missing texture is
+// drawn.
+std::string gui_texture_beyond_device(std::string_view id, std::uint32_t width,
+                                      std::uint32_t height, std::uint32_t limit);
 // The world text's pipelines could not be made; no text is drawn in the world.
 std::string world_text_fallback(const GuiError& error);
 

@@ -68,28 +68,17 @@ ResolvedModel resolve_model_chain(const ModelTable& table, std::string_view id) 
     out.textures.reserve(merged.size());
     for (const auto& entry : merged) {
         const std::string_view name = entry.first;
-        const auto r =
-            texture_variable(name, [&](std::string_view n) -> std::optional<std::string_view> {
+        const auto r = resources::follow_texture_references(
+            name, [&](std::string_view n) -> std::optional<resources::TextureValue> {
                 const auto next = merged.find(n);
                 if (next == merged.end()) return std::nullopt;
-                return next->second;
+                return resources::TextureValue{next->second};
             });
         std::string resolved;
-        if (r && !r->empty()) resolved = normalize_model_id(*r);
+        if (r && !r->text.empty()) resolved = normalize_model_id(r->text);
         out.textures.emplace(std::string(name), std::move(resolved));
     }
     return out;
-}
-
-std::optional<std::string_view> texture_variable(
-    std::string_view name,
-    platform::FunctionRef<std::optional<std::string_view>(std::string_view name)> variable) {
-    std::optional<std::string_view> r = variable(name);
-    for (std::size_t lookups = 1; r && r->starts_with('#'); ++lookups) {
-        if (lookups == resources::max_texture_references) return std::nullopt;
-        r = variable(r->substr(1));
-    }
-    return r;
 }
 
 std::optional<std::string_view> face_texture(

@@ -46,19 +46,10 @@ inline constexpr std::array<std::string_view, display_slots> display_slot_names{
 // A parent chain is cut after this many files on every road.
 inline constexpr std::size_t max_chain_lookups = resources::max_model_parents;
 
-// What the texture variable `name` stands for on every item road: the value
-// `variable` gives it (none when it has none), each value "#other" followed
-// to the value of `other`. None when the chain breaks off, or still names
-// a variable after resources::max_texture_references lookups (the first
-// one's included), as in the block bake.
-std::optional<std::string_view> texture_variable(
-    std::string_view name,
-    platform::FunctionRef<std::optional<std::string_view>(std::string_view name)> variable);
-
 // The texture a face names, on every item road: after one leading '#', the
 // name of a texture variable stands for what `variable` resolves it to
-// (texture_variable); a
-// name written without '#' that is no variable is the texture id itself.
+// (resources::follow_texture_references); a name written without '#' that is
+// no variable is the texture id itself.
 // None, or an empty id, when the face draws nothing.
 std::optional<std::string_view> face_texture(
     std::string_view written,

@@ -74,6 +74,14 @@ std::string weapon_textures_over_budget(std::uint64_t budget, std::string_view t
         budget >> 20, texture_name);
 }
 
+std::string weapon_texture_over_device_limit(std::string_view texture_name, std::uint32_t width,
+                                             std::uint32_t height, std::uint32_t limit) {
+    return fmt::format(
+        "Uyarı: {} silah dokusu {}×{} boyutunda, ekran kartının {} piksel sınırını aşıyor; bu "
+        "silah birinci şahısta gösterilmeyecek.",
+        texture_name, width, height, limit);
+}
+
 std::string model_left_out(std::string_view message) {
     return fmt::format("Uyarı: {}; bu model çizilmeyecek.", message);
 }

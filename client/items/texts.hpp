@@ -45,6 +45,10 @@ std::string model_left_out(std::string_view message);
 std::string weapon_file_left_out(std::string_view message);
 // The weapon textures' bound of `budget` bytes reached at `texture_name`.
 std::string weapon_textures_over_budget(std::uint64_t budget, std::string_view texture_name);
+// A weapon texture wider or taller than the device draws: the weapon is
+// not shown in first person.
+std::string weapon_texture_over_device_limit(std::string_view texture_name, std::uint32_t width,
+                                             std::uint32_t height, std::uint32_t limit);
 // A stack whose models together pass the stack budget, named by its item
 // definition (a model drawn in no stack by its model file); the stack is
 // drawn as the missing model.

@@ -95,12 +95,38 @@ public:
         return std::move(data_);
     }
 
+    // From here on the warnings are kept, not printed: the load goes on
+    // on a thread that may outlive whoever would print them.
+    void keep_warnings() { kept_warnings_.emplace(); }
+    std::vector<WeaponDataLoad::Warning> take_warnings() {
+        return std::exchange(kept_warnings_, std::nullopt)
+            .value_or(std::vector<WeaponDataLoad::Warning>{});
+    }
+    // The kept warnings, on the thread that owns their printer and refusals.
+    void print_warnings(std::vector<WeaponDataLoad::Warning> warnings) {
+        kept_warnings_.reset();
+        for (const WeaponDataLoad::Warning& w : warnings)
+            if (w.path.empty())
+                print(w.line);
+            else
+                refusals().report(w.path, w.line);
+    }
+
 private:
-    void print(std::string_view line) const {
-        if (options_.print)
+    void print(std::string_view line) {
+        if (kept_warnings_)
+            kept_warnings_->push_back({{}, std::string(line)});
+        else if (options_.print)
             options_.print(line);
         else
             fmt::print(stderr, "{}\n", line);
+    }
+
+    void report(std::string_view path, std::string_view line) {
+        if (kept_warnings_)
+            kept_warnings_->push_back({std::string(path), std::string(line)});
+        else
+            refusals().report(path, line);
     }
 
     // A file that did not read or parse: printed, and kept while there is room.
@@ -114,7 +140,7 @@ private:
     // texture, and whichever road met it first says so.
     void fail_texture(std::string_view id, const ItemError& error) {
         const std::string message = error.display();
-        refusals().report(texture_file_path(id), texts::weapon_texture_left_out(message));
+        report(texture_file_path(id), texts::weapon_texture_left_out(message));
         keep(message);
     }
 
@@ -221,6 +247,66 @@ private:
 
     bool stopped() const { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
 
+    // Where the quads of the first-person models put their first corner on
+    // each texture, each point once, and the textures of each model's quads.
+    using Corners = std::vector<std::pair<float, float>>;
+    platform::TextMap<std::shared_ptr<const Corners>> quad_corners() {
+        platform::TextMap<Corners> points;
+        quad_textures_.clear();
+        for (const auto& [id, model] : resolved_) {
+            if (!model.elements_owner) continue;
+            std::vector<std::string>& textures = quad_textures_.emplace_back();
+            for (const ModelQuad& quad : model_element_quads(models_, model)) {
+                points[quad.texture].emplace_back(quad.vertices[0].u, quad.vertices[0].v);
+                if (std::find(textures.begin(), textures.end(), quad.texture) == textures.end())
+                    textures.push_back(quad.texture);
+            }
+        }
+        platform::TextMap<std::shared_ptr<const Corners>> out;
+        for (auto& [texture, list] : points) {
+            std::sort(list.begin(), list.end());
+            list.erase(std::unique(list.begin(), list.end()), list.end());
+            out.emplace(texture, std::make_shared<const Corners>(std::move(list)));
+        }
+        return out;
+    }
+
+    // The textures dropped for want of a block that share a model with a
+    // weapon texture: a weapon may draw some of its quads from a plain
+    // texture beside the one that holds its block.
+    std::vector<std::string> companion_textures() const {
+        std::vector<std::string> out;
+        for (const std::vector<std::string>& textures : quad_textures_) {
+            if (std::none_of(textures.begin(), textures.end(), [&](const std::string& t) {
+                    const auto slot = slots_.find(t);
+                    return slot != slots_.end() && slot->second.weapon;
+                }))
+                continue;
+            for (const std::string& t : textures)
+                if (dropped_.contains(t)) out.push_back(t);
+        }
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+        return out;
+    }
+
+    // Run on the worker: a texture that holds no view-model block at any
+    // corner is no weapon texture, and its pixels go before they wait their
+    // turn or count toward the bound. A pack's block textures are wide
+    // enough to be read, and there are hundreds of them.
+    static std::function<void(resources::RgbaImage&, const resources::ResourceReader&)>
+    keep_if_addressed(std::shared_ptr<const Corners> corners) {
+        return [corners = std::move(corners)](resources::RgbaImage& image,
+                                              const resources::ResourceReader&) {
+            const render::ImageView view{image.pixels, image.width, image.height};
+            if (corners == nullptr ||
+                std::none_of(corners->begin(), corners->end(), [&](const auto& corner) {
+                    return corner_carrier(view, corner.first, corner.second).has_value();
+                }))
+                image = {};
+        };
+    }
+
     // The textures a first-person model with elements names, by id, read
     // and decoded by `images` a few at a time and taken in the order of
     // their ids, so that which ones pass the bound on what they keep does
@@ -235,14 +321,23 @@ private:
                         if (distinct.insert(texture).second) ids.push_back(texture);
         }
         std::sort(ids.begin(), ids.end());
+        const platform::TextMap<std::shared_ptr<const Corners>> corners = quad_corners();
+        if (!load_texture_ids(images, std::move(ids), &corners)) return false;
+        // Read again, kept whole: only a weapon's companions come here.
+        std::vector<std::string> companions = companion_textures();
+        return companions.empty() || load_texture_ids(images, std::move(companions), nullptr);
+    }
 
+    // Reads and decodes the textures `ids` in their order. With `corners`
+    // each keeps its pixels only when one of its corners finds a block.
+    bool load_texture_ids(resources::ImageLoader& images, std::vector<std::string> ids,
+                          const platform::TextMap<std::shared_ptr<const Corners>>* corners) {
         // Each load in flight may take the most an image may; one goes alone.
         const std::size_t in_flight =
             std::max<std::uint64_t>(1, options_.decode_budget / gui::image_memory_limit);
         resources::ImageAnswers loads;
         std::map<std::uint64_t, resources::LoadedImage> arrived;
-        std::uint64_t arrived_bytes = 0, kept = 0;
-        bool over_budget = false;
+        std::uint64_t arrived_bytes = 0;
         std::size_t handed = 0;
         for (std::size_t next = 0; next < ids.size(); ++next) {
             for (; handed < ids.size() && handed < next + in_flight; ++handed) {
@@ -254,6 +349,11 @@ private:
                     return width >= min_weapon_texture_width;
                 };
                 request.tag = handed;
+                if (corners != nullptr) {
+                    const auto found = corners->find(ids[handed]);
+                    request.shape =
+                        keep_if_addressed(found != corners->end() ? found->second : nullptr);
+                }
                 if (texture_source_ != nullptr)
                     images.load(std::move(request), loads.to, *texture_source_);
                 else
@@ -285,12 +385,17 @@ private:
                 continue;
             }
             if (answer.outcome != resources::ImageOutcome::Loaded) continue;
-            if (kept + answer.kept_bytes() > options_.texture_budget) {
-                if (!std::exchange(over_budget, true))
+            // Dropped on the worker: no quad's corner finds a block in it.
+            if (answer.kept_bytes() == 0) {
+                dropped_.insert(std::move(id));
+                continue;
+            }
+            if (kept_ + answer.kept_bytes() > options_.texture_budget) {
+                if (!std::exchange(over_budget_, true))
                     print(texts::weapon_textures_over_budget(options_.texture_budget, id));
                 continue;
             }
-            kept += answer.kept_bytes();
+            kept_ += answer.kept_bytes();
             resources::RgbaImage image = answer.take_image();
             slots_[id] = {true, static_cast<std::uint32_t>(data_.textures.size())};
             data_.textures.push_back(
@@ -307,11 +412,16 @@ private:
     const std::atomic<bool>* stop_ = nullptr;
     const WeaponLoadOptions& options_;
     ModelRefusals own_refusals_;
+    std::optional<std::vector<WeaponDataLoad::Warning>> kept_warnings_;
     WeaponData data_;
     ModelTable models_;
     std::vector<std::pair<std::uint32_t, ResolvedModel>> resolved_;
     std::vector<std::uint32_t> refused_;  // the model ids that draw the missing model
     WeaponTextureTable slots_;
+    std::vector<std::vector<std::string>> quad_textures_;  // of each model with elements
+    platform::TextSet dropped_;  // decoded, but with no block a corner finds
+    std::uint64_t kept_ = 0;     // bytes of the weapon textures
+    bool over_budget_ = false;
 };
 
 }  // namespace
@@ -367,22 +477,29 @@ tl::expected<WeaponDataLoad, ItemError> WeaponDataLoad::start(
     WeaponDataLoad load;
     load.set_ = loader.set();
     load.join_limit_ = join_limit;
-    auto [done, taken] = platform::rt::channel<tl::expected<WeaponData, ItemError>>();
+    auto [done, taken] = platform::rt::channel<Finished>();
     load.done_.emplace(std::move(taken));
     load.state_ = state;
+    // The refusals and the printer are the caller's, which may be gone by
+    // the time a thread left at the join writes: the thread keeps what it
+    // would say with its data, and take() says it.
+    loader.keep_warnings();
     auto thread = platform::rt::Thread::start(
         "quenk-silah",
         [state, done = std::move(done)] {
             auto data = state->loader->finish(state->images, &state->stop);
-            if (!state->stop.load(std::memory_order_relaxed)) (void)done.send(std::move(data));
+            if (!state->stop.load(std::memory_order_relaxed))
+                (void)done.send({std::move(data), state->loader->take_warnings()});
         },
         // Frames go first: the view model a moment later costs less than a late frame.
         platform::rt::ThreadPriority::Background);
     // A system that refuses the thread has the rest read here.
-    if (thread)
+    if (thread) {
         load.thread_ = std::move(*thread);
-    else
+    } else {
         load.finished_ = loader.finish(state->images);
+        loader.print_warnings(loader.take_warnings());
+    }
     return load;
 }
 
@@ -399,9 +516,12 @@ WeaponDataLoad::~WeaponDataLoad() {
 std::optional<tl::expected<WeaponData, ItemError>> WeaponDataLoad::take() {
     if (finished_) return std::exchange(finished_, std::nullopt);
     if (!done_) return std::nullopt;
-    auto data = done_->try_take();
-    if (data) done_.reset();
-    return data;
+    std::optional<Finished> done = done_->try_take();
+    if (!done) return std::nullopt;
+    done_.reset();
+    // The thread is done with the loader: it sent its last.
+    state_->loader->print_warnings(std::move(done->warnings));
+    return std::move(done->data);
 }
 
 }  // namespace client::items

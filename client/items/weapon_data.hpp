@@ -22,6 +22,7 @@
 #include "client/items/model_budget.hpp"
 #include "client/items/model_resolution.hpp"
 #include "client/items/parallel_parse.hpp"
+#include "client/render/viewmodel_data.hpp"
 #include "client/resources/image_loader.hpp"
 #include "client/resources/layers.hpp"
 #include "platform/base/text_hash.hpp"
@@ -144,13 +145,23 @@ public:
     // before, without waiting.
     std::optional<tl::expected<WeaponData, ItemError>> take();
 
+    // A warning met on the thread: a line for the refusals under a path, or
+    // for the printer without one.
+    struct Warning {
+        std::string path, line;
+    };
+
 private:
     struct State;
+    struct Finished {
+        tl::expected<WeaponData, ItemError> data;
+        std::vector<Warning> warnings;
+    };
     WeaponDataLoad();
 
     std::shared_ptr<const ItemModelSet> set_;
     std::shared_ptr<State> state_;
-    std::optional<platform::rt::Receiver<tl::expected<WeaponData, ItemError>>> done_;
+    std::optional<platform::rt::Receiver<Finished>> done_;
     std::optional<tl::expected<WeaponData, ItemError>> finished_;
     platform::rt::Thread thread_;
     std::chrono::nanoseconds join_limit_{};
@@ -165,6 +176,10 @@ struct WeaponTextureSlot {
     std::uint32_t index = 0;
 };
 using WeaponTextureTable = platform::TextMap<WeaponTextureSlot>;
+
+// The face of a view-model block that the carrier pixel under a quad's
+// first corner, at (u, v) of the image, stands for.
+std::optional<render::CarrierFace> corner_carrier(const render::ImageView& image, float u, float v);
 
 // The meshes of the resolved first-person models (ascending model id):
 // fills the entries of models whose quads all lie on weapon textures and

@@ -28,6 +28,12 @@ std::int64_t saturate(float v) {
 
 }  // namespace
 
+std::optional<render::CarrierFace> corner_carrier(const render::ImageView& image, float u,
+                                                  float v) {
+    return render::read_pixel_data_block(image, saturate(std::floor(u * float(image.width))),
+                                         saturate(std::floor(v * float(image.height))));
+}
+
 std::vector<std::uint32_t> quad_index_list(std::uint32_t quads) {
     std::vector<std::uint32_t> out;
     out.reserve(std::size_t{quads} * 6);
@@ -82,8 +88,7 @@ std::vector<WeaponMesh> build_weapon_meshes(
                 const ModelVertex& a = quad.vertices[0];
                 const ModelVertex& c = quad.vertices[2];
                 bool translucent;
-                if (const auto carrier = render::read_pixel_data_block(
-                        image, saturate(std::floor(a.u * w)), saturate(std::floor(a.v * h)))) {
+                if (const auto carrier = corner_carrier(image, a.u, a.v)) {
                     translucent = carrier->translucent;
                     carries_data = true;
                 } else {

@@ -69,6 +69,7 @@ LoadedImage load_or_throw(const ResourceReader& reader, const ImageRequest& requ
         return out;
     }
     if (request.first_frame) cut_first_frame(*image, reader, request.path);
+    out.decoded_size = PngSize{image->width, image->height};
     if (request.max_side != 0 &&
         (image->width > request.max_side || image->height > request.max_side)) {
         RgbaImage fitted;

@@ -45,6 +45,11 @@
 
 namespace client::resources {
 
+// What one image of the roads that draw a texture small (item textures,
+// particle sprites, entity textures) may take once decoded: 4096 x 4096
+// texels. A larger one is refused from its header.
+inline constexpr std::uint64_t image_memory_limit = 64ull << 20;
+
 struct ImageRequest {
     std::string path;  // "assets/minecraft/textures/item/stick.png"
     // Keep the first animation frame only, as the ".mcmeta" beside the file
@@ -79,6 +84,9 @@ struct LoadedImage {
     ImageOutcome outcome = ImageOutcome::Failed;
     // The size the file's header gives, once it was read.
     std::optional<PngSize> file_size;
+    // The size decoded, after the first frame's cut and before the fit and
+    // the shape.
+    std::optional<PngSize> decoded_size;
     std::shared_ptr<const RgbaImage> image;  // Loaded only
     std::optional<ResourceError> read_error;
     std::optional<PngError> decode_error;

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace platform::json {
 
 using client::resources::ModelTexture;
@@ -133,6 +135,28 @@ bool lists_too_many_elements(std::string_view text) {
             return false;
         }
     }
+}
+
+std::optional<TextureValue> follow_texture_references(
+    std::string_view name,
+    platform::FunctionRef<std::optional<TextureValue>(std::string_view name)> variable,
+    std::vector<std::string>* loop) {
+    std::array<std::string_view, max_texture_references> followed;
+    std::size_t count = 0;
+    for (std::size_t lookup = 0; lookup < max_texture_references; ++lookup) {
+        const std::optional<TextureValue> value = variable(name);
+        if (!value || value->sprite_form || !value->text.starts_with('#')) return value;
+        followed[count++] = name;
+        const std::string_view next = value->text.substr(1);
+        // A reference back to a variable already followed never ends.
+        const auto end = followed.begin() + static_cast<std::ptrdiff_t>(count);
+        if (const auto again = std::find(followed.begin(), end, next); again != end) {
+            if (loop != nullptr) loop->assign(again, end);
+            return std::nullopt;
+        }
+        name = next;
+    }
+    return std::nullopt;
 }
 
 ResourceError too_many_model_elements(std::string_view path) {

@@ -17,6 +17,7 @@
 //    so too, through the item models' resolver.
 
 #include "client/resources/resource_error.hpp"
+#include "platform/base/function_ref.hpp"
 #include "platform/json/error.hpp"
 #include "platform/json/reader.hpp"
 #include "platform/json/record.hpp"
@@ -45,6 +46,25 @@ enum class ModelUse : std::uint8_t { Block, Item };
 // nowhere.
 inline constexpr std::size_t max_model_parents = 32;
 inline constexpr std::size_t max_texture_references = 32;
+
+// A texture variable's value as a walk of '#' references reads it.
+struct TextureValue {
+    std::string_view text;
+    // The object form's sprite: a name, even one that begins with '#'.
+    bool sprite_form = false;
+    bool force_translucent = false;
+};
+
+// What the texture variable `name` (written without its '#') stands for on
+// every road: the value `variable` gives it, each "#other" followed to the
+// value of `other`. None when a variable has no value, when the references
+// loop, or when a value still names a variable after max_texture_references
+// lookups (the first one's included). A loop met is written to `loop`, its
+// variable names in the order followed from the first one repeated.
+std::optional<TextureValue> follow_texture_references(
+    std::string_view name,
+    platform::FunctionRef<std::optional<TextureValue>(std::string_view name)> variable,
+    std::vector<std::string>* loop = nullptr);
 
 // A texture variable's value the block models refuse.
 inline constexpr std::string_view raw_texture_mismatch =

@@ -1,5 +1,7 @@
 #include "client/resources/png.hpp"
 
+#include "platform/base/png_signature.hpp"
+
 #include <fmt/format.h>
 #include <png.h>
 
@@ -100,7 +102,7 @@ std::optional<RgbaImage> decode_png_rgba8(std::span<const std::uint8_t> bytes,
 }
 
 std::optional<PngSize> png_size(std::span<const std::uint8_t> bytes) {
-    if (bytes.size() < 24 || png_sig_cmp(bytes.data(), 0, 8) != 0 ||
+    if (bytes.size() < 24 || !platform::has_png_signature(bytes) ||
         std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
         return std::nullopt;
     const auto be32 = [&](std::size_t at) {
@@ -114,8 +116,7 @@ tl::expected<RgbaImage, PngError> decode_png_rgba8_described(std::span<const std
                                                              std::uint64_t memory_limit,
                                                              PngSizeFilter accept) {
     using K = PngError::Kind;
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0)
-        return tl::unexpected(PngError::of(K::NoSignature));
+    if (!platform::has_png_signature(bytes)) return tl::unexpected(PngError::of(K::NoSignature));
     // The header chunk comes first in every valid file: its size is refused
     // here, before the decoder makes anything.
     if (const auto size = png_size(bytes); size && size->rgba_bytes() > memory_limit)

@@ -101,12 +101,13 @@ std::vector<std::uint8_t> placeholder_texture_array() {
     return out;
 }
 
-std::optional<RgbaImage> decode_skin_image(std::span<const std::uint8_t> bytes) {
-    auto image = decode_png_rgba8(bytes, png_memory_limit, skin_size_accepted);
-    if (!image || !skin_size_accepted(image->width, image->height)) return std::nullopt;
+namespace {
+
+// The layer of a 64 x 64 or 64 x 32 image as a downloaded skin is drawn.
+RgbaImage downloaded_skin_layer(const RgbaImage& image) {
     std::vector<std::uint8_t> out(skin_layer_bytes, 0);
-    std::memcpy(out.data(), image->pixels.data(), image->pixels.size());
-    const bool legacy = image->height == 32;
+    std::memcpy(out.data(), image.pixels.data(), image.pixels.size());
+    const bool legacy = image.height == 32;
     if (legacy) {
         for (const MirrorCopy& c : legacy_copies)
             for (std::uint32_t row = 0; row < c.h; ++row)
@@ -130,6 +131,29 @@ std::optional<RgbaImage> decode_skin_image(std::span<const std::uint8_t> bytes) 
     return RgbaImage{skin_size, skin_size, std::move(out)};
 }
 
+}  // namespace
+
+std::optional<RgbaImage> decode_skin_image(std::span<const std::uint8_t> bytes) {
+    auto image = decode_png_rgba8(bytes, png_memory_limit, skin_size_accepted);
+    if (!image || !skin_size_accepted(image->width, image->height)) return std::nullopt;
+    return downloaded_skin_layer(*image);
+}
+
+bool skin_size_taken(std::uint32_t width, std::uint32_t height) {
+    return width >= skin_size && (width & (width - 1)) == 0 &&
+           (height == width || height == width / 2);
+}
+
+std::optional<RgbaImage> fit_skin_image(const RgbaImage& image) {
+    if (!skin_size_taken(image.width, image.height) ||
+        image.pixels.size() != std::size_t{image.width} * image.height * 4)
+        return std::nullopt;
+    RgbaImage fitted;
+    fit_image(image, skin_size, fitted);
+    if (fitted.height == skin_size) return fitted;
+    return downloaded_skin_layer(fitted);
+}
+
 std::optional<std::uint32_t> allocate_skin_layer(SkinLayerMap& map, std::string_view key) {
     if (map.find(std::string(key)) != map.end()) return std::nullopt;
     const std::size_t layer = default_skin_count + map.size();
@@ -139,10 +163,7 @@ std::optional<std::uint32_t> allocate_skin_layer(SkinLayerMap& map, std::string_
 }
 
 std::uint32_t default_skin_layer(const calyra_buf::Uuid& uuid) {
-    const std::uint64_t x = uuid.most_significant() ^ uuid.least_significant();
-    const auto h = static_cast<std::int32_t>(static_cast<std::uint32_t>((x >> 32) ^ x));
-    const std::int32_t m = h % 18;
-    return static_cast<std::uint32_t>(m < 0 ? m + 18 : m);
+    return calyra_core::default_skin_of(uuid);
 }
 
 std::uint32_t default_skin_index(const std::optional<calyra_buf::Uuid>& uuid) {

@@ -5,6 +5,7 @@
 // downloaded skins (layers 18-81), each 64 x 64 RGBA8.
 
 #include "calyra-buf/primitives.hpp"
+#include "calyra-core/default_skin.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 
@@ -22,7 +23,7 @@ namespace client::resources {
 
 inline constexpr std::uint32_t skin_size = 64;
 inline constexpr std::size_t skin_layer_bytes = 64 * 64 * 4;
-inline constexpr std::uint32_t default_skin_count = 18;
+inline constexpr std::uint32_t default_skin_count = calyra_core::default_skin_count;
 inline constexpr std::uint32_t skin_layer_count = 82;
 
 struct DefaultSkin {
@@ -42,6 +43,15 @@ std::vector<std::uint8_t> placeholder_texture_array();
 // pixel is decoded.
 std::optional<RgbaImage> decode_skin_image(std::span<const std::uint8_t> bytes);
 
+// Whether a skin texture of a pack is drawn at this size: the 64 x 64
+// layout or the old 64 x 32 one at any power-of-two scale, its width a
+// power of two of 64 or more and its height the width or half of it.
+bool skin_size_taken(std::uint32_t width, std::uint32_t height);
+// A skin texture of a size skin_size_taken() takes, fitted to the 64-wide
+// layout (each texel the mean of the block it covers) and laid out as
+// 64 x 64, the old layout as a downloaded skin's is; none for any other.
+std::optional<RgbaImage> fit_skin_image(const RgbaImage& image);
+
 using SkinLayerMap = std::unordered_map<std::string, std::uint32_t>;
 
 // A new layer for a key not seen before, while layers remain.
@@ -54,8 +64,7 @@ struct PlayerSkin {
     bool show_skin = false;
 };
 
-// The default skin of a UUID: its halves XORed, folded to 32 bits, floor
-// modulo 18.
+// The default skin of a UUID (calyra_core::default_skin_of).
 std::uint32_t default_skin_layer(const calyra_buf::Uuid& uuid);
 // The same; a player without UUID gets slim Steve (6).
 std::uint32_t default_skin_index(const std::optional<calyra_buf::Uuid>& uuid);

@@ -268,6 +268,7 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         info.now_seconds = gui_seconds(g.gui, view.now);
         info.width = g.surface_width;
         info.height = g.surface_height;
+        info.uploads = &g.uploads;
         TRY(gui::draw_gui_pass(*g.gui_state, device, device.queue(), encoder, target, info));
     }
     const auto commands = TRY(shaders::gpu(encoder.finish()));

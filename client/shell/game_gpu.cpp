@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace client::shell {
 
@@ -37,15 +38,16 @@ tl::expected<void, ClientError> init_game_state(GameState& g, GameGpu gpu,
                                                 bool with_audio, std::FILE* err) {
     // Each consumer keeps its own stack; they share one index, through the
     // caller's cache when there is one.
-    resources::LayerIndexCache own;
+    auto own = std::make_shared<resources::LayerIndexCache>();
     resources::LayerInputs inputs = given;
-    if (inputs.shared == nullptr) inputs.shared = &own;
+    if (inputs.shared == nullptr) inputs.shared = own.get();
     auto layers = TRY(resources::build_resource_layers(inputs));
     g.item_work = std::make_unique<items::ItemWork>();
     // Stacks of their own over the same index for the image loaders'
-    // workers, opened here while the index cache lives.
+    // workers. A loader may open them after this returns: the opener keeps
+    // the inputs, and the index cache when it is this call's own.
     const resources::ReaderOpener open_layers =
-        [&inputs]() -> std::unique_ptr<const resources::ResourceReader> {
+        [inputs, own]() -> std::unique_ptr<const resources::ResourceReader> {
         auto stack = resources::build_resource_layers(inputs);
         if (!stack) return nullptr;
         return std::make_unique<resources::ResourceLayers>(std::move(*stack));
@@ -65,8 +67,8 @@ tl::expected<void, ClientError> init_game_state(GameState& g, GameGpu gpu,
         TRY(items::WeaponDataLoad::start(layers, open_layers, std::move(weapon_options))));
     g.surface_format = gpu.format;
     // Until the menus own it, a jar without the GUI's images runs without a GUI.
-    if (auto gui =
-            build_shell_gui(gpu.device, gpu.format, std::move(layers), err, g.image_loader)) {
+    if (auto gui = build_shell_gui(gpu.device, gpu.format, std::move(layers), err, g.image_loader,
+                                   gui::gui_scale_for(gpu.width, gpu.height, 0))) {
         g.hud = std::move(gui->hud);
         // The menus draw and measure with the menu font the atlas was built with.
         g.gui.menu.font = &g.hud->font();

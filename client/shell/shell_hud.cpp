@@ -40,6 +40,7 @@ tl::expected<std::unique_ptr<GameGuiParts>, gui::GuiError> build_game_gui(
     auto parts = std::make_unique<GameGuiParts>();
     parts->layers = std::move(layers);
     parts->fonts = std::make_unique<fonts::GuiFonts>(*parts->layers, images);
+    parts->fonts->textures().registry().max_texture_side = device.limits().max_texture_dimension_2d;
     parts->fonts->attach(state);
     gui::GuiFrameBuilder& frame = state.game_gui->frame;
     // The screens' texts are the language files' (English under Turkish).
@@ -145,14 +146,15 @@ tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Devi
                                                        platform::gpu::TextureFormat format,
                                                        resources::ResourceLayers layers,
                                                        std::FILE* warnings,
-                                                       resources::ImageLoader* images) {
+                                                       resources::ImageLoader* images,
+                                                       std::uint32_t max_gui_scale) {
     auto owned = std::make_unique<resources::ResourceLayers>(std::move(layers));
     const resources::ResourceReader& reader = *owned;
     const resources::JarResources jar(*owned);
     // The menu font's glyphs go in after the white patch, before the sprites.
     gui::GuiAtlasBuild built = TRY(gui::start_gui_sprites());
     gui::MenuFont font = TRY(fonts::create_menu_font(reader, built.atlas, jar, warnings));
-    TRY(gui::add_gui_sprites(built, reader, warnings));
+    TRY(gui::add_gui_sprites(built, reader, warnings, max_gui_scale));
     platform::gpu::Device handle = device;
     auto state = TRY(gui::build_gui_atlas(handle, handle.queue(), format, std::move(built)));
     add_folded_letters(font);

@@ -98,6 +98,7 @@ tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Devi
                                                        platform::gpu::TextureFormat format,
                                                        resources::ResourceLayers layers,
                                                        std::FILE* warnings,
-                                                       resources::ImageLoader* images = nullptr);
+                                                       resources::ImageLoader* images = nullptr,
+                                                       std::uint32_t max_gui_scale = 1);
 
 }  // namespace client::shell

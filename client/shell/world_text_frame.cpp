@@ -86,7 +86,7 @@ tl::expected<void, ClientError> prepare_world_text_frame(GameState& g,
     world.displays.build(text, registry, displays, quads);
     platform::gpu::Device& device = *g.device;
     // The glyph pages these texts placed reach the GPU before the world's pass.
-    TRY(renderer.upload_pending(device, device.queue()));
+    TRY(renderer.upload_pending(device, device.queue(), &g.uploads));
     TRY(world.renderer->upload(device, device.queue(), quads,
                                render::frame_view_projection(view.camera), &renderer.gpu_side()));
     return {};

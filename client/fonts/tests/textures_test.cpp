@@ -243,6 +243,67 @@ TEST(GuiTextureRegistry, ATextureLoadedLaterArrivesWithItsPixelsOrAsTheMissingTe
     EXPECT_FALSE(textures.take_uploads(out));
 }
 
+// A sprite is read, cut, fitted to a page and its metadata read on the
+// worker, through the worker's reader: the frame reads nothing, keeps no
+// reader of the lookup's (it may be gone when the sprite arrives), and takes
+// the worker's pixels over without a copy.
+TEST(GuiTextureRegistry, ASpriteArrivesShapedOnTheWorker) {
+    FakeLayers worker_files;
+    // A 512x hotbar: 5824 x 704, drawn at a quarter of it, 8 pixels a
+    // texel of the jar's.
+    worker_files.put(sprite_path("hud/hotbar"),
+                     testing::png_of(5824, 704, [](std::uint32_t x, std::uint32_t y) {
+                         return ((x / 32) * 0x01020300u + (y / 32) * 0x00000500u) | 0xFFu;
+                     }));
+    worker_files.put(
+        sprite_path("hud/hotbar") + ".mcmeta",
+        R"({"gui":{"scaling":{"type":"nine_slice","width":182,"height":22,"border":3}}})");
+    auto [to_jobs, jobs] = platform::rt::channel<resources::ImageJob>();
+    resources::ImageLoader loader(std::move(to_jobs));
+    GuiTextureRegistry registry;
+    registry.loader = &loader;
+    {
+        const FakeLayers lookup;
+        load_gui_sprite(registry, lookup, "hud/hotbar");
+        EXPECT_TRUE(lookup.reads.empty());
+    }
+    std::optional<resources::ImageJob> job = jobs.try_take();
+    ASSERT_TRUE(job);
+    resources::LoadedImage answer = resources::load_image(worker_files, job->request);
+    ASSERT_TRUE(answer.image);
+    const std::uint8_t* const worker_pixels = answer.image->pixels.data();
+    EXPECT_EQ(answer.image->width, 1456u);
+    EXPECT_EQ(answer.image->height, 176u);
+    ASSERT_TRUE(job->answer.send(std::move(answer)));
+    const std::map<std::string, int, std::less<>> worker_reads = worker_files.reads;
+    EXPECT_EQ(worker_reads.count(sprite_path("hud/hotbar") + ".mcmeta"), 1u);
+
+    registry.pending.clear();
+    ASSERT_TRUE(take_loaded_textures(registry));
+    EXPECT_EQ(worker_files.reads, worker_reads);
+    const GuiSpriteInfo& hotbar = registry.sprites.at("minecraft:hud/hotbar");
+    EXPECT_EQ(hotbar.scaling.kind, gui::ScalingKind::NineSlice);
+    EXPECT_EQ(hotbar.scaling.width, 182);
+    EXPECT_FLOAT_EQ((hotbar.right - hotbar.left) * sprite_page_size, 1456);
+    ASSERT_EQ(registry.pending.size(), 1u);
+    const RgbaImage& queued = registry.pending.back().image;
+    EXPECT_EQ(queued.pixels.data(), worker_pixels);
+    EXPECT_EQ(rgba_at(queued, 8 * 3, 8 * 2), 0x030613FFu);
+}
+
+// Whole textures are fitted to the longest side the registry is told (the
+// device's) on the worker.
+TEST(GuiTextureRegistry, AWholeTextureIsFittedToTheDevicesSide) {
+    FakeLayers files;
+    files.put("assets/minecraft/textures/gui/wide.png", resources::testing::solid_png(256, 16));
+    GuiTextureRegistry registry;
+    registry.max_texture_side = 64;
+    EXPECT_EQ(register_texture(registry, files, "minecraft:textures/gui/wide.png"),
+              (TextureSize{64, 4}));
+    ASSERT_EQ(registry.pending.size(), 1u);
+    EXPECT_EQ(registry.pending.back().image.width, 64u);
+}
+
 TEST(PlayerSkins, TheTextureOfAPlayer) {
     GuiTextureRegistry registry;
     const auto skin = resources::decode_skin_image(

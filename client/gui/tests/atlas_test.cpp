@@ -65,6 +65,39 @@ TEST(GuiAtlasPacking, ShelvesFillLeftToRightAndFailWithoutChange) {
               "Arayüz dokusu atlasa sığmıyor (2049 × 1).");
 }
 
+// In the atlas built at start-up, what comes after a row that closed short
+// of the atlas's width takes the room beside it: an 8x pack's font pages
+// (1024 x 1024, then 1024 x 96 on a row of its own) leave the sprites at
+// twice the jar's size room enough.
+TEST(GuiAtlasPacking, TheBuildReusesTheRoomBesideAClosedRow) {
+    auto built = start_gui_sprites();
+    ASSERT_TRUE(built);
+    GuiAtlas& atlas = built->atlas;
+    auto page = pixels(1024, 1024);
+    EXPECT_EQ(*atlas_insert(atlas, {1024, 1024, page}, "x"), (AtlasRect{2, 0, 1024, 1024}));
+    auto strip = pixels(1024, 96);
+    EXPECT_EQ(*atlas_insert(atlas, {1024, 96, strip}, "x"), (AtlasRect{0, 1024, 1024, 96}));
+    auto beside = pixels(512, 512);
+    EXPECT_EQ(*atlas_insert(atlas, {512, 512, beside}, "x"), (AtlasRect{1026, 0, 512, 512}));
+    // Too wide for the room beside the page: on the open row.
+    auto wide = pixels(1023, 10);
+    EXPECT_EQ(*atlas_insert(atlas, {1023, 10, wide}, "x"), (AtlasRect{1024, 1024, 1023, 10}));
+
+    FakeResources r = testing::scaled_sprites(8);
+    ASSERT_TRUE(add_gui_sprites(*built, r, nullptr, 2));
+    EXPECT_EQ(built->sprites[22].rect.width, 512u);
+
+    // The icon area starts its rows over, so keeps no room of closed rows.
+    GuiAtlas icons = gui_atlas_icon_area();
+    auto tall = pixels(1024, 600);
+    ASSERT_TRUE(atlas_insert(icons, {1024, 600, tall}, "x"));
+    auto low = pixels(1100, 100);
+    ASSERT_TRUE(atlas_insert(icons, {1100, 100, low}, "x"));
+    auto more = pixels(1000, 100);
+    EXPECT_EQ(atlas_insert(icons, {1000, 100, more}, "x").error().display(),
+              "x atlasa sığmıyor (1000 × 100).");
+}
+
 using Captured = resources::testing::CapturedFile;
 
 TEST(GuiSprites, BuildPacksTheWhitePatchThenEverySpriteInTableOrder) {
@@ -139,7 +172,7 @@ TEST(GuiSprites, AnImageWithoutRoomIsDrawnSmaller) {
         std::uint32_t drawn_w, drawn_h;
     };
     for (const Case c : {Case{2049, 1, true, 1025, 1}, Case{2049, 1, false, 1025, 1},
-                         Case{1800, 1300, true, 900, 650}}) {
+                         Case{4, 2000, true, 2, 1000}}) {
         FakeResources r = all_sprites();
         r.put(hotbar, solid_png(c.w, c.h, 1, 2, 3), c.pack);
         Captured warnings;
@@ -155,12 +188,81 @@ TEST(GuiSprites, AnImageWithoutRoomIsDrawnSmaller) {
         const AtlasRegion& region = *region_at;
         EXPECT_EQ(region.pixels.size(), std::size_t{c.drawn_w} * c.drawn_h * 4);
         EXPECT_EQ(region.pixels[0], 1);  // the image's colour, not the checkerboard's
+        // Wider than the atlas but never drawn wider than its 182 GUI
+        // pixels at the window's scale, the first loses nothing on screen;
+        // the last is shorter than the jar's scale draws it.
         const std::string out = warnings.text();
+        if (c.h == 1) {
+            EXPECT_EQ(out, "");
+            continue;
+        }
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-        EXPECT_NE(out.find(fmt::format("{}: {} × {} yerine {} × {}", hotbar, c.w, c.h, c.drawn_w,
-                                       c.drawn_h)),
+        EXPECT_NE(out.find(fmt::format("kenarı 1024 pikselden uzun olanlar en çok 1024 × 1024 "
+                                       "boyutunda çiziliyor ({}: {} × {} yerine {} × {})",
+                                       hotbar, c.w, c.h, c.drawn_w, c.drawn_h)),
                   std::string::npos)
             << out;
+    }
+}
+
+// The 1x texel (x, y) of a pattern in which every texel differs from its
+// neighbours.
+std::array<std::uint8_t, 4> pattern_texel(std::uint32_t x, std::uint32_t y) {
+    return {static_cast<std::uint8_t>(x * 7 + y), static_cast<std::uint8_t>(y * 11 + x * 3),
+            static_cast<std::uint8_t>((x + y) * 5), 255};
+}
+
+std::string pattern_png(std::uint32_t w, std::uint32_t h, std::uint32_t scale) {
+    std::string samples(std::size_t{w} * scale * h * scale * 4, '\0');
+    for (std::uint32_t y = 0; y < h * scale; ++y)
+        for (std::uint32_t x = 0; x < w * scale; ++x) {
+            const auto t = pattern_texel(x / scale, y / scale);
+            std::copy(t.begin(), t.end(), &samples[(std::size_t{y} * w * scale + x) * 4]);
+        }
+    return resources::testing::write_png(w * scale, h * scale, samples);
+}
+
+// A pack scaled from the jar's images by nearest neighbour keeps, in the
+// atlas, whole texels of the jar's at the size the window's largest GUI
+// scale draws (a whole multiple of it where that scale does not divide the
+// pack's, and where the sprites would not all fit, of a smaller scale), so
+// the screens draw what they draw without the pack.
+TEST(GuiSprites, AScaledPacksSpritesKeepTheJarsTexelsAtTheWindowsScale) {
+    struct Case {
+        std::uint32_t pack_scale, gui_scale, kept_scale;
+    };
+    struct Sprite {
+        std::size_t index;
+        std::uint32_t w, h;
+    };
+    for (const Case c : {Case{1, 2, 1}, Case{4, 2, 2}, Case{8, 2, 2}, Case{32, 2, 2}, Case{8, 3, 4},
+                         Case{8, 8, 4}}) {
+        SCOPED_TRACE(fmt::format("{}x at GUI scale {}", c.pack_scale, c.gui_scale));
+        FakeResources r = all_sprites();
+        for (const Sprite s : {Sprite{22, 256, 256}, Sprite{13, 182, 22}})
+            r.put(testing::sprite_path(gui_sprite_names[s.index]),
+                  pattern_png(s.w, s.h, c.pack_scale), c.pack_scale != 1);
+        Captured warnings;
+        auto built = build_gui_sprites(r, warnings.file, c.gui_scale);
+        ASSERT_TRUE(built) << built.error().display();
+        EXPECT_EQ(warnings.text(), "");
+        for (const Sprite s : {Sprite{22, 256, 256}, Sprite{13, 182, 22}}) {
+            const AtlasRect rect = built->sprites[s.index].rect;
+            ASSERT_EQ(rect.width, s.w * c.kept_scale);
+            ASSERT_EQ(rect.height, s.h * c.kept_scale);
+            const auto region =
+                std::find_if(built->atlas.pending.begin(), built->atlas.pending.end(),
+                             [&](const AtlasRegion& a) { return a.x == rect.x && a.y == rect.y; });
+            ASSERT_NE(region, built->atlas.pending.end());
+            std::size_t differ = 0;
+            for (std::uint32_t y = 0; y < rect.height; ++y)
+                for (std::uint32_t x = 0; x < rect.width; ++x) {
+                    const auto want = pattern_texel(x / c.kept_scale, y / c.kept_scale);
+                    differ += !std::equal(want.begin(), want.end(),
+                                          &region->pixels[(std::size_t{y} * rect.width + x) * 4]);
+                }
+            EXPECT_EQ(differ, 0u) << s.index;
+        }
     }
 }
 

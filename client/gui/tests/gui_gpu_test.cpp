@@ -36,6 +36,62 @@ TEST_F(GuiGpuFixture, GamePipelinesNeedEveryDefinitionAndFormat) {
               "Köşe biçimi yok: NEW_FORMAT");
 }
 
+// The frame's allowance bounds what the glyph pages and textures write in
+// it: a region larger than what is left goes on in the next frames, by
+// rows, and what comes after it waits its turn.
+TEST_F(GuiGpuFixture, UploadsBeyondTheAllowanceSpreadOverFrames) {
+    testing::StandInShaders shaders(pack_shaders());
+    GuiGpu gui = must(GuiGpu::create(device, gpu_api::TextureFormat::Rgba8Unorm, shaders));
+    constexpr std::uint64_t row = 8 * 4, frame_bytes = 4 * row;
+    gpu_api::UploadAllowance allowance(frame_bytes, std::chrono::hours(1));
+    std::vector<GlyphPageWrite> glyphs{{0, 0, 0, 8, 6, std::vector<std::uint8_t>(6 * row, 3)}};
+    std::vector<GuiTextureUpload> uploads{
+        {std::uint16_t{0}, "", 16, 16, 8, 10, std::vector<std::uint8_t>(10 * row, 1)},
+        {std::nullopt, "skin:b", 0, 0, 8, 2, std::vector<std::uint8_t>(2 * row, 2)}};
+    struct Written {
+        std::uint32_t glyph_rows, region_rows;
+        std::size_t uploads_left;
+        bool operator==(const Written&) const = default;
+    };
+    std::vector<Written> frames;
+    while ((!glyphs.empty() || !uploads.empty()) && frames.size() < 10) {
+        allowance.start_frame();
+        must(gui.upload_glyph_pages(device, device.queue(), glyphs, &allowance));
+        must(gui.upload_textures(device, device.queue(), uploads, &allowance));
+        EXPECT_LE(allowance.spent_bytes(), frame_bytes);
+        frames.push_back({glyphs.empty() ? 6 : glyphs.front().written,
+                          uploads.size() < 2 ? 10 : uploads.front().written, uploads.size()});
+    }
+    EXPECT_EQ(frames,
+              (std::vector<Written>{{4, 0, 2}, {6, 2, 2}, {6, 6, 2}, {6, 10, 1}, {6, 10, 0}}));
+    EXPECT_EQ(gui.find_texture(TextureKey::named("skin:b"))->height, 2u);
+    EXPECT_EQ(gui.counters().texture_writes, 6u);
+}
+
+// A whole texture wider than the device allows would fail its texture and
+// the frame with it: it is the missing texture, said once.
+TEST_F(GuiGpuFixture, AWholeTextureBeyondTheDeviceIsTheMissingTexture) {
+    testing::StandInShaders shaders(pack_shaders());
+    GuiGpu gui = must(GuiGpu::create(device, gpu_api::TextureFormat::Rgba8Unorm, shaders));
+    const std::uint32_t side = device.limits().max_texture_dimension_2d;
+    const std::uint32_t wide = std::max(16384u, side + 1);
+    std::vector<GuiTextureUpload> uploads{
+        {std::nullopt, "pack:wide", 0, 0, wide, 1000,
+         std::vector<std::uint8_t>(std::size_t{wide} * 1000 * 4, 9)},
+        {std::nullopt, "skin:after", 0, 0, 2, 2, std::vector<std::uint8_t>(16, 9)}};
+    ::testing::internal::CaptureStderr();
+    const auto done = gui.upload_textures(device, device.queue(), uploads);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(done) << done.error().display();
+    EXPECT_TRUE(uploads.empty());
+    ASSERT_NE(gui.find_texture(TextureKey::named("pack:wide")), nullptr);
+    EXPECT_EQ(gui.find_texture(TextureKey::named("pack:wide"))->width, 16u);
+    EXPECT_NE(gui.find_texture(TextureKey::named("skin:after")), nullptr);
+    EXPECT_EQ(said, fmt::format("Uyarı: arayüz dokusu pack:wide ({} × 1000) ekran kartının "
+                                "sınırından ({}) büyük; yerine eksik doku çiziliyor.\n",
+                                wide, side));
+}
+
 TEST_F(GuiGpuFixture, TexturesAndBuffersGrowOnlyWhenTheyMust) {
     testing::StandInShaders shaders(pack_shaders());
     GuiGpu gui = must(GuiGpu::create(device, gpu_api::TextureFormat::Rgba8Unorm, shaders));

@@ -114,25 +114,11 @@ TEST(Pointer, HitBoxesFollowTheDrawnGlyphs) {
     EXPECT_EQ(style_under_pointer(TextLayout{}, 0, 0, true), nullptr);
 }
 
-TEST(ModelGeometry, QuadsAndGeneratedLayers) {
+TEST(ModelGeometry, QuadsMoveByTheMatrix) {
     const ModelQuad quad{{{1, 2, 3, 0.5f, 0.25f}, {}, {}, {}}};
     EXPECT_EQ(transform_quad_vertices(quad, Mat4{}), quad);
     const Mat4 moved = Mat4::translation(1, 2, 3);
     EXPECT_EQ(transform_quad_vertices(quad, moved)[0], (QuadVertex{2, 4, 6, 0.5f, 0.25f}));
-
-    std::set<std::string> textures{"layer0", "layer1"};
-    auto has = [&](std::string_view k) { return textures.count(std::string(k)) != 0; };
-    std::uint32_t counter = 0;
-    int elements = 0;
-    while (auto e = generated_layer_element(has, counter)) {
-        ++elements;
-        EXPECT_EQ(e->faces[1].uv, (std::array<float, 4>{16, 0, 0, 16}));
-        EXPECT_EQ(e->faces[0].tint, elements - 1);
-    }
-    EXPECT_EQ(elements, 2);
-    textures = {"layer1"};
-    counter = 0;
-    EXPECT_FALSE(generated_layer_element(has, counter));
 }
 
 TEST(WorldText, PanelsFarthestFirstThenGlyphsByTexture) {

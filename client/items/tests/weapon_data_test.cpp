@@ -207,6 +207,50 @@ TEST(WeaponData, TexturesPastTheirBoundAreNotWeaponTextures) {
     EXPECT_EQ(std::count(two_step_out.lines.begin(), two_step_out.lines.end(), warning), 1);
 }
 
+// Block items' models have elements and their textures are wide enough to
+// be read, but no quad's corner finds a view-model block in them (one holds
+// a block where no corner falls): each is dropped as it is decoded, none
+// counts toward the bound, and the weapons past them in id order keep
+// their textures, a plain one that a weapon draws beside its block too.
+TEST(WeaponData, OnlyTexturesWhoseBlockAQuadAddressesCountTowardTheBound) {
+    auto pack = weapon_pack();
+    pack.files["assets/weapons/items/scoped.json"] =
+        R"({"model":{"type":"model","model":"weapons:item/scoped"}})";
+    pack.model("weapons:item/scoped",
+               R"({"textures":{"skin":"weapons:item/rifle","plain":"weapons:item/plain"},)"
+               R"("elements":[)" +
+                   testing::carrier_element(0, 1) + "," +
+                   testing::carrier_element(0, 1, "#plain", 128) + "]}");
+    pack.files["assets/weapons/textures/item/plain.png"] = resources::testing::solid_png(128, 128);
+    for (int i = 0; i < 9; ++i) {
+        const std::string id = fmt::format("block/b_{}", i);
+        const bool holds_a_block = i == 8;
+        pack.files[fmt::format("assets/minecraft/items/b_{}.json", i)] =
+            fmt::format(R"({{"model":{{"type":"model","model":"{}"}}}})", id);
+        pack.model(id, fmt::format(R"({{"textures":{{"all":"{}"}},"elements":[{}]}})", id,
+                                   holds_a_block ? testing::carrier_element(100, 100, "#all")
+                                                 : testing::carrier_element(0, 1, "#all", 128)));
+        pack.files["assets/minecraft/textures/" + id + ".png"] =
+            holds_a_block ? testing::weapon_png() : resources::testing::solid_png(128, 128);
+    }
+    const std::uint64_t rifle = 256 * 256 * 4, plain = 128 * 128 * 4;
+    Captured out;
+    auto options = out.options(2);
+    // Five of the plain block textures would fill it.
+    options.texture_budget = rifle + plain + 1000;
+    const auto data = load_weapon_data(pack, options);
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->textures.size(), 2u);
+    EXPECT_EQ(data->textures[0].name, "weapons:item/rifle");
+    EXPECT_EQ(data->textures[1].name, "weapons:item/plain");
+    EXPECT_EQ(data->meshes.size(), 2u);
+    EXPECT_EQ(data->entries_present, 3u);
+    for (const std::string& line : out.lines)
+        EXPECT_FALSE(line.starts_with("Uyarı: silah dokuları")) << line;
+    EXPECT_EQ(out.lines.size(), 2u);  // the fixture's broken definitions
+    EXPECT_EQ(data->peak_decode_bytes, rifle);
+}
+
 // The files of the pack, each read waiting until the gate opens, and
 // the thread that reads them.
 struct Gate {
@@ -290,6 +334,111 @@ TEST(WeaponData, TheTwoStepLoadReadsItsTexturesOnAThreadOfItsOwn) {
         std::this_thread::yield();
     EXPECT_TRUE(watched.expired());
     EXPECT_TRUE(files_watched.expired());
+}
+
+// Textures read by the load's two workers so that the second texture's
+// answer comes before the first's: "t:a" is read once "t:c" is asked for,
+// which only the worker done with "t:b" can ask; "t:a" does not read,
+// "t:b" does not decode and "t:c" is in no layer.
+struct OutOfOrderFiles final : resources::ResourceReader {
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool c_asked = false;
+    };
+    std::shared_ptr<Shared> shared;
+    explicit OutOfOrderFiles(std::shared_ptr<Shared> s) : shared(std::move(s)) {}
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
+        std::string_view path) const override {
+        std::unique_lock lock(shared->mutex);
+        if (path.ends_with("/a.png")) {
+            shared->cv.wait_for(lock, 30s, [&] { return shared->c_asked; });
+            return tl::unexpected(resources::resource_error_io(
+                std::string(path), std::make_error_code(std::errc::io_error)));
+        }
+        if (path.ends_with("/b.png")) {
+            const std::string bytes = resources::testing::png_header_only(128, 128);
+            return std::optional<resources::Bytes>(resources::Bytes(bytes.begin(), bytes.end()));
+        }
+        shared->c_asked = true;
+        shared->cv.notify_all();
+        return std::optional<resources::Bytes>{};
+    }
+};
+
+// A thread held between two textures (as a system may keep a thread of
+// background priority waiting) past the join of a load dropped meanwhile
+// goes on after the caller's refusals are gone without touching them; a
+// load taken says what its thread met on the taker's thread.
+TEST(WeaponData, TheLoadsThreadWritesOnlyWhatItOwns) {
+    testing::MemorySource pack;
+    for (const char* name : {"a", "b", "c"}) {
+        pack.files[fmt::format("assets/t/items/{}.json", name)] =
+            fmt::format(R"({{"model":{{"type":"model","model":"t:item/{}"}}}})", name);
+        pack.model(fmt::format("t:item/{}", name),
+                   fmt::format(R"({{"textures":{{"skin":"t:{}"}},"elements":[{}]}})", name,
+                               testing::carrier_element(0, 1)));
+    }
+    // Holds any thread but the test's until it is let go.
+    struct Printer {
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool holding = false, let_go = false;
+        std::vector<std::string> lines;
+    };
+    auto printer = std::make_shared<Printer>();
+    const std::thread::id test_thread = std::this_thread::get_id();
+    std::vector<std::string> refused;
+    auto refusals = std::make_unique<ModelRefusals>(
+        [&refused](std::string_view line) { refused.emplace_back(line); });
+    auto files = std::make_shared<OutOfOrderFiles::Shared>();
+    const std::weak_ptr<OutOfOrderFiles::Shared> files_watched = files;
+    WeaponLoadOptions options;
+    options.workers.processors = 2;
+    options.refusals = refusals.get();
+    options.print = [printer, test_thread](std::string_view line) {
+        std::unique_lock lock(printer->mutex);
+        printer->lines.emplace_back(line);
+        if (std::this_thread::get_id() == test_thread) return;
+        printer->holding = true;
+        printer->cv.notify_all();
+        printer->cv.wait_for(lock, 30s, [&] { return printer->let_go; });
+    };
+    // The three loads at once, one for each worker and one queued.
+    options.decode_budget = 3 * gui::image_memory_limit;
+    std::optional<tl::expected<WeaponData, ItemError>> data;
+    {
+        auto load = WeaponDataLoad::start(
+            pack,
+            [files = std::move(files)]() -> std::unique_ptr<const resources::ResourceReader> {
+                return std::make_unique<OutOfOrderFiles>(files);
+            },
+            std::move(options), 50ms);
+        ASSERT_TRUE(load) << load.error().display();
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (!(data = load->take()) && std::chrono::steady_clock::now() < end) {
+            std::lock_guard lock(printer->mutex);
+            if (printer->holding) break;
+        }
+    }
+    refusals.reset();
+    {
+        std::lock_guard lock(printer->mutex);
+        EXPECT_FALSE(printer->holding);
+        printer->let_go = true;
+    }
+    printer->cv.notify_all();
+    const auto end = std::chrono::steady_clock::now() + 30s;
+    while (!files_watched.expired() && std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+    EXPECT_TRUE(files_watched.expired());
+
+    ASSERT_TRUE(data && *data);
+    EXPECT_TRUE((*data)->textures.empty());
+    ASSERT_EQ(printer->lines.size(), 1u);
+    EXPECT_NE(printer->lines[0].find("textures/a.png"), std::string::npos) << printer->lines[0];
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_NE(refused[0].find("Doku (t:b)"), std::string::npos) << refused[0];
 }
 
 TEST(WeaponData, WorkerThatCannotStartFailsTheLoad) {

@@ -94,33 +94,23 @@ std::array<std::uint8_t, 4> atlas_texel(const gui::GuiAtlas& atlas, std::uint32_
     return {};
 }
 
-// A pack's inventory background of 1024 or 2048 texels a side has no room
-// at its size beside the other sprites of such a pack: it is drawn smaller,
-// over the same 176 x 166 GUI pixels and the same share of its texture as
-// the jar's 256 x 256 one, in the pack's colour rather than the missing
-// texture's, and the atlas says so once.
+// A pack's inventory background of 1024 or 2048 texels a side is kept at
+// the size the window's largest GUI scale (2 here) draws it, and drawn over
+// the same 176 x 166 GUI pixels and the same share of its texture as the
+// jar's 256 x 256 one, in the pack's colour rather than the missing
+// texture's, with nothing to say.
 TEST(Inventory, APacksLargeBackgroundDrawsAtItsPlaceAndSize) {
     constexpr std::size_t background = 22;
     for (const std::uint32_t scale : {1u, 4u, 8u}) {
         SCOPED_TRACE(scale);
         gui::testing::FakeResources files = gui::testing::scaled_sprites(scale);
         const resources::testing::CapturedFile warnings;
-        auto built = gui::build_gui_sprites(files, warnings.file);
+        auto built = gui::build_gui_sprites(files, warnings.file, 2);
         ASSERT_TRUE(built) << built.error().display();
-        const std::string said = warnings.text();
-        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), scale == 1 ? 0 : 1) << said;
+        EXPECT_EQ(warnings.text(), "");
         const gui::AtlasRect rect = built->sprites[background].rect;
-        if (scale > 1) {
-            EXPECT_EQ(said.rfind("Uyarı: Arayüz dokuları atlasa kendi boyutlarında sığmıyor", 0),
-                      0u)
-                << said;
-            EXPECT_NE(said.find(fmt::format("container/inventory.png: {0} × {0} yerine {1} × {1}",
-                                            256 * scale, rect.width)),
-                      std::string::npos)
-                << said;
-        }
         EXPECT_EQ(rect.width, rect.height);
-        EXPECT_GE(rect.width, 256u);
+        EXPECT_EQ(rect.width, 256u * std::min(scale, 2u));
 
         const fonts::GuiAtlasSprite sprite = fonts::GuiAtlasSprite::of(built->sprites[background]);
         InventorySprites sprites;

@@ -98,6 +98,19 @@ void DecodeGate::leave(std::uint64_t bytes) {
     room_.notify_all();
 }
 
+DecodeGate::Pass::Pass(DecodeGate& gate, std::uint64_t bytes) : gate_(gate), bytes_(bytes) {
+    gate_.enter(bytes_);
+}
+
+DecodeGate::Pass::~Pass() {
+    gate_.leave(bytes_);
+}
+
+std::uint64_t DecodeGate::held() const {
+    const std::lock_guard lock(mutex_);
+    return held_;
+}
+
 std::uint64_t DecodeGate::peak() const {
     const std::lock_guard lock(mutex_);
     return peak_;

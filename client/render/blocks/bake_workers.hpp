@@ -66,12 +66,30 @@ inline constexpr std::uint64_t decoded_bytes_at_once = std::uint64_t{128} << 20;
 class DecodeGate {
 public:
     explicit DecodeGate(std::uint64_t bound) : bound_(bound) {}
-    void enter(std::uint64_t bytes);
-    void leave(std::uint64_t bytes);
-    // The most bytes held at once so far.
+
+    // The bytes of one image, held from the wait for room to the end of the
+    // scope: a decode that throws still gives its room back, so the other
+    // workers never wait for it.
+    class Pass {
+    public:
+        Pass(DecodeGate& gate, std::uint64_t bytes);
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+        ~Pass();
+
+    private:
+        DecodeGate& gate_;
+        std::uint64_t bytes_;
+    };
+
+    // The bytes held now, and the most held at once so far.
+    std::uint64_t held() const;
     std::uint64_t peak() const;
 
 private:
+    void enter(std::uint64_t bytes);
+    void leave(std::uint64_t bytes);
+
     mutable std::mutex mutex_;
     std::condition_variable room_;
     std::uint64_t bound_;

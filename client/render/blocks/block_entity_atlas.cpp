@@ -303,10 +303,9 @@ BlockEntityAtlas load_block_entity_atlas(const BakeWorkers& workers, DecodeGate&
     workers.for_each(names.size(), [&](std::size_t i, std::size_t worker) {
         if (!sizes[i]) return;
         const std::uint64_t bytes = sizes[i]->rgba_bytes();
-        gate.enter(bytes);
+        const DecodeGate::Pass pass(gate, bytes);
         const auto image = load_block_entity_texture(workers.layers(worker), names[i]);
         filled[i] = image && fill_block_entity_texture(atlas, i, *image, scratch[worker]);
-        gate.leave(bytes);
     });
     for (std::size_t i = 0; i < names.size(); ++i)
         if (sizes[i] && !filled[i]) atlas.failed_names.push_back(names[i]);

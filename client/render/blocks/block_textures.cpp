@@ -73,11 +73,10 @@ resources::BlockAtlas pack_block_textures(std::span<const BlockTextureNames> blo
     workers.for_each(textures.size(), [&](std::size_t i, std::size_t worker) {
         if (!sprite_of[i]) return;
         const std::uint64_t bytes = sizes[i]->decoded_bytes;
-        gate.enter(bytes);
+        const DecodeGate::Pass pass(gate, bytes);
         const auto image = resources::load_sprite_image(workers.layers(worker), textures[i]);
         filled[i] =
             image && resources::fill_block_sprite(atlas, *sprite_of[i], *image, scratch[worker]);
-        gate.leave(bytes);
     });
     // A texture that changed or broke since its size was read.
     for (std::size_t i = 0; i < textures.size(); ++i)

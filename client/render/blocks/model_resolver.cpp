@@ -12,7 +12,6 @@ namespace client::render {
 namespace {
 
 constexpr std::size_t max_chain = resources::max_model_parents;
-constexpr std::size_t max_lookups = resources::max_texture_references;
 constexpr std::string_view missing_sprite = "quenk:missing";
 
 // A loop of names, started at its smallest, its first name repeated at the end.
@@ -42,26 +41,20 @@ std::uint8_t face_direction(std::string_view name) {
 TextureRef resolve_texture_variable(const TextureMap& textures, std::string_view name,
                                     TextureLoops* loops) {
     if (name.starts_with('#')) name.remove_prefix(1);
-    std::array<std::string_view, max_lookups> followed;
-    std::size_t count = 0;
-    for (std::size_t lookup = 0; lookup < max_lookups; ++lookup) {
-        const auto found = textures.find(name);
-        if (found == textures.end()) break;
-        const resources::RawTexture& t = *found->second;
-        if (t.sprite_form) return {resources::resource_location_parse(t.text), t.force_translucent};
-        if (!t.text.starts_with('#')) return {resources::resource_location_parse(t.text), false};
-        followed[count++] = name;
-        const std::string_view next = std::string_view(t.text).substr(1);
-        // A reference back to a variable already followed never ends.
-        const auto again = std::find(followed.begin(), followed.begin() + count, next);
-        if (again != followed.begin() + count) {
-            if (loops != nullptr)
-                loops->emplace_back(again, followed.begin() + static_cast<std::ptrdiff_t>(count));
-            break;
-        }
-        name = next;
-    }
-    return {std::string(missing_sprite), false};
+    std::vector<std::string> loop;
+    const auto value = resources::follow_texture_references(
+        name,
+        [&](std::string_view n) -> std::optional<resources::TextureValue> {
+            const auto found = textures.find(n);
+            if (found == textures.end()) return std::nullopt;
+            const resources::RawTexture& t = *found->second;
+            return resources::TextureValue{t.text, t.sprite_form, t.force_translucent};
+        },
+        loops != nullptr ? &loop : nullptr);
+    if (!loop.empty()) loops->push_back(std::move(loop));
+    if (!value) return {std::string(missing_sprite), false};
+    return {resources::resource_location_parse(value->text),
+            value->sprite_form && value->force_translucent};
 }
 
 std::optional<ResolvedFace> resolve_face(const resources::RawElement& element,

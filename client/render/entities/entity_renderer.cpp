@@ -3,7 +3,6 @@
 #include "client/pack_shaders/gpu_result.hpp"
 #include "client/render/entities/entity_texts.hpp"
 #include "client/render/entities/shaders.hpp"
-#include "client/resources/image_fit.hpp"
 #include "platform/gpu/builder.hpp"
 
 #include <fmt/format.h>
@@ -386,12 +385,14 @@ bool EntityRenderer::place_item_texture(const std::string& id, const ItemModelSo
         item_textures_.emplace(id, std::array<float, 4>{0, 0, 0, 0});
         return true;
     }
-    const resources::RgbaImage* kept = image.get();
+    // The item roads' loads fit every texture to this side on the loader's
+    // workers; a larger one is drawn as the missing texture rather than
+    // fitted on the frame's thread.
     if (image->width > item_texture_side || image->height > item_texture_side) {
-        resources::fit_image(*image, item_texture_side, fitted_);
-        kept = &fitted_;
+        item_textures_.emplace(id, missing_item_texture_);
+        return true;
     }
-    if (!start_item_write(id, *kept)) {
+    if (!start_item_write(id, *image)) {
         // The atlas frees nothing, so no room at its largest side is no
         // room for the run.
         // Said once: a full atlas turns many away.
@@ -421,7 +422,7 @@ bool EntityRenderer::bake_model(const EntityDrawRecord& record, const ItemModelS
     };
     if (key.tag == 2) {
         if (items == nullptr || !record.item_model) return false;
-        // Each texture the atlas lacks is fitted as a piece of the frame's
+        // Each texture the atlas lacks is placed as a piece of the frame's
         // item work and written within the frame's uploads, one at a time:
         // the model waits for a later frame while the time or the uploads
         // are spent or a texture is still being decoded.

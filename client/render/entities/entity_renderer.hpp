@@ -179,7 +179,6 @@ private:
     // Placed first, so that it always has a place: what a texture without
     // room of its own is drawn with.
     std::array<float, 4> missing_item_texture_{};
-    resources::RgbaImage fitted_;  // a large texture at its bounded size
     resources::RgbaImage padded_;  // a texture with its border, as written
     // The texture whose rows are being written into the item atlas, one at
     // a time, from `padded_`.

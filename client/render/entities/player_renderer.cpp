@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numbers>
 
 namespace client::render {
@@ -405,6 +406,38 @@ void collect_zombies(const RenderObjects& world, const PlayerFrameInputs& in,
         instance.skin[0] = skin_layer;
         out.push_back(instance);
     }
+}
+
+resources::ImageRequest zombie_texture_request() {
+    resources::ImageRequest request;
+    request.accept = resources::skin_size_taken;
+    request.memory_limit = resources::image_memory_limit;
+    request.shape = [](resources::RgbaImage& image, const resources::ResourceReader&) {
+        std::optional<resources::RgbaImage> fitted = resources::fit_skin_image(image);
+        // An empty image is no skin layer: the missing texture is drawn.
+        image = fitted ? std::move(*fitted) : resources::RgbaImage{};
+    };
+    return request;
+}
+
+std::vector<std::uint8_t> zombie_skin_pixels(const resources::LoadedImage& answer) {
+    if (answer.outcome == resources::ImageOutcome::Loaded && answer.image &&
+        answer.image->width == resources::skin_size &&
+        answer.image->height == resources::skin_size &&
+        answer.image->pixels.size() == resources::skin_layer_bytes)
+        return answer.image->pixels;
+    // The missing texture stretched over the whole layer, as the model's
+    // faces map any texture.
+    const resources::RgbaImage missing = resources::missing_texture_image();
+    std::vector<std::uint8_t> out(resources::skin_layer_bytes);
+    constexpr std::uint32_t side = resources::skin_size;
+    for (std::uint32_t y = 0; y < side; ++y)
+        for (std::uint32_t x = 0; x < side; ++x) {
+            const std::size_t from =
+                std::size_t{y * missing.height / side} * missing.width + x * missing.width / side;
+            std::memcpy(&out[(std::size_t{y} * side + x) * 4], &missing.pixels[from * 4], 4);
+        }
+    return out;
 }
 
 void place_name_tags(const RenderObjects& world, const PlayerFrameInputs& in, const ViewCone& view,

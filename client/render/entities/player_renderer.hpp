@@ -8,6 +8,7 @@
 #include "client/render/entities/entity_drawing.hpp"
 #include "client/render/entities/player_model.hpp"
 #include "client/render/render_error.hpp"
+#include "client/resources/image_loader.hpp"
 #include "client/resources/skins.hpp"
 #include "platform/gpu/gpu.hpp"
 
@@ -129,6 +130,14 @@ PlayerParts zombie_parts(const PlayerPoseInput& input);
 void collect_zombies(const RenderObjects& world, const PlayerFrameInputs& in,
                      std::uint32_t skin_layer, std::vector<PlayerInstance>& out);
 bool has_zombies(const RenderObjects& world);
+// What the zombie texture is asked for: any size a skin texture is taken at
+// (resources::skin_size_taken()), decoded within the bound of the images
+// read after start-up and fitted on the loader's worker to the 64 x 64 skin
+// layer.
+resources::ImageRequest zombie_texture_request();
+// The skin layer the answer to that request gives: its image, or the
+// missing texture over the whole layer when the texture cannot be used.
+std::vector<std::uint8_t> zombie_skin_pixels(const resources::LoadedImage& answer);
 
 // The name tags to draw: a player within 64 blocks (32 crouching) inside the
 // view; the anchor relative to the draw origin.

@@ -24,6 +24,10 @@ std::int32_t to_int(double x) {
     return platform::saturating_cast<std::int32_t>(std::trunc(x));
 }
 
+bool fits_particle_side(resources::ImageSize size) {
+    return size.width <= particle_texture_side && size.height <= particle_texture_side;
+}
+
 std::array<std::string_view, 2> split_name(std::string_view name) {
     const auto colon = name.find(':');
     if (colon == std::string_view::npos) return {"minecraft", name};
@@ -705,17 +709,27 @@ std::shared_ptr<const std::vector<std::uint32_t>> particle_sprite_set(ParticleSy
     return result;
 }
 
+resources::ImageRequest particle_sprite_request(std::uint32_t index) {
+    resources::ImageRequest request;
+    request.first_frame = true;
+    request.memory_limit = resources::image_memory_limit;
+    request.shape = [](resources::RgbaImage& image, const resources::ResourceReader&) {
+        const resources::ImageSize full{image.width, image.height};
+        const unsigned halvings = resources::halvings_to_fit(full, fits_particle_side).value_or(0);
+        if (halvings == 0) return;
+        image = resources::shrink_image(image, resources::halved_size(full, halvings));
+    };
+    request.tag = index;
+    return request;
+}
+
 std::uint32_t register_particle_sprite(ParticleSystem& s, const ParticleResources& res,
                                        std::string_view texture) {
     if (const auto it = s.sprite_index.find(texture); it != s.sprite_index.end()) return it->second;
     const auto index = static_cast<std::uint32_t>(s.sprites.size());
     s.sprites.push_back({std::string(texture), nullptr, true});
     s.sprite_index.emplace(std::string(texture), index);
-    resources::ImageRequest request;
-    request.first_frame = true;
-    request.max_side = particle_sprite_max_side;
-    request.tag = index;
-    res.load_texture(texture, std::move(request), s.sprite_loads.to);
+    res.load_texture(texture, particle_sprite_request(index), s.sprite_loads.to);
     return index;
 }
 
@@ -725,7 +739,10 @@ bool take_particle_sprites(ParticleSystem& s) {
         if (answer->tag >= s.sprites.size()) continue;
         ParticleSpriteEntry& sprite = s.sprites[answer->tag];
         sprite.loading = false;
-        if (answer->outcome == resources::ImageOutcome::Loaded) sprite.image = answer->image;
+        if (answer->outcome == resources::ImageOutcome::Loaded) {
+            sprite.image = answer->image;
+            sprite.decoded = answer->decoded_size;
+        }
         any = true;
     }
     return any;
@@ -781,19 +798,24 @@ void place_particle_textures(ParticleAtlas& atlas, std::span<const ParticleSprit
         std::optional<platform::ShelfPlace> at;
         const bool usable = image != nullptr && image->width > 0 && image->height > 0 &&
                             image->pixels.size() >= std::size_t{image->width} * image->height * 4;
-        const resources::ImageSize full =
+        const resources::ImageSize arrived =
             usable ? resources::ImageSize{image->width, image->height} : resources::ImageSize{};
+        // The loader's workers halve a sprite to the side already; here it
+        // is halved further only where the atlas has no room for it.
         const auto halvings =
-            !usable ? std::nullopt : resources::halvings_to_fit(full, [&](resources::ImageSize s) {
-                return s.width <= particle_texture_side && s.height <= particle_texture_side &&
-                       (at = atlas.packer.place(s.width, s.height)).has_value();
-            });
+            !usable ? std::nullopt
+                    : resources::halvings_to_fit(arrived, [&](resources::ImageSize s) {
+                          return fits_particle_side(s) &&
+                                 (at = atlas.packer.place(s.width, s.height)).has_value();
+                      });
         if (halvings) {
-            const resources::ImageSize drawn = resources::halved_size(full, *halvings);
-            if (drawn != full) {
-                entry.smaller = std::make_shared<const resources::RgbaImage>(
+            const resources::ImageSize drawn = resources::halved_size(arrived, *halvings);
+            const resources::ImageSize full = sprite.decoded.value_or(arrived);
+            std::shared_ptr<const resources::RgbaImage> written = sprite.image;
+            if (drawn != arrived)
+                written = std::make_shared<const resources::RgbaImage>(
                     resources::shrink_image(*image, drawn));
-                image = entry.smaller.get();
+            if (drawn != full) {
                 if (!atlas.drawn_smaller && atlas.warnings != nullptr)
                     std::fprintf(
                         atlas.warnings, "%s\n",
@@ -803,7 +825,7 @@ void place_particle_textures(ParticleAtlas& atlas, std::span<const ParticleSprit
                 atlas.drawn_smaller = true;
             }
             const std::uint32_t x = at->x, y = at->y, w = drawn.width, h = drawn.height;
-            writes.push_back({x, y, w, h, image});
+            writes.push_back({x, y, w, h, std::move(written)});
             entry.placed = true;
             entry.rect = {static_cast<float>(x) / size, static_cast<float>(y) / size,
                           static_cast<float>(x + w) / size, static_cast<float>(y + h) / size};

@@ -101,11 +101,10 @@ struct ParticleSpriteEntry {
     std::string name;
     std::shared_ptr<const resources::RgbaImage> image;  // none while loading or when it failed
     bool loading = false;
+    // The size its file decoded to (its first frame), before the load drew
+    // it smaller; none is the image's own.
+    std::optional<resources::ImageSize> decoded;
 };
-
-// A sprite of a pack is kept no larger than this a side: sixteen of the
-// largest fill the particle atlas, and a particle is never drawn larger.
-inline constexpr std::uint32_t particle_sprite_max_side = 256;
 
 using ParticleClock = std::chrono::steady_clock;
 
@@ -175,6 +174,11 @@ void spawn_particle(ParticleSystem& system, const client_net::ParticleView& part
 
 std::shared_ptr<const std::vector<std::uint32_t>> particle_sprite_set(
     ParticleSystem& system, const ParticleResources& resources, std::string_view type_name);
+// What the particle road asks of the image loader for the sprite `index`:
+// its first animation frame, decoded within the bound every late image
+// has, and halved on the worker to the side it is drawn at
+// (particle_texture_side), so that the frame only places it.
+resources::ImageRequest particle_sprite_request(std::uint32_t index);
 // The sprite's index; its image is loaded beside the frame and arrives
 // through take_particle_sprites().
 std::uint32_t register_particle_sprite(ParticleSystem& system, const ParticleResources& resources,
@@ -196,17 +200,16 @@ void build_particle_instances(const ParticleSystem& system, ParticleClock::time_
 
 // The particle atlas: textures placed in rows as they are first seen. Its
 // 4 MiB are its memory bound. A particle covers a few dozen pixels on screen:
-// a texture keeps at most particle_texture_side texels a side, so that a
-// large pack's fill the atlas by the thousand (the jar has 254) rather than
-// by the dozen, and one
-// without room at that size is drawn at the largest power-of-two share that
-// has room. Either is said once; a particle covers the same place on screen.
+// a texture keeps at most particle_texture_side texels a side (halved to it
+// on the loader's workers), so that a large pack's fill the atlas by the
+// thousand (the jar has 254) rather than by the dozen, and one without room
+// at that size is drawn at the largest power-of-two share that has room.
+// Either is said once; a particle covers the same place on screen.
 inline constexpr std::uint32_t particle_atlas_size = 1024;
 inline constexpr std::uint32_t particle_texture_side = 32;
 struct ParticleAtlasEntry {
     bool placed = false;
-    std::array<float, 4> rect{};                          // u_min, v_min, u_max, v_max
-    std::shared_ptr<const resources::RgbaImage> smaller;  // what was written, when drawn smaller
+    std::array<float, 4> rect{};  // u_min, v_min, u_max, v_max
 };
 struct ParticleAtlas {
     platform::ShelfPacker packer{particle_atlas_size, particle_atlas_size};
@@ -216,9 +219,11 @@ struct ParticleAtlas {
 };
 struct AtlasWrite {
     std::uint32_t x = 0, y = 0, width = 0, height = 0;
-    const resources::RgbaImage* image = nullptr;
+    // The pixels written there: the sprite's image, or its smaller copy.
+    std::shared_ptr<const resources::RgbaImage> image;
 };
-// Places the sprites not placed yet; `writes` receives the pixels to upload.
+// Places the sprites not placed yet; `writes` receives the pixels to upload,
+// one write for each sprite placed, in the sprites' order.
 void place_particle_textures(ParticleAtlas& atlas, std::span<const ParticleSpriteEntry> sprites,
                              std::vector<AtlasWrite>& writes);
 

@@ -2,6 +2,8 @@
 
 #include "client/gui/rect_pipeline.hpp"
 #include "client/items/missing_model.hpp"
+#include "client/items/model_resolution.hpp"
+#include "client/items/texts.hpp"
 #include "client/render/viewmodel/shaders.hpp"
 
 #include <algorithm>
@@ -176,9 +178,12 @@ tl::expected<ViewModelRenderer, ItemError> ViewModelRenderer::create(
     const resources::ResourceReader& source, const items::WeaponLoadOptions& options) {
     const auto start = Clock::now();
     auto data = TRY(items::load_weapon_data(source, options));
-    auto renderer = TRY(from_weapon_data(device, target_format, std::move(data), options.refusals));
+    ViewModelRenderer renderer =
+        ViewModelRenderer::start(target_format, std::move(data), options.refusals);
+    // Before the set-up, which may have a texture to leave out.
     if (options.refusals == nullptr && options.print)
         renderer.own_refusals_ = items::ModelRefusals(options.print);
+    TRY(renderer.set_up(device, nullptr));
     renderer.counters_.creation_ms = ms_since(start);
     return renderer;
 }
@@ -306,6 +311,8 @@ gpu_api::Result<bool> ViewModelRenderer::set_up_piece(gpu_api::Device& device,
             return true;
         }
         case Setup::Step::textures: {
+            if (s.next == 0 && !s.texture)
+                leave_out_oversized(device.limits().max_texture_dimension_2d);
             if (s.next == data_.textures.size()) {
                 s.step = Setup::Step::vertices;
                 s.next = 0;
@@ -518,6 +525,44 @@ tl::expected<void, ItemError> ViewModelRenderer::draw(gpu_api::Device& device,
     pass.end();
     last_parts_ = static_cast<std::uint32_t>(g.slots.size());
     return {};
+}
+
+void ViewModelRenderer::leave_out_oversized(std::uint32_t limit) {
+    // Fitted, its pixels would no longer say what its block says of them.
+    const auto oversized = [&](const items::WeaponTexture& t) {
+        return t.width > limit || t.height > limit;
+    };
+    if (std::none_of(data_.textures.begin(), data_.textures.end(), oversized)) return;
+    items::ModelRefusals& refusals =
+        shared_refusals_ != nullptr ? *shared_refusals_ : own_refusals_;
+    constexpr std::uint32_t gone = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> renumbered(data_.textures.size(), gone);
+    std::vector<items::WeaponTexture> kept;
+    for (std::size_t i = 0; i < data_.textures.size(); ++i) {
+        items::WeaponTexture& t = data_.textures[i];
+        if (oversized(t)) {
+            refusals.report(
+                items::texture_file_path(t.name),
+                items::texts::weapon_texture_over_device_limit(t.name, t.width, t.height, limit));
+            continue;
+        }
+        renumbered[i] = static_cast<std::uint32_t>(kept.size());
+        kept.push_back(std::move(t));
+    }
+    data_.textures = std::move(kept);
+    // A weapon missing one of its textures is not shown at all.
+    std::vector<bool> shown(data_.meshes.size(), true);
+    for (std::size_t m = 0; m < data_.meshes.size(); ++m) {
+        auto& groups = data_.meshes[m].groups;
+        for (items::WeaponMeshGroup& group : groups) {
+            if (group.texture >= renumbered.size()) continue;
+            group.texture = renumbered[group.texture];
+            shown[m] = shown[m] && group.texture != gone;
+        }
+        if (!shown[m]) groups.clear();
+    }
+    for (auto& entry : data_.entries)
+        if (entry && entry->mesh < shown.size() && !shown[entry->mesh]) entry.reset();
 }
 
 bool ViewModelRenderer::over_stack_budget(const Gpu& g) const {

@@ -178,6 +178,9 @@ private:
     // One piece of the set-up; false when it is over.
     [[nodiscard]] platform::gpu::Result<bool> set_up_piece(platform::gpu::Device& device,
                                                            platform::gpu::UploadAllowance* uploads);
+    // Leaves out, with one warning each, the textures larger than the device
+    // takes, and the weapons drawn with them.
+    void leave_out_oversized(std::uint32_t limit);
     // Whether the stack's parts in the draw list pass the stack budget.
     bool over_stack_budget(const Gpu& g) const;
     // Places one part: its uniform records for both passes and its mesh.

@@ -29,14 +29,6 @@ void LayerParticleResources::load_texture(
     loader_->load(std::move(request), std::move(answer), *this);
 }
 
-namespace {
-
-bool zombie_skin_size(std::uint32_t width, std::uint32_t height) {
-    return width == 64 && height == 64;
-}
-
-}  // namespace
-
 EntityPass::EntityPass(RenderObjects world, EntityRenderer entities, PlayerRenderer players,
                        TracerRenderer tracers)
     : world_(std::move(world)),
@@ -158,16 +150,13 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
     atlas_writes_.clear();
     const std::size_t placed_before = atlas_.entries.size();
     place_particle_textures(atlas_, particles_.sprites, atlas_writes_);
-    // Once a sprite has been met here its image is not read again: a placed
-    // one's write takes it over and frees the pixels when it is done; one
-    // without a place (larger than the atlas, say) lets it go at once.
-    std::size_t write = 0;
-    for (std::size_t i = placed_before; i < atlas_.entries.size(); ++i) {
-        std::shared_ptr<const resources::RgbaImage> image = std::move(particles_.sprites[i].image);
-        if (atlas_.entries[i].placed && write < atlas_writes_.size() &&
-            image.get() == atlas_writes_[write].image)
-            particle_uploads_.push_back(particle_upload(atlas_writes_[write++], std::move(image)));
-    }
+    // Once a sprite has been met here its image is not read again: the write
+    // of a placed one holds what it writes (the image or its smaller copy)
+    // and frees it once written; one without a place lets it go at once.
+    for (std::size_t i = placed_before; i < atlas_.entries.size(); ++i)
+        particles_.sprites[i].image.reset();
+    for (AtlasWrite& w : atlas_writes_)
+        particle_uploads_.push_back(particle_upload(w, std::move(w.image)));
     particle_gpu_.clear();
     std::tie(opaque_particles_, translucent_particles_) =
         particle_gpu_instances(atlas_, particle_items_, particle_gpu_);
@@ -190,19 +179,15 @@ void EntityPass::prepare(const EntityFrameInputs& in) {
     if (has_zombies(world_)) {
         if (!zombie_skin_asked_ && in.particle_resources != nullptr) {
             zombie_skin_asked_ = true;
-            resources::ImageRequest request;
-            // Any other size is refused from the file's header, before a decode.
-            request.accept = zombie_skin_size;
             in.particle_resources->load_texture("minecraft:entity/zombie/zombie",
-                                                std::move(request), zombie_skin_load_.to);
+                                                zombie_texture_request(), zombie_skin_load_.to);
         }
         if (const auto answer = zombie_skin_load_.answers.try_take())
-            if (answer->image && zombie_skin_size(answer->image->width, answer->image->height))
-                if (const auto layer = resources::allocate_skin_layer(skins_, zombie_kind)) {
-                    players_.upload_skin_layer(*layer, answer->image->pixels);
-                    zombie_skin_ = *layer;
-                }
-        // Without its texture a zombie still shows, in the default skin.
+            if (const auto layer = resources::allocate_skin_layer(skins_, zombie_kind)) {
+                players_.upload_skin_layer(*layer, zombie_skin_pixels(*answer));
+                zombie_skin_ = *layer;
+            }
+        // Until its texture's load answers a zombie shows in the default skin.
         const std::uint32_t layer =
             zombie_skin_ ? *zombie_skin_ : skin_choice(&skins_, {}, true).layer;
         collect_zombies(world_, pin, layer, players_.wide);

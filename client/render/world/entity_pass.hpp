@@ -122,8 +122,9 @@ public:
 
     RenderObjects& objects_store() { return world_; }
     ParticleSystem& particles() { return particles_; }
-    // The skin layer zombies are drawn with once their texture has arrived;
-    // none while they wear the default skin.
+    // The skin layer zombies are drawn with once their texture's load has
+    // answered (the missing texture when it cannot be used); none while they
+    // wear the default skin.
     std::optional<std::uint32_t> zombie_skin_layer() const { return zombie_skin_; }
 
 private:

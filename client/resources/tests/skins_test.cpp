@@ -113,6 +113,41 @@ TEST(Skins, OnlyTheTwoLayoutsAreAccepted) {
     EXPECT_FALSE(decode_png_rgba8(testing::to_bytes(testing::png_header_only(900000, 900000))));
 }
 
+// A pack's skin texture of either layout at a power-of-two scale is fitted
+// to the very layer its 64-wide form gives (the old layout converted as a
+// downloaded skin's is); any other size gives none.
+TEST(Skins, APacksSkinTextureOfAnyScaleGivesTheLayerOfItsSmallForm) {
+    const auto scaled = [](std::uint32_t w, std::uint32_t h, std::uint32_t k) {
+        const std::string small = patterned(w, h, 200);
+        RgbaImage out{w * k, h * k, {}};
+        for (std::uint32_t y = 0; y < h * k; ++y)
+            for (std::uint32_t x = 0; x < w * k; ++x) {
+                const std::size_t from = (std::size_t{y / k} * w + x / k) * 4;
+                out.pixels.insert(out.pixels.end(), small.begin() + from, small.begin() + from + 4);
+            }
+        return out;
+    };
+    const std::vector<std::uint8_t> modern = scaled(64, 64, 1).pixels;
+    const auto legacy = decode(testing::write_png(64, 32, patterned(64, 32, 200)));
+    ASSERT_TRUE(legacy);
+    for (const std::uint32_t k : {1u, 2u, 8u})
+        for (const std::uint32_t h : {64u, 32u}) {
+            const auto fitted = fit_skin_image(scaled(64, h, k));
+            ASSERT_TRUE(fitted) << k << " × " << h;
+            EXPECT_EQ((std::array{fitted->width, fitted->height}), (std::array{64u, 64u}));
+            EXPECT_TRUE(fitted->pixels == (h == 64 ? modern : *legacy)) << k << " × " << h;
+        }
+    const struct {
+        std::uint32_t w, h;
+        bool taken;
+    } sizes[] = {{64, 64, true},   {64, 32, true},   {4096, 4096, true}, {4096, 2048, true},
+                 {32, 32, false},  {32, 16, false},  {96, 96, false},    {192, 192, false},
+                 {128, 96, false}, {64, 128, false}, {128, 32, false},   {0, 0, false}};
+    for (const auto& size : sizes)
+        EXPECT_EQ(skin_size_taken(size.w, size.h), size.taken) << size.w << " × " << size.h;
+    EXPECT_FALSE(fit_skin_image(scaled(96, 96, 1)));
+}
+
 TEST(Skins, DefaultSkinOfAUuid) {
     struct Case {
         std::uint64_t most, least;

@@ -112,19 +112,21 @@ void expect_frames_under(const std::vector<std::string>& seconds, double later_m
     }
 }
 
+// The flames' orange.
+bool flame_coloured(int r, int g, int b) {
+    return r > 220 && g > 90 && g < 200 && b < 90;
+}
+
 TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
     quenk_testing::ScriptServer server("game_server.py", scene_server_args);
     ASSERT_NE(server.port(), 0);
-    // The stand-in jar has the particle textures but not their definitions:
-    // a pack gives the flame's.
     const fs::path pack = server.dir() / "pack.zip";
     {
         resources::testing::ZipWriter zip = scene_pack();
-        zip.add("assets/minecraft/particles/flame.json", R"({"textures": ["flame"]})");
-        // Nor item models: each carried item gets a flat model of one colour
-        // that nothing else in the scene has.
+        // Each carried item gets a flat model of one colour that nothing else
+        // in the scene has.
         const struct {
             const char* name;
             std::uint8_t r, g, b;
@@ -169,9 +171,9 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
         // The empty hand's bare arm, skin coloured, in the lower right.
         arm += x > shot->width * 2 / 3 && y > shot->height * 2 / 3 && r > 170 && r - g > 15 &&
                g - b > 15 && b > 110;
-        // The default skins' teal shirt; the flames' orange.
+        // The default skins' teal shirt.
         shirt += r < 60 && g > 130 && b > 130 && std::abs(g - b) < 40;
-        flame += r > 220 && g > 90 && g < 200 && b < 90;
+        flame += flame_coloured(r, g, b);
         // The items under the scene's light: only their brightness changes.
         sword += r > 80 && b > 80 && g < 30 && std::abs(r - b) < 30;
         torch += r > 80 && g < 30 && b < 30;
@@ -293,6 +295,40 @@ TEST(ClientEntities, AFontPackAtEightTimesDrawsTheTextsAsTheGamesOwn) {
     // The chat, in the lower left, left of the dropped stack.
     const std::size_t h = own->height, w = own->width;
     EXPECT_EQ(differing_pixels(*own, *scaled, 0, h * 7 / 10, w * 3 / 10, h * 17 / 20), 0);
+}
+
+// A pack an artist draws at a higher resolution: the zombie's texture at 4
+// times its size and the flame's at 8 times. Both show, as they do at
+// their own sizes.
+TEST(ClientEntities, AZombieAndFlamesOfAHighResolutionPackShow) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server("game_server.py", scene_server_args);
+    ASSERT_NE(server.port(), 0);
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack": {"pack_format": 64, "description": "deneme"}})");
+    zip.add("assets/minecraft/textures/entity/zombie/zombie.png",
+            resources::testing::solid_png(256, 256, 10, 10, 230));
+    zip.add("assets/minecraft/particles/flame.json", R"({"textures": ["flame"]})");
+    zip.add("assets/minecraft/textures/particle/flame.png",
+            resources::testing::solid_png(64, 64, 240, 150, 40));
+    std::optional<platform::os::Process> client;
+    ASSERT_NO_FATAL_FAILURE(start_logged_client(server, zip, client));
+    const auto shot = screenshot(server.dir() / "shot.png",
+                                 fmt::format("{}/high-resolution-entities.png", QUENK_PICTURE_DIR));
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
+    auto status = client->wait_for(20s);
+    ASSERT_TRUE(status && *status) << "the client did not close";
+    EXPECT_EQ((*status)->code, 0);
+    int zombie = 0, flame = 0;
+    for (std::size_t i = 0; i + 3 < shot->pixels.size(); i += 4) {
+        const int r = shot->pixels[i], g = shot->pixels[i + 1], b = shot->pixels[i + 2];
+        zombie += b > 80 && r < 30 && g < 30;
+        flame += r > 220 && g > 90 && g < 200 && b < 90;
+    }
+    EXPECT_GT(zombie, 150) << "no zombie in its texture's blue";
+    EXPECT_GT(flame, 150) << "no flames";
 }
 
 // What the client may hold at its peak. A sanitized build's own shadow and
@@ -526,5 +562,34 @@ TEST_P(ClientHeavyStacks, DrawTheMissingModelPastTheStackBudget) {
 
 INSTANTIATE_TEST_SUITE_P(Packs, ClientHeavyStacks, ::testing::ValuesIn(heavy_stacks()),
                          [](const auto& test) { return test.param.name; });
+
+// On the defaults, with no pack at all, the flames over the chest draw from
+// the jar's own particle definitions. The chest stands in the view's right
+// quarter, which alone counts: the armor stand's torch and a player's shirt,
+// orange too, stand left of it.
+TEST(ClientEntities, TheDefaultsShowTheFlamesByTheChest) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server("game_server.py", scene_server_args);
+    ASSERT_NE(server.port(), 0);
+    auto client = platform::os::Process::spawn(client_tests::client_command(
+        server.dir(), server.port(), {"--ayarlar-yok", "--senaryo", "bekle:4"}));
+    ASSERT_TRUE(client) << client.error().display();
+    std::string out;
+    ASSERT_NO_FATAL_FAILURE(
+        client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out));
+    const auto shot = screenshot(server.dir() / "shot.png",
+                                 fmt::format("{}/defaults-flames.png", QUENK_PICTURE_DIR));
+    ASSERT_TRUE(shot);
+    int flame = 0;
+    for (std::size_t i = 0; i + 3 < shot->pixels.size(); i += 4)
+        flame += (i / 4) % shot->width >= shot->width * 3 / 4 &&
+                 flame_coloured(shot->pixels[i], shot->pixels[i + 1], shot->pixels[i + 2]);
+    EXPECT_GT(flame, 150) << "no flames by the chest";
+    ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
+    auto status = client->wait_for(20s);
+    ASSERT_TRUE(status && *status) << "the client did not close";
+    EXPECT_EQ((*status)->code, 0) << client_tests::read_all(server.dir() / "client.txt");
+}
 
 }  // namespace

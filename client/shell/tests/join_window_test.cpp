@@ -945,9 +945,10 @@ TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
 }
 
 // A pack's inventory background at 8 times the jar's size (2048 x 2048, one
-// colour) has no room in the GUI atlas at its size: the inventory window
-// shows that colour where its background is, drawn smaller, not the missing
-// texture, and the console says so once.
+// colour) is kept in the GUI atlas at the size the window's GUI scale draws
+// it (768 x 768 at scale 3): the inventory window shows that colour where
+// its background is, drawn smaller, not the missing texture, and as it
+// loses nothing on screen the console says nothing of it.
 TEST(ClientMenus, ALargePacksInventoryBackgroundIsDrawnSmaller) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
@@ -979,11 +980,7 @@ TEST(ClientMenus, ALargePacksInventoryBackgroundIsDrawnSmaller) {
     EXPECT_GT(background(*shot), 11000) << "not the pack's background\n" << client.story();
     EXPECT_EQ(client.close(), 0) << client.story();
     const std::string console = read_all(client.console);
-    const std::string said = "Arayüz dokuları atlasa kendi boyutlarında sığmıyor";
-    const auto first = console.find(said);
-    EXPECT_NE(first, std::string::npos) << console;
-    EXPECT_EQ(console.find(said, first + 1), std::string::npos) << console;
-    EXPECT_NE(console.find("container/inventory.png: 2048 × 2048 yerine"), std::string::npos)
+    EXPECT_EQ(console.find("Arayüz dokuları atlasa kendi boyutlarında sığmıyor"), std::string::npos)
         << console;
 }
 
@@ -1343,6 +1340,99 @@ TEST(ClientPacks, EveryTextureAtEightTimesItsSizeDrawsTheWorldAndClosesUnderOneG
     const std::string console = read_all(client.console);
     EXPECT_EQ(console.find("Hata:"), std::string::npos) << console;
     EXPECT_EQ(client.close(), 0) << client.story();
+}
+
+}  // namespace
+
+namespace {
+
+// The jar's GUI images and font pages scaled up `factor` times by nearest
+// neighbour, as an artist makes a pack of more texels from them.
+fs::path nearest_gui_pack(const fs::path& dir, std::uint32_t factor) {
+    auto layers = resources::build_resource_layers({QUENK_STANDIN_JAR, {}, std::nullopt, nullptr});
+    if (!layers) return {};
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack":{"pack_format":88,"description":"8x"}})");
+    for (const char* textures : {"assets/minecraft/textures/gui", "assets/minecraft/textures/font"})
+        for (const std::string& path : layers->list_dir(textures, ".png")) {
+            const auto file = layers->read(path);
+            if (!file || !*file) return {};
+            const auto image = resources::decode_png_rgba8(**file);
+            if (!image) return {};
+            const std::uint32_t w = image->width * factor, h = image->height * factor;
+            std::string samples(std::size_t{w} * h * 4, '\0');
+            for (std::uint32_t y = 0; y < h; ++y)
+                for (std::uint32_t x = 0; x < w; ++x)
+                    std::memcpy(
+                        &samples[(std::size_t{y} * w + x) * 4],
+                        &image->pixels[(std::size_t{y / factor} * image->width + x / factor) * 4],
+                        4);
+            zip.add(path, resources::testing::write_png(w, h, samples), true);
+        }
+    const fs::path pack = dir / "x8-gui.zip";
+    resources::testing::write_file(pack, zip.finish());
+    return pack;
+}
+
+// The inventory screen's panel, 176 x 166 GUI pixels in the middle of the
+// 1280 x 720 window at GUI scale 3.
+constexpr std::uint32_t panel_x0 = 375, panel_y0 = 111, panel_x1 = 903, panel_y1 = 609;
+
+int panel_differences(const Shot& a, const Shot& b) {
+    int n = 0;
+    for (std::uint32_t y = panel_y0; y < panel_y1; ++y)
+        for (std::uint32_t x = panel_x0; x < panel_x1; ++x) {
+            const Pixel p = a.at(x, a.top + y), q = b.at(x, b.top + y);
+            n += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    return n;
+}
+
+// A pack of the jar's own GUI images at eight times their size draws the
+// inventory screen with the jar's pixels: no sprite of the GUI atlas is
+// kept smaller than the window's scale draws it.
+TEST(ClientPacks, TheJarsGuiImagesAtEightTimesTheirSizeDrawTheInventoryAsTheJarDoes) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    const resources::testing::TempDir dir;
+    const fs::path pack = nearest_gui_pack(dir.path(), 8);
+    ASSERT_FALSE(pack.empty());
+    const auto panel_grey = [](const Shot& s) {
+        return count_pixels(s, panel_x0, panel_y0, panel_x1, panel_y1,
+                            [](const Pixel& p) { return p.r == 198 && p.g == 198 && p.b == 198; });
+    };
+    std::optional<Shot> jar;
+    for (const bool with_pack : {false, true}) {
+        SCOPED_TRACE(with_pack ? "the pack" : "the jar");
+        quenk_testing::ScriptServer server(
+            "game_server.py", {"--port", "0", "--play-seconds", "60", "--lifetime", "90",
+                               "--keep-alive", "0.5", "--inventory"});
+        ASSERT_NE(server.port(), 0);
+        std::vector<std::string> args{"--senaryo", "bekle:3;tus:i;bekle:60"};
+        if (with_pack) args.insert(args.begin(), {"--paket", pack.string()});
+        RunningClient client(server, args);
+        ASSERT_TRUE(client.process);
+        ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:i")) << client.story();
+        // The pack's images reach the GPU over a few frames, within their
+        // allowance: its shot is the first that matches the jar's.
+        const auto shot = client.shot_until(
+            server.dir(),
+            fmt::format("{}/inventory-{}.png", QUENK_PICTURE_DIR, with_pack ? "x8" : "jar"),
+            [&](const Shot& s) {
+                return panel_grey(s) > 50000 && (!jar || panel_differences(*jar, s) == 0);
+            });
+        ASSERT_TRUE(shot) << client.story();
+        ASSERT_GT(panel_grey(*shot), 50000) << "no inventory screen\n" << client.story();
+        if (jar) {
+            EXPECT_EQ(panel_differences(*jar, *shot), 0) << client.story();
+            const std::string console = read_all(client.console);
+            EXPECT_EQ(console.find("atlasa kendi boyutlarında sığmıyor"), std::string::npos)
+                << console;
+        } else {
+            jar = shot;
+        }
+        EXPECT_EQ(client.close(), 0) << client.story();
+    }
 }
 
 }  // namespace

@@ -50,9 +50,19 @@ TEST(UploadAllowance, TheFramesTimeClosesItAndANewFrameOpensIt) {
     a.start_frame();
     EXPECT_TRUE(a.open());
     EXPECT_EQ(a.spent_bytes(), 0u);
-    { const UploadAllowance::Piece piece(a, 64); }
+    using Clock = UploadAllowance::Clock;
+    const Clock::time_point before = Clock::now();
+    {
+        const UploadAllowance::Piece piece(a, 64);
+        // The piece lasts until the clock has moved on, however coarse it is.
+        const Clock::time_point started = Clock::now();
+        while (Clock::now() == started) {
+        }
+    }
+    const Clock::duration around = Clock::now() - before;
     EXPECT_EQ(a.spent_bytes(), 64u);
     EXPECT_GT(a.spent_time(), 0s);
+    EXPECT_LE(a.spent_time(), around);
 }
 
 }  // namespace

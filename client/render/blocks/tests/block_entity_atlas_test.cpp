@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace client::render {
 namespace {
 
@@ -154,6 +156,22 @@ TEST(BlockEntityAtlas, TheWorkersDecodeAFewLargeTexturesAtOnce) {
     for (std::size_t i = 0; i < names.size(); ++i)
         images.push_back(load_block_entity_texture(workers.layers(0), names[i]));
     EXPECT_EQ(pack_block_entity_atlas(std::move(images)).pixels, atlas.pixels);
+}
+
+// A decode that throws while it holds its bytes gives them back: the room
+// is there for the next image, the largest one included.
+TEST(BlockEntityAtlas, ADecodeThatThrowsLeavesTheGate) {
+    DecodeGate gate(8);
+    const auto decode = [&](std::uint64_t bytes) {
+        const DecodeGate::Pass pass(gate, bytes);
+        EXPECT_EQ(gate.held(), bytes);
+        throw std::runtime_error("decode");
+    };
+    EXPECT_THROW(decode(5), std::runtime_error);
+    ASSERT_EQ(gate.held(), 0u);
+    EXPECT_THROW(decode(8), std::runtime_error);
+    EXPECT_EQ(gate.held(), 0u);
+    EXPECT_EQ(gate.peak(), 8u);
 }
 
 TEST(BlockEntityAtlas, DyeColours) {

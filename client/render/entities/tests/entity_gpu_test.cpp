@@ -2,8 +2,8 @@
 // software rasteriser under the validation layer): a frame of block
 // entities, an armor stand, a player and a tracer over a cleared target,
 // the second frame baking nothing anew, every buffer that grows with what
-// the server sends held to the device's limits, and item textures of any
-// size or number drawn on their faces.
+// the server sends held to the device's limits, item textures of any
+// number drawn on their faces, and the zombie's texture of any scale.
 
 #include "client-net/messages.hpp"
 #include "client/render/entities/entity_drawing.hpp"
@@ -11,6 +11,7 @@
 #include "client/render/entities/player_renderer.hpp"
 #include "client/render/entities/tests/entity_fixture.hpp"
 #include "client/render/entities/tracer_renderer.hpp"
+#include "client/resources/tests/fixtures.hpp"
 #include "platform/gpu/tests/gpu_fixture.hpp"
 
 #include <fmt/format.h>
@@ -387,10 +388,11 @@ bool sky(int r, int g, int b) {
     return r == 120 && g == 167 && b == 255;
 }
 
-// A texture of 2048 × 2048 would fill the item atlas alone; it is written
-// smaller, still mapped whole on its face, and the small textures written
-// after it find room.
-TEST_F(EntityGpu, ALargeItemTextureLeavesRoomForTheOthers) {
+// The item roads' loads fit every texture to item_texture_side on the
+// loader's workers. One larger that reaches the entity road all the same is
+// not fitted on the frame's thread: it draws the missing texture, and the
+// textures written after it draw their own.
+TEST_F(EntityGpu, ATextureLargerThanTheLoadsKeepDrawsTheMissingTexture) {
     EntityRenderer entities =
         must(EntityRenderer::create(device, {gpu::TextureFormat::Rgba8Unorm, nullptr, nullptr,
                                              nullptr, nullptr, nullptr, nullptr}));
@@ -408,13 +410,15 @@ TEST_F(EntityGpu, ALargeItemTextureLeavesRoomForTheOthers) {
     ASSERT_EQ(entities.prepare(projection(), &items, list), 1u);
     const auto px = frame([&](gpu::RenderPass& pass) { entities.draw(pass, 0); });
 
+    const auto [magentas, large_all] = count_within(px, -0.6f, -0.3f, -0.05f, 0.3f, magenta);
+    EXPECT_GT(magentas, large_all / 3);
+    EXPECT_EQ(count_within(px, -0.6f, -0.3f, -0.05f, 0.3f, green).first, 0u);
+    EXPECT_EQ(count_within(px, -0.6f, -0.3f, -0.05f, 0.3f, blue).first, 0u);
     const struct {
         const char* what;
         float x0, x1;
         bool (*is)(int, int, int);
-    } faces[] = {{"the large texture's left half", -0.6f, -0.325f, green},
-                 {"the large texture's right half", -0.325f, -0.05f, blue},
-                 {"the red texture", 0.05f, 0.3f, red},
+    } faces[] = {{"the red texture", 0.05f, 0.3f, red},
                  {"the yellow texture", 0.35f, 0.6f, yellow}};
     for (const auto& face : faces) {
         const auto [n, all] = count_within(px, face.x0, -0.3f, face.x1, 0.3f, face.is);
@@ -457,7 +461,7 @@ TEST_F(EntityGpu, ItemTexturesPastTheAtlasDrawTheMissingTextureSaidOnce) {
         must(EntityRenderer::create(device, {gpu::TextureFormat::Rgba8Unorm, nullptr, nullptr,
                                              nullptr, nullptr, nullptr, nullptr, 2048}));
     ImageItems items;
-    const auto image = halves(300, 300, {0, 200, 0}, {0, 200, 0});
+    const auto image = halves(256, 256, {0, 200, 0}, {0, 200, 0});
     // Nine by eight cells, each a face of a texture of its own.
     constexpr std::size_t columns = 9, rows = 8;
     const auto cell = [&](std::size_t i) {
@@ -677,6 +681,86 @@ TEST_F(EntityGpu, ALargeItemTextureIsWrittenOverFramesWithinTheAllowance) {
     EXPECT_EQ(drawn, 2u);
     expect_crisp_quarters(frame([&](gpu::RenderPass& pass) { entities.draw(pass, 0); }),
                           "written over frames");
+}
+
+// One file, read by the path it is asked for; none without bytes.
+struct OneFile final : resources::ResourceReader {
+    std::string bytes;
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
+        std::string_view) const override {
+        if (bytes.empty()) return std::nullopt;
+        return resources::testing::to_bytes(bytes);
+    }
+};
+
+// A zombie texture of `w` × `h` texels, each of a colour of its own (none
+// of them the missing texture's), drawn `scale` times larger by nearest
+// neighbour, as a pack of that scale holds it.
+std::string zombie_png(std::uint32_t w, std::uint32_t h, std::uint32_t scale) {
+    std::string samples;
+    for (std::uint32_t y = 0; y < h * scale; ++y)
+        for (std::uint32_t x = 0; x < w * scale; ++x) {
+            const std::uint32_t u = x / scale, v = y / scale;
+            samples.push_back(static_cast<char>(u * 4));
+            samples.push_back(static_cast<char>(64 + v * 2));
+            samples.push_back(static_cast<char>((u + v) % 64));
+            samples.push_back(static_cast<char>(255));
+        }
+    return resources::testing::write_png(w * scale, h * scale, samples);
+}
+
+// The zombie texture at 4 times its size draws the very pixels of the
+// 64 x 64 one, fitted on the loader's worker; one that cannot be used draws
+// the missing texture, never the skin its layer held before.
+TEST_F(EntityGpu, AZombieTextureOfAnyScaleIsDrawnAndAnUnusableOneIsTheMissingTexture) {
+    std::vector<std::uint8_t> skins(82u * 64 * 64 * 4, 200);
+    PlayerRenderer players =
+        must(PlayerRenderer::create(device, gpu::TextureFormat::Rgba8Unorm, skins));
+    RenderObjects world = init_render_objects(nullptr);
+    client_net::net_event::EntityAdded zombie;
+    zombie.id = 1;
+    zombie.look = client_net::entity_look::Generic{std::string(zombie_kind)};
+    zombie.position.y = -1;
+    zombie.position.z = -3;
+    add_entity(world, zombie, t0);
+    PlayerFrameInputs pin;
+    pin.now = t0;
+    const auto drawn = [&](const std::string& png) {
+        OneFile file;
+        file.bytes = png;
+        const std::uint32_t layer = resources::default_skin_count;
+        players.upload_skin_layer(
+            layer, zombie_skin_pixels(resources::load_image(file, zombie_texture_request())));
+        players.wide.clear();
+        collect_zombies(world, pin, layer, players.wide);
+        players.prepare(projection(), {});
+        return frame([&](gpu::RenderPass& pass) { players.draw_players(pass); });
+    };
+    // The missing texture's texels, and those of any other colour with green
+    // in it (the grey the layer held, or the texture's own).
+    const auto counts = [](const std::vector<std::uint8_t>& px) {
+        std::size_t magentas = 0, others = 0;
+        for (std::size_t i = 0; i < px.size(); i += 4) {
+            const int r = px[i], g = px[i + 1], b = px[i + 2];
+            if (sky(r, g, b)) continue;
+            magentas += magenta(r, g, b);
+            others += g > 60;
+        }
+        return std::pair{magentas, others};
+    };
+    const auto own = drawn(zombie_png(64, 64, 1));
+    EXPECT_GT(non_sky(own, 0, size), 500u);
+    EXPECT_EQ(counts(own).first, 0u);
+    EXPECT_TRUE(drawn(zombie_png(64, 64, 4)) == own) << "the texture at 4 times";
+    EXPECT_EQ(counts(drawn(zombie_png(64, 32, 8))).first, 0u) << "the old layout at 8 times";
+
+    const std::string unusable[] = {zombie_png(100, 100, 1), zombie_png(64, 48, 1),
+                                    zombie_png(16, 16, 2), "not a png", ""};
+    for (const std::string& png : unusable) {
+        const auto [magentas, others] = counts(drawn(png));
+        EXPECT_GT(magentas, 100u) << png.size();
+        EXPECT_EQ(others, 0u) << png.size();
+    }
 }
 
 TEST_F(EntityGpu, BuffersGrowByPowersOfTwoWithinTheDeviceLimits) {

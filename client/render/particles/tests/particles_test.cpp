@@ -1,4 +1,5 @@
 #include "client/render/particles/particles.hpp"
+#include "client/render/particles/tests/sprite_files.hpp"
 #include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -317,7 +318,7 @@ TEST(Particles, ASpriteIsDrawnOnceItsLoadArrivesAndAFailedOneNever) {
     ASSERT_EQ(res.held.size(), 3u);
     for (const auto& [request, to] : res.held) {
         EXPECT_TRUE(request.first_frame) << request.path;
-        EXPECT_EQ(request.max_side, particle_sprite_max_side);
+        EXPECT_TRUE(request.shape) << request.path;
         EXPECT_EQ(system.sprites.at(request.tag).name, request.path);
     }
     tick_particles(system, t0, nullptr, {}, context);
@@ -344,7 +345,7 @@ TEST(Particles, ASpriteIsDrawnOnceItsLoadArrivesAndAFailedOneNever) {
     res.answer(0, resources::ImageOutcome::Loaded);
     EXPECT_EQ(drawn(), 1u);
     ASSERT_EQ(writes.size(), 1u);
-    EXPECT_EQ(writes[0].image, system.sprites[0].image.get());
+    EXPECT_EQ(writes[0].image, system.sprites[0].image);
 
     // The smoke's first sprite fails: it stays undrawn, and the one after it
     // is placed all the same.
@@ -427,6 +428,52 @@ TEST(ParticleAtlas, ATextureWithoutRoomIsDrawnSmaller) {
               "Uyarı: parçacık dokusu minecraft:particle/large (512 × 512) 1024 × 1024 parçacık "
               "atlasına kendi boyutunda sığmıyor; 32 × 32 boyutunda çiziliyor, sığmayan "
               "sonrakiler de küçültülerek.\n");
+}
+
+// The particle road's loads halve a sprite to the side a particle texture
+// keeps on the worker, within the bound of every late image, and the frame
+// places what arrives as it is, saying once that it is drawn smaller.
+TEST(ParticleAtlas, SpritesArriveHalvedToTheTextureSide) {
+    testing::SpriteFiles reader;
+    reader.files["small.png"] = resources::testing::solid_png(16, 16, 1, 2, 3);
+    reader.files["large.png"] = resources::testing::solid_png(64, 64, 4, 5, 6);
+    reader.files["tall.png"] = resources::testing::solid_png(40, 80, 7, 8, 9);
+    reader.files["huge.png"] = resources::testing::png_header_only(4096, 4097);
+    ParticleSystem system = new_particle_system(1);
+    const std::pair<const char*, std::array<std::uint32_t, 2>> cases[] = {
+        {"small.png", {16, 16}}, {"large.png", {32, 32}}, {"tall.png", {10, 20}}};
+    for (const auto& [path, size] : cases) {
+        resources::ImageRequest request =
+            particle_sprite_request(static_cast<std::uint32_t>(system.sprites.size()));
+        request.path = path;
+        system.sprites.push_back({path, nullptr, true});
+        (void)system.sprite_loads.to.send(resources::load_image(reader, request));
+    }
+    take_particle_sprites(system);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        ASSERT_NE(system.sprites[i].image, nullptr) << cases[i].first;
+        EXPECT_EQ((std::array{system.sprites[i].image->width, system.sprites[i].image->height}),
+                  cases[i].second)
+            << cases[i].first;
+    }
+    resources::ImageRequest huge = particle_sprite_request(0);
+    huge.path = "huge.png";
+    const resources::LoadedImage refused = resources::load_image(reader, huge);
+    ASSERT_TRUE(refused.decode_error);
+    EXPECT_EQ(refused.decode_error->kind, resources::PngError::Kind::TooLarge);
+
+    ParticleAtlas atlas;
+    const resources::testing::CapturedFile warnings;
+    atlas.warnings = warnings.file;
+    std::vector<AtlasWrite> writes;
+    place_particle_textures(atlas, system.sprites, writes);
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[1].image, system.sprites[1].image);  // no copy on the frame's thread
+    EXPECT_EQ((std::array{writes[1].width, writes[1].height}), (std::array{32u, 32u}));
+    EXPECT_EQ(warnings.text(),
+              "Uyarı: parçacık dokusu large.png (64 × 64) 1024 × 1024 parçacık atlasına kendi "
+              "boyutunda sığmıyor; 32 × 32 boyutunda çiziliyor, sığmayan sonrakiler de "
+              "küçültülerek.\n");
 }
 
 TEST(ParticleAtlas, RowsAndQuarters) {

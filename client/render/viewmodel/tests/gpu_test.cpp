@@ -60,8 +60,8 @@ GenBlock base_block() {
     return b;
 }
 
-BlockImage texture_of(const GenBlock& block) {
-    BlockImage image(size, size);
+BlockImage texture_of(const GenBlock& block, std::uint32_t width = size) {
+    BlockImage image(width, size);
     testing::write_viewmodel_block(image, block);
     for (std::uint32_t y = 0; y < 8; ++y)
         for (std::uint32_t x = 0; x < 8; ++x) {
@@ -69,6 +69,22 @@ BlockImage texture_of(const GenBlock& block) {
             image.set(x, skin_y + y, std::uint32_t(c[0] << 16 | c[1] << 8 | c[2]));
         }
     return image;
+}
+
+// The elements showing the faces of the block on a texture `width` wide.
+std::string elements_of(const GenBlock& block, const std::vector<std::uint32_t>& faces,
+                        std::uint32_t width = size) {
+    std::string elements;
+    const double across = width / 16.0, down = size / 16.0;
+    for (const std::uint32_t f : faces) {
+        const auto at = testing::carrier_pixel(block, f);
+        // A carrier box too small to see: the block places the face.
+        elements += fmt::format(
+            R"({}{{"from":[8,8,8],"to":[8.01,8.01,8.01],"faces":{{"north":{{"uv":[{},{},{},{}],"texture":"#skin","tintindex":0}}}}}})",
+            elements.empty() ? "" : ",", (at[0] + 0.25) / across, (at[1] + 0.25) / down,
+            (at[0] + 0.75) / across, (at[1] + 0.75) / down);
+    }
+    return elements;
 }
 
 // Items "weapons:gun_<i>", the i-th showing the faces faces[i] of the one
@@ -81,17 +97,9 @@ items::testing::MemorySource pack_of(const GenBlock& block,
     pack.files["assets/weapons/textures/item/gun.png"] = resources::testing::write_png(
         size, size, std::string(image.pixels.begin(), image.pixels.end()));
     for (std::size_t i = 0; i < faces.size(); ++i) {
-        std::string elements;
-        for (const std::uint32_t f : faces[i]) {
-            const auto at = testing::carrier_pixel(block, f);
-            // A carrier box too small to see: the block places the face.
-            elements += fmt::format(
-                R"({}{{"from":[8,8,8],"to":[8.01,8.01,8.01],"faces":{{"north":{{"uv":[{},{},{},{}],"texture":"#skin","tintindex":0}}}}}})",
-                elements.empty() ? "" : ",", (at[0] + 0.25) / 16, (at[1] + 0.25) / 16,
-                (at[0] + 0.75) / 16, (at[1] + 0.75) / 16);
-        }
         pack.model(fmt::format("weapons:item/gun_{}", i),
-                   R"({"textures":{"skin":"weapons:item/gun"},"elements":[)" + elements + "]}");
+                   R"({"textures":{"skin":"weapons:item/gun"},"elements":[)" +
+                       elements_of(block, faces[i]) + "]}");
         pack.files[fmt::format("assets/weapons/items/gun_{}.json", i)] = fmt::format(
             R"({{"model":{{"type":"model","model":"weapons:item/gun_{}","tints":[{{"type":"custom_model_data","index":0,"default":16777215}}]}},"swap_animation_scale":0}})",
             i);
@@ -643,6 +651,36 @@ TEST_F(ViewModelGpu, FacesThatDoNotResolveCostNothing) {
         EXPECT_EQ(magenta(pixels), 0u);
     }
     EXPECT_TRUE(lines.empty());
+}
+
+// A weapon texture wider than the device takes (within what a pack's
+// image may decode to) is left out with one warning, and the weapon drawn
+// with it is not shown; the set-up ends and the other weapons draw.
+TEST_F(ViewModelGpu, ATextureWiderThanTheDeviceTakesIsLeftOutWithOneWarning) {
+    GenBlock block = base_block();
+    block.faces = {square_face(0.5)};
+    auto pack = pack_of(block, {{0}, {0}});
+    const std::uint32_t limit = device.limits().max_texture_dimension_2d;
+    const BlockImage wide = texture_of(block, limit + 1);
+    pack.files["assets/weapons/textures/item/wide.png"] = resources::testing::write_png(
+        wide.width, wide.height, std::string(wide.pixels.begin(), wide.pixels.end()));
+    pack.model("weapons:item/gun_1", R"({"textures":{"skin":"weapons:item/wide"},"elements":[)" +
+                                         elements_of(block, {0}, wide.width) + "]}");
+    std::vector<std::string> lines;
+    items::ModelRefusals refusals([&](std::string_view line) { lines.emplace_back(line); });
+    ViewModelRenderer r = renderer(pack, &refusals);
+    ASSERT_TRUE(r.has_gpu_state());
+
+    for (std::int64_t frame = 0; frame < 2; ++frame) {
+        draw(r, 1, 0x019000, inputs(100 + frame, 0));
+        EXPECT_EQ(r.last_parts(), 0u);
+        EXPECT_TRUE(drawn_box().empty());
+    }
+    draw(r, 0, 0x019000, inputs(102, 0));
+    EXPECT_EQ(r.last_parts(), 1u);
+    EXPECT_FALSE(drawn_box().empty());
+    EXPECT_EQ(lines, (std::vector<std::string>{items::texts::weapon_texture_over_device_limit(
+                         "weapons:item/wide", limit + 1, size, limit)}));
 }
 
 }  // namespace

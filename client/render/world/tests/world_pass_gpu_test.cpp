@@ -3,7 +3,9 @@
 // section origins growing, and the mending of a slab that cannot be made.
 
 #include "client/render/blocks/tests/mesh_fixture.hpp"
+#include "client/render/particles/tests/sprite_files.hpp"
 #include "client/render/world/block_renderer.hpp"
+#include "client/render/world/entity_pass.hpp"
 #include "platform/gpu/tests/gpu_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -262,6 +264,52 @@ TEST_F(WorldPass, ParticlesDrawOverTheSkyAndTheirBufferGrowsOnce) {
     instances.resize(3);
     r->upload_particles(view.camera, none, nullptr, instances, 3, 0);
     EXPECT_EQ(r->particle_capacity(), 65536u);
+}
+
+// A sprite larger than the side a particle texture keeps (a 64 x 64 flame
+// of an 8-times pack) is drawn, and so is the sprite placed after it in the
+// same frame.
+TEST_F(WorldPass, AParticleSpriteLargerThanTheTextureSideIsDrawnAndSoIsTheNext) {
+    auto r = renderer();
+    auto pass = must(EntityPass::create(device, {gpu::TextureFormat::Rgba8Unorm}));
+    testing::SpriteFiles res;
+    res.files["assets/minecraft/textures/particle/large.png"] =
+        resources::testing::solid_png(64, 64, 220, 0, 0);
+    res.files["assets/minecraft/textures/particle/small.png"] =
+        resources::testing::solid_png(8, 8, 0, 0, 220);
+    ParticleSystem& particles = pass->particles();
+    for (const auto& [texture, x] : {std::pair{"minecraft:particle/large", -0.8},
+                                     std::pair{"minecraft:particle/small", 0.8}}) {
+        ParticleSprite sprite;
+        sprite.index = register_particle_sprite(particles, res, texture);
+        Particle p = init_particle_still(particles, {x, 0, 3}, sprite);
+        p.lifetime = 1000;
+        p.size = 0.5f;
+        p.has_physics = false;
+        push_pending(particles, std::move(p));
+    }
+    FrameView view;  // at the origin, looking along +z
+    EntityFrameInputs in;
+    in.particle_resources = &res;
+    for (const auto now : {Clock::time_point{} + 1000s, Clock::time_point{} + 1000s + 50ms}) {
+        in.now = now;
+        pass->prepare(in);
+    }
+    ASSERT_EQ(pass->particle_uploads().size(), 2u);
+    EXPECT_EQ(pass->particle_uploads().front().rows.width, 32u);
+    r->upload_particles(view.camera, pass->particle_uploads(), nullptr, pass->particle_instances(),
+                        pass->opaque_particles(), pass->translucent_particles());
+    EXPECT_TRUE(pass->particle_uploads().empty());
+    const gpu::Texture texture = target(gpu::TextureFormat::Rgba8Unorm);
+    EXPECT_EQ(draw(*r, texture, view).draw_calls, 1u);
+    const std::vector<std::uint8_t> px = read_pixels(texture);
+    std::size_t red = 0, blue = 0;
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        red += px[i] > 200 && px[i + 1] < 20 && px[i + 2] < 20;
+        blue += px[i] < 20 && px[i + 1] < 20 && px[i + 2] > 200;
+    }
+    EXPECT_GT(red, 40u);
+    EXPECT_GT(blue, 40u);
 }
 
 TEST_F(WorldPass, TheLockScreenShowsThePacksTextOnBlack) {

@@ -1,0 +1,80 @@
+// The frame thread's share of a GUI sprite's arrival: a 512x pack's hotbar
+// (5824 x 704, the jar's 182 x 22 scaled 32 times by nearest neighbour),
+// read and decoded on a worker outside the measured time, then taken into
+// the GUI texture registry and queued for the GPU as the frame does once a
+// frame. Counter: the bytes the frame queues.
+
+#include "client/fonts/gui_textures.hpp"
+#include "client/resources/tests/fixtures.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <random>
+
+namespace client::fonts {
+namespace {
+
+const char* const hotbar_path = "assets/minecraft/textures/gui/sprites/hud/hotbar.png";
+
+struct Files final : ResourceReader {
+    std::map<std::string, resources::Bytes, std::less<>> files;
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
+        std::string_view path) const override {
+        const auto it = files.find(path);
+        if (it == files.end()) return std::optional<resources::Bytes>{};
+        return std::optional<resources::Bytes>(it->second);
+    }
+};
+
+// Each of the jar's texels a colour of its own, 32 x 32 pixels of it.
+std::string scaled_hotbar() {
+    constexpr std::uint32_t w = 182, h = 22, scale = 32;
+    std::mt19937 random(7);
+    std::vector<std::uint32_t> texels(std::size_t{w} * h);
+    for (std::uint32_t& t : texels) t = static_cast<std::uint32_t>(random()) | 0xFF000000u;
+    std::string samples(std::size_t{w} * scale * h * scale * 4, '\0');
+    for (std::uint32_t y = 0; y < h * scale; ++y)
+        for (std::uint32_t x = 0; x < w * scale; ++x) {
+            const std::uint32_t t = texels[std::size_t{y / scale} * w + x / scale];
+            char* p = &samples[(std::size_t{y} * w * scale + x) * 4];
+            for (int c = 0; c < 4; ++c) p[c] = static_cast<char>(t >> (8 * c));
+        }
+    return resources::testing::write_png(w * scale, h * scale, samples);
+}
+
+void BM_LargeHotbarSpriteArrives(benchmark::State& state) {
+    Files files;
+    files.files[hotbar_path] = resources::testing::to_bytes(scaled_hotbar());
+    std::uint64_t queued = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto [to_jobs, jobs] = platform::rt::channel<resources::ImageJob>();
+        resources::ImageLoader loader(std::move(to_jobs));
+        auto textures = std::make_unique<GuiTextures>(files, &loader);
+        (void)textures->sprite("hud/hotbar");
+        std::optional<resources::ImageJob> job = jobs.try_take();
+        if (!job) return state.SkipWithError("no load handed over");
+        resources::run_image_job(files, std::move(*job));
+        std::vector<gui::GuiTextureUpload> out;
+        state.ResumeTiming();
+
+        textures->take_uploads(out);
+
+        state.PauseTiming();
+        queued = 0;
+        for (const gui::GuiTextureUpload& u : out) queued += u.pixels.size();
+        out.clear();
+        textures.reset();
+        state.ResumeTiming();
+    }
+    state.counters["queued_MiB"] = static_cast<double>(queued) / (1 << 20);
+}
+// A fixed count: the worker's decode between iterations is far longer than
+// what is measured.
+BENCHMARK(BM_LargeHotbarSpriteArrives)->Iterations(20)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace client::fonts
+
+BENCHMARK_MAIN();
