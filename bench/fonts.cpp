@@ -2,9 +2,9 @@
 // no allocation) and a lookup no font answers, the width of a 100-character
 // styled line and breaking a line of the menu font, the first obfuscated
 // lookup in an outline font (every glyph of the face drawn and bucketed),
-// and 46 item icons made from nothing at GUI scale 3 through the item
-// models. The fonts are the stand-in client jar's (ASCII page, DejaVu Sans
-// for the rest).
+// the glyphs of a 512x pack's ASCII page once it arrived, and 46 item icons
+// made from nothing at GUI scale 3 through the item models. The fonts are
+// the stand-in client jar's (ASCII page, DejaVu Sans for the rest).
 
 #include "bench/allocation_counter.hpp"
 #include "client/fonts/font_glyphs.hpp"
@@ -13,12 +13,14 @@
 #include "client/fonts/menu_font.hpp"
 #include "client/fonts/tests/fixture_files.hpp"
 #include "client/gui/text_measure.hpp"
+#include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "platform/base/text.hpp"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -140,6 +142,69 @@ void BM_FirstObfuscatedLookupOutline(benchmark::State& state) {
     state.counters["pages"] = static_cast<double>(pages);
 }
 BENCHMARK(BM_FirstObfuscatedLookupOutline)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The stand-in jar's ASCII page as a 512x pack draws it: 4096 × 4096,
+// each texel a square of 32 × 32.
+const resources::RgbaImage& page_at_32x() {
+    static const resources::RgbaImage page = [] {
+        resources::RgbaImage out;
+        auto bytes = standin()->read("assets/minecraft/textures/font/ascii.png");
+        if (!bytes || !*bytes) return out;
+        auto small = resources::decode_png_rgba8(**bytes);
+        if (!small) return out;
+        out.width = small->width * 32, out.height = small->height * 32;
+        out.pixels.resize(std::size_t{out.width} * out.height * 4);
+        for (std::uint32_t y = 0; y < out.height; ++y)
+            for (std::uint32_t x = 0; x < out.width; ++x)
+                std::copy_n(&small->pixels[(std::size_t{y / 32} * small->width + x / 32) * 4], 4,
+                            &out.pixels[(std::size_t{y} * out.width + x) * 4]);
+        return out;
+    }();
+    return page;
+}
+
+// That page arriving from the image loader and the 94 printable ASCII
+// glyphs looked up on the main thread, as the first chat line after it
+// does; the worker's part (the road's shaping of the page) is not timed.
+void BM_AsciiGlyphsOfA32xPage(benchmark::State& state) {
+    NEED_STANDIN(state);
+    if (page_at_32x().pixels.empty()) {
+        state.SkipWithError("no ASCII page in the stand-in jar");
+        return;
+    }
+    std::size_t texels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto [to_jobs, jobs] = platform::rt::channel<resources::ImageJob>();
+        resources::ImageLoader loader(std::move(to_jobs));
+        std::optional<FontStore> store(new_font_store());
+        store->loader = &loader;
+        glyph_for_char(*store, *standin(), "minecraft:default", U'!');
+        std::optional<resources::ImageJob> job = jobs.try_take();
+        if (!job) {
+            state.SkipWithError("the page was not asked for");
+            return;
+        }
+        resources::RgbaImage page = page_at_32x();
+        if (job->request.shape) job->request.shape(page, *standin());
+        resources::LoadedImage answer;
+        answer.tag = job->request.tag;
+        answer.outcome = resources::ImageOutcome::Loaded;
+        answer.image = std::make_shared<const resources::RgbaImage>(std::move(page));
+        (void)job->answer.send(std::move(answer));
+        state.ResumeTiming();
+        take_font_pages(*store);
+        for (char32_t c = 0x21; c < 0x7F; ++c)
+            benchmark::DoNotOptimize(glyph_for_char(*store, *standin(), "minecraft:default", c));
+        state.PauseTiming();
+        texels = 0;
+        for (const GlyphUpload& u : store->atlas.uploads) texels += std::size_t{u.w} * u.h;
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["texels_uploaded"] = static_cast<double>(texels);
+}
+BENCHMARK(BM_AsciiGlyphsOfA32xPage)->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 // 46 item icons at GUI scale 3 (48² pixels), from an empty cache: 40 flat
 // items of one generated layer each and 6 cube blocks under the block

@@ -26,6 +26,7 @@ public:
                                       std::uint32_t random) override;
     gui::WhiteTexel white_texel() const override;
     std::uint64_t glyphs_added() const override { return store_.atlas.glyphs_placed; }
+    std::uint64_t pages_arrived() const override { return store_.page_arrivals; }
 
     // Moves the glyph images placed since the last call to the end of `out`.
     void take_uploads(std::vector<gui::GlyphPageWrite>& out);

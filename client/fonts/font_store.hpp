@@ -91,13 +91,21 @@ struct FontStore {
     resources::ImageLoader* loader = nullptr;
     // The pages' loads answer here, tagged by provider number.
     resources::ImageAnswers page_loads;
+    // Pages arrived that take_font_pages() has not yet told of: a lookup
+    // that asks for a page also takes the answers waiting, so that a page
+    // loaded without workers is there at once.
+    bool untold_arrival = false;
+    std::uint64_t page_arrivals = 0;  // the takes that brought pages
 };
 
-// Takes the bitmap pages loaded since the last call; whether any arrived.
-// A character of a page still loading is an empty glyph of no advance that
-// is not kept: the texts laid out meanwhile must be laid out again once
-// its page arrives.
+// Takes the bitmap pages loaded since the last call; whether any arrived
+// since the last call, taken here or by a lookup in between. A character
+// of a page still loading is an empty glyph of no advance that is not
+// kept: the texts laid out meanwhile must be laid out again once its page
+// arrives.
 bool take_font_pages(FontStore& store);
+// Takes the pages loaded, leaving the news of them to take_font_pages().
+void receive_font_pages(FontStore& store);
 
 // An empty store whose atlas holds the missing glyph at (0, 0) and the
 // white block at (0, 9) of page 0.

@@ -1,10 +1,12 @@
 #include "client/fonts/glyph_lookup.hpp"
 
+#include "client/fonts/glyph_fit.hpp"
 #include "client/gui/asset.hpp"
 #include "platform/base/numeric.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace client::fonts {
 
@@ -37,13 +39,21 @@ const RgbaImage* page_image(FontStore& store, std::uint32_t number, const Resour
         resources::ImageRequest request;
         request.path = gui::asset_path(b.file, "textures", "");
         request.memory_limit = gui::image_memory_limit;
+        // The cells are fitted where the page is decoded, to what the glyph
+        // atlas takes and the screens draw.
+        request.shape = [grid = GlyphGrid{b.columns, b.rows, b.height}](RgbaImage& page,
+                                                                        const ResourceReader&) {
+            fit_glyph_page(page, grid,
+                           glyph_page_factor({page.width, page.height}, grid, glyph_fit_gui_scale,
+                                             glyph_page_size));
+        };
         request.tag = number;
         if (store.loader != nullptr)
             store.loader->load(std::move(request), store.page_loads.to, reader);
         else
             resources::run_image_job(reader, {std::move(request), store.page_loads.to});
         // Without workers the page is already there.
-        take_font_pages(store);
+        receive_font_pages(store);
     }
     loading = b.image.loading;
     return b.image.value.get();
@@ -79,9 +89,6 @@ std::optional<FontGlyph> bitmap_glyph(FontStore& store, std::uint32_t number,
     const float top = 7.0f - static_cast<float>(b.ascent);
     const GlyphRect quad{0, static_cast<float>(cell_w) * scale, top,
                          static_cast<float>(cell_h) * scale + top};
-    // A cell larger than a page gets no slot; its pixels are not copied.
-    if (cell_w > glyph_page_size || cell_h > glyph_page_size)
-        return placed(store, {}, cell_w, cell_h, quad, advance);
     std::vector<std::uint8_t> pixels(std::size_t{cell_w} * cell_h * 4, 0);
     for (std::uint32_t j = 0; j < cell_h; ++j)
         for (std::uint32_t i = 0; i < cell_w; ++i) {
@@ -137,6 +144,11 @@ std::vector<char32_t> provider_code_points(const FontStore& store, FontProvider&
 }  // namespace
 
 bool take_font_pages(FontStore& store) {
+    receive_font_pages(store);
+    return std::exchange(store.untold_arrival, false);
+}
+
+void receive_font_pages(FontStore& store) {
     bool any = false;
     while (std::optional<resources::LoadedImage> answer = store.page_loads.answers.try_take()) {
         if (answer->tag >= store.providers.size()) continue;
@@ -147,10 +159,11 @@ bool take_font_pages(FontStore& store) {
             b->image.value = std::move(answer->image);
         any = true;
     }
-    if (!any) return false;
+    if (!any) return;
+    store.untold_arrival = true;
+    ++store.page_arrivals;
     // The characters by width were counted without the pages still loading.
     for (auto& [id, entry] : store.fonts) entry.width_buckets.reset();
-    return true;
 }
 
 std::int32_t width_key_of(float advance) {

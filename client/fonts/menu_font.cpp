@@ -2,6 +2,7 @@
 
 #include "client/fonts/font_store.hpp"
 #include "client/fonts/glyph_atlas.hpp"
+#include "client/fonts/glyph_fit.hpp"
 #include "client/fonts/texts.hpp"
 #include "client/gui/font_provider.hpp"
 #include "client/gui/texts.hpp"
@@ -66,9 +67,12 @@ tl::expected<void, FontError> load_bitmap(gui::MenuFont& font, std::string_view 
     const std::string image_path = gui::asset_path(b.file, "textures", "");
     const std::optional<gui::Bytes> file = TRY(reader.read(image_path));
     if (!file) return {};
-    const gui::DecodedImage image = TRY(gui::load_asset_image(image_path, *file));
+    gui::DecodedImage image = TRY(gui::load_asset_image(image_path, *file));
     if (image.width < cols || image.height < rows.size())
         return tl::unexpected(texts::page_too_small(image_path));
+    // A pack's page of any resolution goes in at the size the menus draw.
+    const GlyphGrid grid{cols, rows.size(), b.height};
+    fit_glyph_page(image, grid, glyph_page_factor({image.width, image.height}, grid));
     const std::uint32_t cell_w = image.width / static_cast<std::uint32_t>(cols);
     const std::uint32_t cell_h = image.height / static_cast<std::uint32_t>(rows.size());
     const gui::AtlasRect at = TRY(

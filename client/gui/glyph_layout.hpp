@@ -50,6 +50,10 @@ public:
     // Counts the glyphs put into the glyph atlas so far: a layout that
     // changes it added glyphs.
     virtual std::uint64_t glyphs_added() const = 0;
+    // Counts the font pages that arrived so far: a text measured before a
+    // change of it may measure otherwise now (a character of a page still
+    // loading measures nothing).
+    virtual std::uint64_t pages_arrived() const { return 0; }
 };
 
 // What every glyph lookup needs; the random state drives obfuscated text.

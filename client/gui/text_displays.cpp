@@ -16,7 +16,10 @@ TextDisplayRequest::~TextDisplayRequest() = default;
 void TextDisplayLayouts::note_texture_stamp(std::uint64_t stamp) {
     if (stamp == texture_stamp_) return;
     texture_stamp_ = stamp;
-    for (Cached& c : cached_) c.glyphs.reset();
+    // The font pages that arrived may change what the lines were measured
+    // with (a character of a page still loading measures nothing), so the
+    // texts are broken into lines again, not only their glyphs placed.
+    cached_.clear();
 }
 
 void TextDisplayLayouts::build(GuiTextState& text, TextureRegistry* registry,

@@ -39,8 +39,8 @@ class TextDisplayLayouts {
 public:
     void build(GuiTextState& text, TextureRegistry* registry,
                std::span<const TextDisplayRequest> requests, std::vector<WorldQuad>& out);
-    // The GUI's textures changed since this stamp: the glyphs are laid out
-    // again, as the name tags are.
+    // The GUI's textures or fonts changed since this stamp: the texts are
+    // laid out again, as the name tags are.
     void note_texture_stamp(std::uint64_t stamp);
     std::uint64_t wraps() const { return wraps_; }
 

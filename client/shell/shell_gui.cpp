@@ -340,6 +340,7 @@ public:
 
     void point_at(ShellGui& gui) { gui_ = &gui; }
     std::uint64_t& seen() { return seen_; }
+    std::uint64_t& pages_seen() { return pages_seen_; }
 
     bool tick() override {
         if (!gui_->screen) return false;
@@ -383,6 +384,7 @@ public:
 private:
     ShellGui* gui_;
     std::uint64_t seen_ = 0;
+    std::uint64_t pages_seen_ = 0;
 };
 
 }  // namespace
@@ -403,6 +405,14 @@ void attach_widget_screen(ShellGui& gui, gui::GuiFrameBuilder& frame) {
     if (view->seen() != gui.screen_changes) {
         view->seen() = gui.screen_changes;
         frame.take_screen_stamp();
+    }
+    // A screen laid out while a font page loaded measured its characters
+    // as nothing: it is laid out again, as for a new GUI size.
+    const std::uint64_t pages =
+        frame.text_state().fonts != nullptr ? frame.text_state().fonts->pages_arrived() : 0;
+    if (view->pages_seen() != pages) {
+        view->pages_seen() = pages;
+        gui.screen->laid_out_width = 0;
     }
 }
 

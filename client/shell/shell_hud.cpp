@@ -47,9 +47,12 @@ tl::expected<std::unique_ptr<GameGuiParts>, gui::GuiError> build_game_gui(
     frame.text_state().language = gui::language_lookup(
         std::make_shared<const gui::TranslationTable>(gui::load_translation_table(*parts->layers)));
     auto hud = std::make_unique<gui::GameHud>(frame.text_state(), &parts->fonts->textures(), now);
-    // Chat lines wrapped while a page loaded measured its characters as
-    // nothing.
-    parts->fonts->on_pages_arrived([state = &hud->state()] { state->chat.needs_rewrap = true; });
+    // Chat lines and the tab list's header and footer wrapped while a page
+    // loaded measured its characters as nothing.
+    parts->fonts->on_pages_arrived([state = &hud->state()] {
+        state->chat.needs_rewrap = true;
+        state->scoreboard.tab_lines.stale = true;
+    });
     parts->game = std::make_unique<gui::GameGui>(frame, *hud);
     frame.set_hud(std::move(hud));
     return parts;

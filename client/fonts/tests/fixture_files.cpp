@@ -2,6 +2,8 @@
 
 #include "client/resources/tests/fixtures.hpp"
 
+#include <fmt/format.h>
+
 #include <fstream>
 #include <sstream>
 
@@ -41,6 +43,54 @@ std::string png_of(std::uint32_t width, std::uint32_t height,
                 samples.push_back(static_cast<char>((c >> shift) & 0xFF));
         }
     return resources::testing::write_png(width, height, samples);
+}
+
+std::uint32_t sheet_texel(std::uint32_t x, std::uint32_t y, std::uint32_t cell_height) {
+    const std::uint32_t cell = y / cell_height == 0 ? x / 8 : ~0u, i = x % 8, j = y % cell_height;
+    if (cell == 0)
+        return i < 5 && (i + 2 * j) % 3 != 0 ? (40 * i + 20) << 24 | (20 * j) << 16 | 0x80FF : 0;
+    if (cell == 2) return 0x00FF00FFu;
+    return 0;
+}
+
+std::string glyph_sheet(std::uint32_t columns, std::uint32_t rows, std::uint32_t cell_height,
+                        std::uint32_t scale) {
+    return png_of(columns * 8 * scale, rows * cell_height * scale,
+                  [&](std::uint32_t x, std::uint32_t y) {
+                      return sheet_texel(x / scale, y / scale, cell_height);
+                  });
+}
+
+std::string sheet_provider(std::string_view file, std::string_view first,
+                           std::uint32_t cell_height) {
+    std::string row = fmt::format("{}bc", first);
+    for (int i = 0; i < 13; ++i) row += "\\u0000";
+    return fmt::format(R"({{"type":"bitmap","file":"{}","height":{},"ascent":{},
+                            "chars":["{}"]}})",
+                       file, cell_height, cell_height == 8 ? 7 : 10, row);
+}
+
+const std::vector<SheetScale> sheet_scales = {
+    {1, 8, U'a', "a", 1},  {4, 8, U'a', "a", 4},  {8, 8, U'a', "a", 4},  {32, 8, U'a', "a", 4},
+    {1, 12, U'ş', "ş", 1}, {4, 12, U'ş', "ş", 4}, {8, 12, U'ş', "ş", 4}, {32, 12, U'ş', "ş", 4},
+};
+
+std::size_t texels_unlike_sheet(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
+                                std::uint32_t height, std::uint32_t kept,
+                                std::uint32_t cell_height) {
+    if (pixels.size() < std::size_t{width} * height * 4) return std::size_t{width} * height;
+    std::size_t differing = 0;
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t want = sheet_texel(x / kept, y / kept, cell_height);
+            const std::uint8_t* got = &pixels[(std::size_t{y} * width + x) * 4];
+            const std::uint32_t alpha = want & 0xFF;
+            const bool same = got[3] == alpha && (alpha == 0 || (got[0] == want >> 24 &&
+                                                                 got[1] == ((want >> 16) & 0xFF) &&
+                                                                 got[2] == ((want >> 8) & 0xFF)));
+            differing += same ? 0 : 1;
+        }
+    return differing;
 }
 
 std::string test_ttf() {

@@ -33,6 +33,37 @@ struct FakeLayers final : ResourceReader {
 std::string png_of(std::uint32_t width, std::uint32_t height,
                    const std::function<std::uint32_t(std::uint32_t, std::uint32_t)>& colour);
 
+// A glyph sheet's texel at the game's resolution, 0xRRGGBBAA, in cells of
+// 8 × `cell_height`: the first cell's glyph is five columns wide, in
+// colours and holes that differ texel by texel; the second cell is empty,
+// the third opaque green all over, the others empty.
+std::uint32_t sheet_texel(std::uint32_t x, std::uint32_t y, std::uint32_t cell_height);
+// The PNG of `columns` × `rows` such cells, drawn `scale` times larger by
+// nearest neighbour, as a high-resolution pack draws the game's pages.
+std::string glyph_sheet(std::uint32_t columns, std::uint32_t rows, std::uint32_t cell_height,
+                        std::uint32_t scale);
+
+// The bitmap provider of such a sheet in `file`: one row of 16 cells,
+// drawn `cell_height` pixels high (ascent 7, or 10 for the Turkish page's
+// 12), `first` in the first cell and "b" and "c" after it.
+std::string sheet_provider(std::string_view file, std::string_view first,
+                           std::uint32_t cell_height);
+// The sheets of the game's two page heights at 1, 4, 8 and 32 times its
+// resolution, with the character of the first cell and the texels a game
+// texel keeps once fitted to four texels a GUI pixel.
+struct SheetScale {
+    std::uint32_t scale = 1, cell_height = 8;
+    char32_t first = U'a';
+    std::string_view first_utf8;
+    std::uint32_t kept = 1;
+};
+extern const std::vector<SheetScale> sheet_scales;
+// How many texels of `width` × `height` RGBA8 pixels differ from the
+// sheet's texels repeated `kept` times (colours compared where opaque).
+std::size_t texels_unlike_sheet(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
+                                std::uint32_t height, std::uint32_t kept,
+                                std::uint32_t cell_height);
+
 // The bytes of the TrueType font the tests use.
 std::string test_ttf();
 

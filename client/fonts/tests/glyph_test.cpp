@@ -138,6 +138,31 @@ TEST(GlyphLookup, APageLoadedLaterGivesItsGlyphsOnceItArrivesAndAFailedOneNone) 
     EXPECT_FALSE(jobs.try_take());
 }
 
+// A lookup that asks for one page takes the answers already waiting; a
+// page it took that way is still told of by the next take, so that what
+// was laid out without it is laid out again.
+TEST(GlyphLookup, APageTakenByAnotherPagesLookupIsStillToldOf) {
+    FakeLayers files;
+    files.put(font_path, providers(bitmap_provider(8, 7) + "," +
+                                   R"({"type":"bitmap","file":"font/other.png","ascent":7,
+                                       "chars":["xy"]})"));
+    auto [to_jobs, jobs] = platform::rt::channel<resources::ImageJob>();
+    resources::ImageLoader loader(std::move(to_jobs));
+    FontStore store = new_font_store();
+    store.loader = &loader;
+    EXPECT_EQ(glyph_for_char(store, files, "minecraft:default", U'a').advance, 0.0f);
+    auto page = jobs.try_take();
+    ASSERT_TRUE(page);
+    files.put(page_path, page_png(8));
+    resources::run_image_job(files, std::move(*page));
+
+    EXPECT_EQ(glyph_for_char(store, files, "minecraft:default", U'x').advance, 0.0f);
+    EXPECT_TRUE(jobs.try_take());  // the other page, asked for
+    EXPECT_TRUE(take_font_pages(store));
+    EXPECT_FALSE(take_font_pages(store));
+    EXPECT_EQ(glyph_for_char(store, files, "minecraft:default", U'a').advance, 6.0f);
+}
+
 TEST(GlyphLookup, BitmapScaleAscentAndPageSize) {
     struct Case {
         std::string provider;
@@ -164,6 +189,43 @@ TEST(GlyphLookup, BitmapScaleAscentAndPageSize) {
             // The empty cell is drawn (nothing) one pixel wide.
             EXPECT_EQ(glyph_for_char(store, files, "minecraft:default", U'b').advance, 1.0f);
         }
+    }
+}
+
+// A pack that draws the game's pages at 4 to 32 times their resolution by
+// nearest neighbour gives the game's glyphs: the same widths, advances and
+// quads, and cells fitted where the page is loaded to at most four texels
+// a GUI pixel, which are the game's texels each repeated; no cell of such
+// a page is lost to the glyph atlas's page size.
+TEST(GlyphLookup, APageAtAnyResolutionGivesTheGamesGlyphs) {
+    for (const testing::SheetScale& c : testing::sheet_scales) {
+        SCOPED_TRACE(fmt::format("{}x, cells {} high", c.scale, c.cell_height));
+        FakeLayers files;
+        files.put(font_path,
+                  providers(testing::sheet_provider("font/page.png", c.first_utf8, c.cell_height)));
+        files.put(page_path, testing::glyph_sheet(16, 1, c.cell_height, c.scale));
+        FontStore store = new_font_store();
+        const std::size_t uploads_before = store.atlas.uploads.size();
+
+        const FontGlyph first = glyph_for_char(store, files, "minecraft:default", c.first);
+        EXPECT_EQ(first.kind, FontGlyph::Kind::Image);
+        EXPECT_EQ(first.advance, 6.0f);
+        const float top = c.cell_height == 8 ? 0.0f : -3.0f;
+        EXPECT_EQ(first.quad, (GlyphRect{0, 8, top, top + static_cast<float>(c.cell_height)}));
+        EXPECT_EQ(glyph_for_char(store, files, "minecraft:default", U'b').advance, 1.0f);
+        EXPECT_EQ(glyph_for_char(store, files, "minecraft:default", U'c').advance, 9.0f);
+
+        // The page arrived fitted: the store keeps no more than it draws.
+        const auto& page = std::get<provider::Bitmap>(store.providers.at(0)).image.value;
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->width, 16 * 8 * c.kept);
+        EXPECT_EQ(page->height, c.cell_height * c.kept);
+        ASSERT_EQ(store.atlas.uploads.size(), uploads_before + 3);
+        const GlyphUpload& cell = store.atlas.uploads[uploads_before];
+        ASSERT_EQ(cell.w, 8 * c.kept);
+        ASSERT_EQ(cell.h, c.cell_height * c.kept);
+        EXPECT_EQ(testing::texels_unlike_sheet(cell.pixels, cell.w, cell.h, c.kept, c.cell_height),
+                  0u);
     }
 }
 

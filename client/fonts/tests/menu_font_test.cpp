@@ -122,6 +122,64 @@ TEST(MenuFont, BitmapPagesAndSpacesBecomeGlyphs) {
     }
 }
 
+// A pack's page at 4 to 32 times the game's resolution (4096 texels wide
+// at 32) goes into the GUI atlas fitted to at most four texels a GUI
+// pixel: the game's widths and advances, its texels each repeated.
+TEST(MenuFont, APageAtAnyResolutionGoesInFitted) {
+    for (const testing::SheetScale& c : testing::sheet_scales) {
+        SCOPED_TRACE(fmt::format("{}x, cells {} high", c.scale, c.cell_height));
+        FakeResources files;
+        files.put(font_path,
+                  providers(testing::sheet_provider("font/p.png", c.first_utf8, c.cell_height)));
+        files.put("assets/minecraft/textures/font/p.png",
+                  testing::glyph_sheet(16, 1, c.cell_height, c.scale), true);
+        Built built = build(files);
+        ASSERT_TRUE(built.font) << built.font.error().display();
+        const gui::MenuGlyph g = gui::menu_glyph(*built.font, c.first);
+        EXPECT_EQ(g.width, 5);
+        EXPECT_EQ(g.advance, 6);
+        EXPECT_EQ(g.height, static_cast<float>(c.cell_height));
+        EXPECT_EQ(g.y_offset, c.cell_height == 8 ? 0 : -3);
+        EXPECT_EQ(g.u1 - g.u0, static_cast<float>(5 * c.kept));
+        EXPECT_EQ(g.v1 - g.v0, static_cast<float>(c.cell_height * c.kept));
+        EXPECT_EQ(gui::menu_glyph(*built.font, U'c').advance, 9);
+
+        ASSERT_EQ(built.atlas.pending.size(), 2u);  // the box, the page
+        const gui::AtlasRegion& page = built.atlas.pending[1];
+        ASSERT_EQ(page.width, 16 * 8 * c.kept);
+        ASSERT_EQ(page.height, c.cell_height * c.kept);
+        EXPECT_EQ(testing::texels_unlike_sheet(page.pixels, page.width, page.height, c.kept,
+                                               c.cell_height),
+                  0u);
+    }
+}
+
+// A pack's page that the atlas cannot take even fitted (cells of 256 × 8)
+// costs the pack's font; the jar's, built instead, keeps every character
+// it has, its Turkish letters among them.
+TEST(MenuFont, APageTooLargeForTheAtlasKeepsTheJarsLetters) {
+    const std::string definition = providers(testing::sheet_provider("font/p.png", "a", 8) + "," +
+                                             testing::sheet_provider("font/t.png", "ş", 12));
+    FakeResources jar;
+    jar.put(font_path, definition);
+    jar.put("assets/minecraft/textures/font/p.png", testing::glyph_sheet(16, 1, 8, 1));
+    jar.put("assets/minecraft/textures/font/t.png", testing::glyph_sheet(16, 1, 12, 1));
+    FakeResources pack = jar;
+    pack.put("assets/minecraft/textures/font/p.png",
+             testing::png_of(4096, 8, [](auto, auto) { return 0xFFFFFFFFu; }), true);
+    std::FILE* warnings = std::tmpfile();
+    gui::GuiAtlas atlas;
+    const auto font = create_menu_font(pack, atlas, jar, warnings);
+    std::fclose(warnings);
+    ASSERT_TRUE(font) << font.error().display();
+    for (const char32_t letter : {U'a', U'ş', U'c'}) {
+        const gui::MenuGlyph& g = gui::menu_glyph(*font, letter);
+        EXPECT_EQ(g.width, letter == U'c' ? 8 : 5);
+        EXPECT_NE(gui::glyph_index(*font, letter), gui::no_menu_glyph);
+    }
+    EXPECT_EQ(gui::menu_glyph(*font, U'ş').height, 12);
+}
+
 TEST(MenuFont, FaultsStopTheBuildWithTheirMessage) {
     const std::string p = font_path;
     const std::vector<std::pair<std::string, std::string>> cases = {

@@ -1,15 +1,17 @@
 // Name tags: which tags show by the team rules, when a label is laid out
 // again, where it sits and how it faces the camera, and the order of the
-// frame's world-text quads.
+// frame's world-text quads; a text display laid out again with its page.
 
 #include "client/gui/name_tags.hpp"
 #include "client/gui/scoreboard.hpp"
 #include "client/gui/tests/fixture_fonts.hpp"
+#include "client/gui/text_displays.hpp"
 #include "client/gui/world_text_renderer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace client::gui {
@@ -160,6 +162,48 @@ TEST_F(NameTagFixture, FarTagsFirstThenTheDepthTestedOnesByTexture) {
         depth_pages.push_back(order[i].second);
     }
     EXPECT_EQ(depth_pages, (std::vector<std::uint16_t>{0, 0, 1, 3}));
+}
+
+// A text display laid out while its font's page loads (its characters
+// measure nothing) is laid out again once the page arrives, which the
+// GUI's texture stamp tells: its panel is then as wide as its text, and
+// the text starts at the panel's left, as when the page was there first.
+TEST(TextDisplays, ALayoutMadeWhileItsPageLoadsIsMadeAgainWhenItArrives) {
+    FixtureFonts fonts;
+    const GlyphInfo drawn = fonts.fallback;
+    fonts.fallback = GlyphInfo{};
+    GuiTextState text;
+    text.fonts = &fonts;
+    TextDisplayLayouts displays;
+    const HudText tabela = literal_text("tabela");
+    TextDisplayRequest request;
+    request.text = &tabela;
+    request.background = 0x40000000;
+    // The panel's width and the leftmost glyph's distance from its left
+    // edge, in text pixels (1/40 block).
+    auto measure = [&] {
+        std::vector<WorldQuad> quads;
+        displays.build(text, nullptr, std::span(&request, 1), quads);
+        std::pair<float, float> panel{1e9f, -1e9f}, glyphs{1e9f, -1e9f};
+        for (const WorldQuad& q : quads)
+            for (const QuadVertex& v : q.corners) {
+                auto& span = q.kind == WorldQuadKind::Background ? panel : glyphs;
+                span = {std::min(span.first, v.x), std::max(span.second, v.x)};
+            }
+        return std::pair{std::round((panel.second - panel.first) / 0.025f),
+                         std::round((glyphs.first - panel.first) / 0.025f)};
+    };
+    displays.note_texture_stamp(1);
+    EXPECT_EQ(measure().first, 1.0f);  // the panel of an empty text
+
+    fonts.fallback = drawn;
+    displays.note_texture_stamp(2);
+    const auto [panel, inset] = measure();
+    EXPECT_EQ(panel, 6 * 6 + 1.0f);
+    EXPECT_EQ(inset, 1.0f);
+    const std::uint64_t wraps = displays.wraps();
+    measure();
+    EXPECT_EQ(displays.wraps(), wraps);  // a steady frame only places it
 }
 
 TEST(WorldTextVertices, EachPipelinesFormatAndTheDrawsChecks) {

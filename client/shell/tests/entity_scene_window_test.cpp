@@ -7,6 +7,7 @@
 // budget drawn as the missing model.
 
 #include "client/pack_shaders/tests/fixture_pack.hpp"
+#include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "client/resources/tests/model_writer.hpp"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -197,6 +199,102 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     auto status = client->wait_for(20s);
     ASSERT_TRUE(status && *status) << "the client did not close";
     EXPECT_EQ((*status)->code, 0) << client_tests::read_all(server.dir() / "client.txt");
+}
+
+// The stand-in jar's font pages drawn `factor` times larger by nearest
+// neighbour, as an artist's high-resolution pack draws them, added to `zip`.
+void add_scaled_font_pages(resources::testing::ZipWriter& zip, std::uint32_t factor) {
+    const auto jar = resources::build_resource_layers({QUENK_STANDIN_JAR, {}, {}});
+    ASSERT_TRUE(jar) << jar.error().display();
+    for (const std::string path : {"assets/minecraft/textures/font/ascii.png",
+                                   "assets/minecraft/textures/font/turkish.png"}) {
+        const auto bytes = jar->read(path);
+        ASSERT_TRUE(bytes && *bytes) << path;
+        const auto page = resources::decode_png_rgba8(**bytes);
+        ASSERT_TRUE(page) << path;
+        const std::uint32_t w = page->width * factor, h = page->height * factor;
+        std::string samples(std::size_t{w} * h * 4, '\0');
+        for (std::uint32_t y = 0; y < h; ++y)
+            for (std::uint32_t x = 0; x < w; ++x)
+                std::copy_n(&page->pixels[(std::size_t{y / factor} * page->width + x / factor) * 4],
+                            4, &samples[(std::size_t{y} * w + x) * 4]);
+        zip.add(path, resources::testing::write_png(w, h, samples), true);
+    }
+}
+
+// The pixels of `a` and `b` that differ inside the rectangle.
+int differing_pixels(const resources::RgbaImage& a, const resources::RgbaImage& b, std::size_t x0,
+                     std::size_t y0, std::size_t x1, std::size_t y1) {
+    int n = 0;
+    for (std::size_t y = y0; y < std::min<std::size_t>(y1, a.height); ++y)
+        for (std::size_t x = x0; x < std::min<std::size_t>(x1, a.width); ++x) {
+            const std::size_t i = (y * a.width + x) * 4;
+            n += !std::equal(&a.pixels[i], &a.pixels[i] + 3, &b.pixels[i]);
+        }
+    return n;
+}
+
+// With the fonts of a pack at 8 times the game's resolution, the welcome
+// line of the chat ("Hoş geldin", its Turkish letter from the page of its
+// own) and the text display, panel and letters, draw the same screen
+// pixels as with the game's own fonts.
+TEST(ClientEntities, AFontPackAtEightTimesDrawsTheTextsAsTheGamesOwn) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    auto shot_with = [](std::uint32_t font_factor) -> std::optional<resources::RgbaImage> {
+        quenk_testing::ScriptServer server("game_server.py", scene_server_args);
+        EXPECT_NE(server.port(), 0);
+        resources::testing::ZipWriter zip = scene_pack();
+        if (font_factor > 1) add_scaled_font_pages(zip, font_factor);
+        const fs::path pack = server.dir() / "pack.zip";
+        std::ofstream(pack, std::ios::binary) << zip.finish();
+        auto client = start_client(server, pack);
+        EXPECT_TRUE(client) << client.error().display();
+        if (!client) return std::nullopt;
+        std::string out;
+        client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out);
+        auto shot = screenshot(
+            server.dir() / "shot.png",
+            fs::path(QUENK_PICTURE_DIR) / fmt::format("entity-scene-fonts-{}x.png", font_factor));
+        ::kill(client->pid(), SIGTERM);
+        const auto status = client->wait_for(20s);
+        EXPECT_TRUE(status && *status) << "the client did not close";
+        return shot;
+    };
+    const auto own = shot_with(1);
+    const auto scaled = shot_with(8);
+    ASSERT_TRUE(own && scaled);
+    ASSERT_EQ(own->width, scaled->width);
+    ASSERT_EQ(own->height, scaled->height);
+
+    // The text display: the box of its pink letters, with its panel around.
+    std::size_t x0 = own->width, y0 = own->height, x1 = 0, y1 = 0;
+    for (std::size_t i = 0; i + 3 < own->pixels.size(); i += 4) {
+        const int r = own->pixels[i], g = own->pixels[i + 1], b = own->pixels[i + 2];
+        if (!(r > 150 && g > 90 && r - g > 30 && b - g > 40)) continue;
+        const std::size_t x = (i / 4) % own->width, y = (i / 4) / own->width;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    ASSERT_LT(x0, x1) << "no text display";
+    ASSERT_GT(x0, 40u);
+    // Its panel darkens the sky from just left of its first letter to just
+    // right of its last; a panel laid out while the page loaded is a bar
+    // left of where the text should start.
+    const auto brightness = [&](std::size_t x, std::size_t y) {
+        const std::uint8_t* p = &own->pixels[(y * own->width + x) * 4];
+        return p[0] + p[1] + p[2];
+    };
+    const std::size_t mid = (y0 + y1) / 2;
+    EXPECT_LT(brightness(x0 - 1, mid) + 30, brightness(x0 - 40, mid))
+        << "no panel left of the text";
+    EXPECT_LT(brightness(x1 + 1, mid) + 30, brightness(x0 - 40, mid))
+        << "no panel right of the text";
+    EXPECT_EQ(differing_pixels(*own, *scaled, x0 > 16 ? x0 - 16 : 0, y0 > 16 ? y0 - 16 : 0, x1 + 16,
+                               y1 + 16),
+              0);
+    // The chat, in the lower left, left of the dropped stack.
+    const std::size_t h = own->height, w = own->width;
+    EXPECT_EQ(differing_pixels(*own, *scaled, 0, h * 7 / 10, w * 3 / 10, h * 17 / 20), 0);
 }
 
 // A pack an artist draws at a higher resolution: the zombie's texture at 4

@@ -2,12 +2,14 @@
 // dialogs opened from the network's messages, input routed to them before
 // the menus, and the chat and carried stack the menus show.
 
+#include "client/gui/gui_renderer.hpp"
 #include "client/gui/tests/fixture_menu_font.hpp"
 #include "client/menus/screen_input.hpp"
 #include "client/shell/tests/screens_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <limits>
 
@@ -91,6 +93,68 @@ TEST(ShellScreens, DeathScreenTakesTheInputAndItsRespawnButtonWakesAfterASecond)
     const auto respawn = menus::take_menu_action(g.gui.menu);
     ASSERT_TRUE(respawn);
     EXPECT_TRUE(std::holds_alternative<menus::menu_action::Respawn>(*respawn));
+}
+
+// Every character one glyph of six pixels, or, while its page loads, of
+// none; `pages` counts the pages that arrived.
+struct LoadingFonts final : gui::GlyphSource {
+    bool loading = true;
+    std::uint64_t pages = 0;
+    gui::GlyphInfo glyph(std::string_view, char32_t) override {
+        if (loading) return {};
+        return {true, 0, 0.1f, 0, 0.1f, 0, 5, 0, 8, 0, 6};
+    }
+    gui::GlyphInfo glyph_with_advance(std::string_view f, std::int32_t, std::uint32_t) override {
+        return glyph(f, U'a');
+    }
+    gui::WhiteTexel white_texel() const override { return {}; }
+    std::uint64_t glyphs_added() const override { return 0; }
+    std::uint64_t pages_arrived() const override { return pages; }
+};
+
+// A dialog laid out while the font's page loads (its characters measure
+// nothing) is laid out again once the page arrives, as it is laid out
+// with the page there from the start.
+TEST(ShellScreens, ADialogLaidOutWhileItsPageLoadsIsLaidOutAgainWhenItArrives) {
+    auto shown = [](LoadingFonts& fonts, bool arrives) {
+        GameState g(GameOptions{}, t0);
+        FakeGame game;
+        g.gui.game = &game;
+        gui::GuiFrameBuilder frame(gui::GuiClock::now());
+        frame.set_fonts(&fonts);
+        auto dialog = notice_dialog("Duyuru");
+        dialog->body.push_back(client_net::dialog_body::PlainMessage{
+            client_net::RichText{
+                client_net::content::Literal{"Sunucu yarın sabah bakım için iki saat kapalı "
+                                             "kalacak, anlayışınız için teşekkürler."},
+                {},
+                {}},
+            200});
+        deliver(g, hud::ShowDialog{std::move(dialog)}, t0);
+        // What the frame does: attach, then lay out when the size it was
+        // laid out for is not the GUI's.
+        auto frame_once = [&] {
+            attach_widget_screen(g.gui, frame);
+            menus::build_screen_layout(*g.gui.screen, frame.text_state(), 427, 240);
+        };
+        frame_once();
+        if (arrives) {
+            fonts.loading = false;
+            ++fonts.pages;
+            frame_once();
+        }
+        std::vector<std::array<std::int32_t, 4>> boxes;
+        for (const menus::Widget& w : g.gui.screen->widgets)
+            boxes.push_back({w.x, w.y, w.width, w.height});
+        return boxes;
+    };
+    LoadingFonts late, early;
+    early.loading = false;
+    LoadingFonts never;
+    const auto waiting = shown(never, false);
+    const auto arrived = shown(late, true);
+    EXPECT_EQ(arrived, shown(early, false));
+    EXPECT_NE(arrived, waiting) << "the text's lines do not change the layout";
 }
 
 TEST(ShellScreens, AHeldEnterActivatesTheFocusedButtonOnce) {
