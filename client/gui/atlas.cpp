@@ -113,12 +113,22 @@ ImageSize times(ImageSize size, std::uint32_t scale) {
 }
 
 // The copy of an image read at `read` that the atlas keeps when it must be
-// drawn at least `least`: shrunk by the largest whole factor that divides
-// both sides and keeps it that large, so that a pack scaled from the jar's
-// image by nearest neighbour keeps whole texels of it; then, past the
-// atlas's side, by the smallest such factor that fits it, or by halves.
-ImageSize kept_size(ImageSize read, ImageSize least) {
+// drawn at least `scale` times its `layout`: shrunk by the largest whole
+// factor that keeps it that large and keeps whole texels of the jar's image
+// in it, so that a pack scaled from that image by nearest neighbour draws
+// its texels; then, past the atlas's side, by the smallest such factor that
+// fits it, or by halves. An image that is its layout scaled P times keeps
+// whole texels only for a factor of P (at 32 times, 10 divides both sides
+// of a 200 × 20 button but leaves 3.2 texels a layout pixel, which blur);
+// any other keeps them for a factor of both its sides.
+ImageSize kept_size(ImageSize read, ImageSize layout, std::uint32_t scale) {
+    const ImageSize least = times(layout, scale);
+    const bool scaled_layout = layout.width > 0 && layout.height > 0 &&
+                               read.width % layout.width == 0 && read.height % layout.height == 0 &&
+                               read.width / layout.width == read.height / layout.height;
+    const std::uint32_t layout_times = scaled_layout ? read.width / layout.width : 0;
     const auto divides = [&](std::uint32_t f) {
+        if (scaled_layout) return layout_times % f == 0;
         return read.width % f == 0 && read.height % f == 0;
     };
     const std::uint32_t most =
@@ -150,10 +160,10 @@ struct SpriteImage {
 
     // Shrunk from the copy kept, so that a whole factor of it stays one.
     ImageSize at_scale(std::uint32_t scale) const {
-        return kept_size({image.width, image.height}, times(layout, scale));
+        return kept_size({image.width, image.height}, layout, scale);
     }
     // What the jar's scale draws: smaller, its screens lose texels.
-    ImageSize least() const { return kept_size(read_size, layout); }
+    ImageSize least() const { return kept_size(read_size, layout, 1); }
 };
 
 tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceReader& reader,
@@ -174,7 +184,7 @@ tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceR
         // (and the atlas holds), the sprites read whole take little.
         out.read_size = {image->width, image->height};
         out.layout = layout.value_or(out.read_size);
-        const ImageSize kept = kept_size(out.read_size, times(out.layout, max_scale));
+        const ImageSize kept = kept_size(out.read_size, out.layout, max_scale);
         out.image =
             kept == out.read_size ? std::move(*image) : resources::shrink_image(*image, kept);
         return out;

@@ -226,7 +226,8 @@ std::string pattern_png(std::uint32_t w, std::uint32_t h, std::uint32_t scale) {
 // atlas, whole texels of the jar's at the size the window's largest GUI
 // scale draws (a whole multiple of it where that scale does not divide the
 // pack's, and where the sprites would not all fit, of a smaller scale), so
-// the screens draw what they draw without the pack.
+// the screens draw what they draw without the pack. The button at 32 times
+// has sides that 10 divides as well, which would keep 3.2 texels a pixel.
 TEST(GuiSprites, AScaledPacksSpritesKeepTheJarsTexelsAtTheWindowsScale) {
     struct Case {
         std::uint32_t pack_scale, gui_scale, kept_scale;
@@ -236,17 +237,17 @@ TEST(GuiSprites, AScaledPacksSpritesKeepTheJarsTexelsAtTheWindowsScale) {
         std::uint32_t w, h;
     };
     for (const Case c : {Case{1, 2, 1}, Case{4, 2, 2}, Case{8, 2, 2}, Case{32, 2, 2}, Case{8, 3, 4},
-                         Case{8, 8, 4}}) {
+                         Case{32, 3, 4}, Case{8, 8, 4}}) {
         SCOPED_TRACE(fmt::format("{}x at GUI scale {}", c.pack_scale, c.gui_scale));
         FakeResources r = all_sprites();
-        for (const Sprite s : {Sprite{22, 256, 256}, Sprite{13, 182, 22}})
+        for (const Sprite s : {Sprite{22, 256, 256}, Sprite{13, 182, 22}, Sprite{2, 200, 20}})
             r.put(testing::sprite_path(gui_sprite_names[s.index]),
                   pattern_png(s.w, s.h, c.pack_scale), c.pack_scale != 1);
         Captured warnings;
         auto built = build_gui_sprites(r, warnings.file, c.gui_scale);
         ASSERT_TRUE(built) << built.error().display();
         EXPECT_EQ(warnings.text(), "");
-        for (const Sprite s : {Sprite{22, 256, 256}, Sprite{13, 182, 22}}) {
+        for (const Sprite s : {Sprite{22, 256, 256}, Sprite{13, 182, 22}, Sprite{2, 200, 20}}) {
             const AtlasRect rect = built->sprites[s.index].rect;
             ASSERT_EQ(rect.width, s.w * c.kept_scale);
             ASSERT_EQ(rect.height, s.h * c.kept_scale);
