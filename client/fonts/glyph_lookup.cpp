@@ -38,7 +38,7 @@ const RgbaImage* page_image(FontStore& store, std::uint32_t number, const Resour
         b.image.loading = true;
         resources::ImageRequest request;
         request.path = gui::asset_path(b.file, "textures", "");
-        request.memory_limit = gui::image_memory_limit;
+        request.memory_limit = resources::image_memory_limit;
         // The cells are fitted where the page is decoded, to what the glyph
         // atlas takes and the screens draw.
         request.shape = [grid = GlyphGrid{b.columns, b.rows, b.height}](RgbaImage& page,

@@ -98,7 +98,7 @@ std::optional<TextureSize> register_texture(GuiTextureRegistry& registry,
     const auto [ns, path] = split_id(id);
     resources::ImageRequest request;
     request.path = fmt::format("assets/{}/{}", ns, path);
-    request.memory_limit = gui::image_memory_limit;
+    request.memory_limit = resources::image_memory_limit;
     request.max_side = registry.max_texture_side;
     request.tag = registry.loaded_ids.size();
     registry.loaded_ids.emplace_back(id);

@@ -22,9 +22,6 @@ namespace client::gui {
 using Bytes = std::vector<std::uint8_t>;
 using DecodedImage = resources::RgbaImage;
 
-// Images from the game's files may take this much memory once decoded; a
-// larger one is refused from its header, before anything is allocated.
-inline constexpr std::uint64_t image_memory_limit = resources::image_memory_limit;
 // A GUI sprite is cut to its atlas's side as soon as it is decoded: it may
 // take as much as a 32-times pack's 8192 x 8192 inventory background.
 inline constexpr std::uint64_t sprite_memory_limit = 256ull << 20;
@@ -39,6 +36,6 @@ std::string asset_path(std::string_view id, std::string_view dir, std::string_vi
 // the path only names the file in the error.
 [[nodiscard]] tl::expected<DecodedImage, GuiError> load_asset_image(
     std::string_view path, std::span<const std::uint8_t> bytes,
-    std::uint64_t memory_limit = image_memory_limit);
+    std::uint64_t memory_limit = resources::image_memory_limit);
 
 }  // namespace client::gui

@@ -15,7 +15,7 @@ namespace client::items {
 
 tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,
                                                          std::span<const std::uint8_t> bytes) {
-    auto image = resources::decode_png_rgba8_described(bytes, gui::image_memory_limit);
+    auto image = resources::decode_png_rgba8_described(bytes, resources::image_memory_limit);
     if (!image)
         return tl::unexpected(
             resources::resource_error_parse(texts::texture_subject(name), image.error()));
@@ -52,7 +52,7 @@ std::shared_ptr<const TextureImage> item_texture(ItemWork& work,
             request.path = std::move(path);
             request.first_frame = true;
             request.max_side = render::item_texture_side;
-            request.memory_limit = gui::image_memory_limit;
+            request.memory_limit = resources::image_memory_limit;
             request.tag = cache.names_.size();
             cache.names_.push_back(std::move(id));
             found->second.decoding = true;

@@ -35,7 +35,7 @@ struct ItemWork;
 using TextureImage = resources::RgbaImage;
 
 // One texture file's bytes as RGBA8, or an error "Doku ({name})" with the
-// decoder's message. Images past gui::image_memory_limit are refused from
+// decoder's message. Images past resources::image_memory_limit are refused from
 // their header. No state: any thread.
 tl::expected<TextureImage, ItemError> decode_texture_png(std::string_view name,
                                                          std::span<const std::uint8_t> bytes);

@@ -334,7 +334,7 @@ private:
                           const platform::TextMap<std::shared_ptr<const Corners>>* corners) {
         // Each load in flight may take the most an image may; one goes alone.
         const std::size_t in_flight =
-            std::max<std::uint64_t>(1, options_.decode_budget / gui::image_memory_limit);
+            std::max<std::uint64_t>(1, options_.decode_budget / resources::image_memory_limit);
         resources::ImageAnswers loads;
         std::map<std::uint64_t, resources::LoadedImage> arrived;
         std::uint64_t arrived_bytes = 0;
@@ -344,7 +344,7 @@ private:
                 if (stopped()) return false;
                 resources::ImageRequest request;
                 request.path = texture_file_path(ids[handed]);
-                request.memory_limit = gui::image_memory_limit;
+                request.memory_limit = resources::image_memory_limit;
                 request.accept = [](std::uint32_t width, std::uint32_t) {
                     return width >= min_weapon_texture_width;
                 };

@@ -144,7 +144,7 @@ TEST(WeaponData, DecodesAreHeldToTheBudget) {
     Captured out;
     auto options = out.options(8);
     // Room for two loads at once, each counted at the most an image may take.
-    options.decode_budget = 2 * gui::image_memory_limit;
+    options.decode_budget = 2 * resources::image_memory_limit;
     const std::uint64_t one = 256 * 256 * 4;
     const auto data = load_weapon_data(pack, options);
     ASSERT_TRUE(data);
@@ -405,7 +405,7 @@ TEST(WeaponData, TheLoadsThreadWritesOnlyWhatItOwns) {
         printer->cv.wait_for(lock, 30s, [&] { return printer->let_go; });
     };
     // The three loads at once, one for each worker and one queued.
-    options.decode_budget = 3 * gui::image_memory_limit;
+    options.decode_budget = 3 * resources::image_memory_limit;
     std::optional<tl::expected<WeaponData, ItemError>> data;
     {
         auto load = WeaponDataLoad::start(

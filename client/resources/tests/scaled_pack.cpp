@@ -6,6 +6,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -55,6 +56,16 @@ std::string solid_png_fast(std::uint32_t width, std::uint32_t height, Rgba colou
     chunk(out, "IDAT", idat);
     chunk(out, "IEND", "");
     return out;
+}
+
+std::string nearest_scaled_png(const RgbaImage& image, std::uint32_t factor) {
+    const std::uint32_t w = image.width * factor, h = image.height * factor;
+    std::string samples(std::size_t{w} * h * 4, '\0');
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x)
+            std::copy_n(&image.pixels[(std::size_t{y / factor} * image.width + x / factor) * 4], 4,
+                        &samples[(std::size_t{y} * w + x) * 4]);
+    return write_png(w, h, samples);
 }
 
 Rgba colour_of_path(std::string_view path) {

@@ -3,6 +3,8 @@
 // packs players use are: each texture one colour, written in about the time
 // its small compressed size takes, so that even large packs are made fast.
 
+#include "client/resources/png.hpp"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +19,11 @@ using Rgba = std::array<std::uint8_t, 4>;
 // A PNG of one opaque or clear colour, its rows after the first filtered to
 // zeros.
 std::string solid_png_fast(std::uint32_t width, std::uint32_t height, Rgba colour);
+
+// The image drawn `factor` times larger by nearest neighbour, each texel a
+// square of its colour, as an artist makes a pack of more texels from the
+// jar's own images.
+std::string nearest_scaled_png(const RgbaImage& image, std::uint32_t factor);
 
 // An opaque colour of its own for every texture path.
 Rgba colour_of_path(std::string_view path);

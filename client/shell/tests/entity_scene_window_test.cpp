@@ -11,6 +11,7 @@
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "client/resources/tests/model_writer.hpp"
+#include "client/resources/tests/scaled_pack.hpp"
 #include "client/shell/tests/client_process.hpp"
 #include "platform/os/process.hpp"
 #include "testing/offline_client.hpp"
@@ -212,13 +213,7 @@ void add_scaled_font_pages(resources::testing::ZipWriter& zip, std::uint32_t fac
         ASSERT_TRUE(bytes && *bytes) << path;
         const auto page = resources::decode_png_rgba8(**bytes);
         ASSERT_TRUE(page) << path;
-        const std::uint32_t w = page->width * factor, h = page->height * factor;
-        std::string samples(std::size_t{w} * h * 4, '\0');
-        for (std::uint32_t y = 0; y < h; ++y)
-            for (std::uint32_t x = 0; x < w; ++x)
-                std::copy_n(&page->pixels[(std::size_t{y / factor} * page->width + x / factor) * 4],
-                            4, &samples[(std::size_t{y} * w + x) * 4]);
-        zip.add(path, resources::testing::write_png(w, h, samples), true);
+        zip.add(path, resources::testing::nearest_scaled_png(*page, factor), true);
     }
 }
 

@@ -1359,15 +1359,7 @@ fs::path nearest_gui_pack(const fs::path& dir, std::uint32_t factor) {
             if (!file || !*file) return {};
             const auto image = resources::decode_png_rgba8(**file);
             if (!image) return {};
-            const std::uint32_t w = image->width * factor, h = image->height * factor;
-            std::string samples(std::size_t{w} * h * 4, '\0');
-            for (std::uint32_t y = 0; y < h; ++y)
-                for (std::uint32_t x = 0; x < w; ++x)
-                    std::memcpy(
-                        &samples[(std::size_t{y} * w + x) * 4],
-                        &image->pixels[(std::size_t{y / factor} * image->width + x / factor) * 4],
-                        4);
-            zip.add(path, resources::testing::write_png(w, h, samples), true);
+            zip.add(path, resources::testing::nearest_scaled_png(*image, factor), true);
         }
     const fs::path pack = dir / "x8-gui.zip";
     resources::testing::write_file(pack, zip.finish());
