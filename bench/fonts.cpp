@@ -186,7 +186,8 @@ void BM_AsciiGlyphsOfA32xPage(benchmark::State& state) {
             return;
         }
         resources::RgbaImage page = page_at_32x();
-        if (job->request.shape) job->request.shape(page, *standin());
+        if (job->request.shape)
+            job->request.shape(page, resources::ImageOrigin{*standin(), std::nullopt});
         resources::LoadedImage answer;
         answer.tag = job->request.tag;
         answer.outcome = resources::ImageOutcome::Loaded;

@@ -41,8 +41,8 @@ const RgbaImage* page_image(FontStore& store, std::uint32_t number, const Resour
         request.memory_limit = resources::image_memory_limit;
         // The cells are fitted where the page is decoded, to what the glyph
         // atlas takes and the screens draw.
-        request.shape = [grid = GlyphGrid{b.columns, b.rows, b.height}](RgbaImage& page,
-                                                                        const ResourceReader&) {
+        request.shape = [grid = GlyphGrid{b.columns, b.rows, b.height}](
+                            RgbaImage& page, const resources::ImageOrigin&) {
             fit_glyph_page(page, grid,
                            glyph_page_factor({page.width, page.height}, grid, glyph_fit_gui_scale,
                                              glyph_page_size));

@@ -231,8 +231,9 @@ const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const Resourc
     request.memory_limit = gui::sprite_memory_limit;
     request.tag = registry.loaded_ids.size();
     auto shape = std::make_shared<SpriteShape>();
-    request.shape = [shape, png = request.path](RgbaImage& image, const ResourceReader& files) {
-        shape_sprite(image, files, png, *shape);
+    request.shape = [shape, png = request.path](RgbaImage& image,
+                                                const resources::ImageOrigin& origin) {
+        shape_sprite(image, origin.reader, png, *shape);
     };
     registry.loaded_ids.push_back(id);
     registry.sprite_shapes.resize(registry.loaded_ids.size());

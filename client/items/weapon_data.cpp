@@ -294,10 +294,10 @@ private:
     // corner is no weapon texture, and its pixels go before they wait their
     // turn or count toward the bound. A pack's block textures are wide
     // enough to be read, and there are hundreds of them.
-    static std::function<void(resources::RgbaImage&, const resources::ResourceReader&)>
+    static std::function<void(resources::RgbaImage&, const resources::ImageOrigin&)>
     keep_if_addressed(std::shared_ptr<const Corners> corners) {
         return [corners = std::move(corners)](resources::RgbaImage& image,
-                                              const resources::ResourceReader&) {
+                                              const resources::ImageOrigin&) {
             const render::ImageView view{image.pixels, image.width, image.height};
             if (corners == nullptr ||
                 std::none_of(corners->begin(), corners->end(), [&](const auto& corner) {

@@ -1,8 +1,38 @@
 #include "client/resources/image_fit.hpp"
 
+#include "client/resources/layers.hpp"
+
 #include <algorithm>
 
 namespace client::resources {
+
+std::optional<std::uint32_t> jar_multiple(ImageSize image, std::optional<ImageSize> jar) {
+    if (!jar || jar->width == 0 || jar->height == 0 || image.width % jar->width != 0 ||
+        image.height % jar->height != 0)
+        return std::nullopt;
+    const std::uint32_t k = image.width / jar->width;
+    if (k == 0 || image.height / jar->height != k) return std::nullopt;
+    return k;
+}
+
+std::optional<ImageSize> jar_image_size(const ResourceReader& reader, std::string_view path) {
+    auto bytes = reader.read_jar(path);
+    if (!bytes || !*bytes) return std::nullopt;
+    return png_size(**bytes);
+}
+
+std::optional<std::uint32_t> jar_multiple_of(const ResourceReader& reader, std::string_view path,
+                                             ImageSize size) {
+    if (!reader.from_pack(path)) return 1;
+    return jar_multiple(size, jar_image_size(reader, path));
+}
+
+ImageSize kept_within_side(ImageSize read, std::optional<std::uint32_t> multiple,
+                           std::uint32_t side) {
+    return kept_size(read, multiple,
+                     [side](ImageSize s) { return s.width <= side && s.height <= side; })
+        .value_or(ImageSize{1, 1});
+}
 
 PngSize fitted_size(std::uint32_t width, std::uint32_t height, std::uint32_t side) {
     if (width <= side && height <= side) return {width, height};

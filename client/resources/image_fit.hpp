@@ -6,12 +6,57 @@
 
 #include "client/resources/png.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace client::resources {
 
+class ResourceReader;
+
 using ImageSize = PngSize;
+
+// How many times the client jar's image a pack's image is: k where each side
+// is k times the jar's (1 for the jar's own); none where it is not the jar's
+// scaled by a whole number (another layout, a fraction of it, no such image
+// in the jar).
+std::optional<std::uint32_t> jar_multiple(ImageSize image, std::optional<ImageSize> jar);
+
+// The size the jar's copy of `path` has by its header; none when the jar
+// holds no readable image there.
+std::optional<ImageSize> jar_image_size(const ResourceReader& reader, std::string_view path);
+// jar_multiple() of an image read from `path` at `size`: 1 when the jar's
+// copy is the one read, without reading it again.
+std::optional<std::uint32_t> jar_multiple_of(const ResourceReader& reader, std::string_view path,
+                                             ImageSize size);
+
+// The rule of every road that keeps an image smaller than it was read (an
+// atlas without room, a side it cannot pass, a texel density no screen
+// shows), from the largest size down:
+//   - where the image is the jar's scaled k times (`multiple`), it is
+//     shrunk by a factor of k, so that each of the jar's texels stays a
+//     whole square of texels and a pack scaled by nearest neighbour at any
+//     whole scale draws the jar's own pixels;
+//   - otherwise, or where not even the jar's size fits, at the largest size
+//     below that keeps its aspect.
+// Kept is the smallest size `enough` takes (what the road's screens draw at
+// their largest, say) when `fits` takes it too; else the largest that `fits`
+// takes; none when not even one texel fits. `fits` must take every size
+// below one it takes, and `enough` every size above one it takes; it may be
+// called for sizes it does not end with, so a caller that places the image
+// as it checks places it again at the size returned.
+template <typename Fits, typename Enough>
+std::optional<ImageSize> kept_size(ImageSize read, std::optional<std::uint32_t> multiple,
+                                   Fits&& fits, Enough&& enough);
+template <typename Fits>
+std::optional<ImageSize> kept_size(ImageSize read, std::optional<std::uint32_t> multiple,
+                                   Fits&& fits) {
+    return kept_size(read, multiple, fits, [](ImageSize) { return false; });
+}
+// kept_size() under the longest side `side` (at least one texel).
+ImageSize kept_within_side(ImageSize read, std::optional<std::uint32_t> multiple,
+                           std::uint32_t side);
 
 // The size `width` × `height` takes with its longer side at most `side`,
 // keeping its aspect (each side at least one texel); unchanged when it is
@@ -31,6 +76,61 @@ std::optional<unsigned> halvings_to_fit(ImageSize size, Fits&& fits) {
         if (fits(at)) return n;
         if (at.width <= 1 && at.height <= 1) return std::nullopt;
     }
+}
+
+namespace image_fit_detail {
+
+// The sizes kept_size() tries for an image that is not the jar's scaled:
+// `read` under the longest side s, for s from its longest side down to 1.
+template <typename Fits, typename Enough>
+std::optional<ImageSize> kept_any_size(ImageSize read, Fits& fits, Enough& enough) {
+    const std::uint32_t longest = std::max(read.width, read.height);
+    if (longest == 0) return fits(read) ? std::optional<ImageSize>(read) : std::nullopt;
+    const auto at = [&](std::uint32_t side) { return fitted_size(read.width, read.height, side); };
+    // The smallest side `enough` takes.
+    if (enough(at(longest))) {
+        std::uint32_t lo = 1, hi = longest;  // enough(at(hi))
+        while (lo < hi) {
+            const std::uint32_t mid = lo + (hi - lo) / 2;
+            if (enough(at(mid)))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        if (fits(at(hi))) return at(hi);
+    }
+    // The largest side `fits` takes.
+    if (!fits(at(1))) return std::nullopt;
+    std::uint32_t lo = 1, hi = longest;  // fits(at(lo))
+    while (lo < hi) {
+        const std::uint32_t mid = hi - (hi - lo) / 2;
+        if (fits(at(mid)))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return at(lo);
+}
+
+}  // namespace image_fit_detail
+
+template <typename Fits, typename Enough>
+std::optional<ImageSize> kept_size(ImageSize read, std::optional<std::uint32_t> multiple,
+                                   Fits&& fits, Enough&& enough) {
+    const std::uint32_t k = multiple.value_or(0);
+    if (k == 0 || read.width % k != 0 || read.height % k != 0)
+        return image_fit_detail::kept_any_size(read, fits, enough);
+    const auto by = [&](std::uint32_t f) { return ImageSize{read.width / f, read.height / f}; };
+    // The largest factor whose size `enough` still takes, then the smallest
+    // one `fits` takes.
+    std::optional<std::uint32_t> most;
+    for (std::uint32_t f = 1; f <= k; ++f)
+        if (k % f == 0 && enough(by(f))) most = f;
+    if (most && fits(by(*most))) return by(*most);
+    for (std::uint32_t f = 1; f <= k; ++f)
+        if (k % f == 0 && fits(by(f))) return by(f);
+    const ImageSize jar = by(k);
+    return image_fit_detail::kept_any_size(jar, fits, enough);
 }
 
 // `in` at a size no larger on either side, each texel the average of the

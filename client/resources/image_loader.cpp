@@ -31,6 +31,15 @@ public:
         std::lock_guard lock(shared_->mutex);
         return shared_->reader->read(path);
     }
+    tl::expected<std::optional<Bytes>, ResourceError> read_jar(
+        std::string_view path) const override {
+        std::lock_guard lock(shared_->mutex);
+        return shared_->reader->read_jar(path);
+    }
+    bool from_pack(std::string_view path) const override {
+        std::lock_guard lock(shared_->mutex);
+        return shared_->reader->from_pack(path);
+    }
 
 private:
     std::shared_ptr<Shared> shared_;
@@ -70,13 +79,14 @@ LoadedImage load_or_throw(const ResourceReader& reader, const ImageRequest& requ
     }
     if (request.first_frame) cut_first_frame(*image, reader, request.path);
     out.decoded_size = PngSize{image->width, image->height};
+    if (out.file_size) out.jar_multiple = jar_multiple_of(reader, request.path, *out.file_size);
     if (request.max_side != 0 &&
         (image->width > request.max_side || image->height > request.max_side)) {
-        RgbaImage fitted;
-        fit_image(*image, request.max_side, fitted);
-        *image = std::move(fitted);
+        const ImageSize kept =
+            kept_within_side(*out.decoded_size, out.jar_multiple, request.max_side);
+        *image = shrink_image(*image, kept);
     }
-    if (request.shape) request.shape(*image, reader);
+    if (request.shape) request.shape(*image, ImageOrigin{reader, out.jar_multiple});
     // Not made const, so that take_image() may move its pixels out.
     out.image = std::make_shared<RgbaImage>(std::move(*image));
     out.outcome = ImageOutcome::Loaded;

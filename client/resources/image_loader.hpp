@@ -50,13 +50,21 @@ namespace client::resources {
 // texels. A larger one is refused from its header.
 inline constexpr std::uint64_t image_memory_limit = 64ull << 20;
 
+// What a road's shape knows of an image besides its pixels.
+struct ImageOrigin {
+    const ResourceReader& reader;  // the worker's, for any file beside the image
+    // How many times the jar's copy the file read is (jar_multiple()): the
+    // factors kept_size() may shrink it by and keep the jar's texels whole.
+    std::optional<std::uint32_t> jar_multiple;
+};
+
 struct ImageRequest {
     std::string path;  // "assets/minecraft/textures/item/stick.png"
     // Keep the first animation frame only, as the ".mcmeta" beside the file
     // names it (cut_first_frame()).
     bool first_frame = false;
-    // Neither side of the image kept is larger: a larger one is fitted
-    // (fit_image()). 0 keeps every size.
+    // Neither side of the image kept is larger: a larger one is shrunk to
+    // kept_within_side(). 0 keeps every size.
     std::uint32_t max_side = 0;
     // The decoded size refused from the header, before any pixel is decoded.
     std::uint64_t memory_limit = png_memory_limit;
@@ -64,10 +72,9 @@ struct ImageRequest {
     // header (the outcome Refused); none takes every file.
     PngSizeFilter accept = nullptr;
     // The road's own shaping of what it keeps (a copy of the size it draws,
-    // cells fitted one by one), run on the worker after the cut and the fit,
-    // with the worker's reader for any file beside the image; none keeps the
-    // image as it is. Whatever it throws fails the load.
-    std::function<void(RgbaImage& image, const ResourceReader& reader)> shape;
+    // cells fitted one by one), run on the worker after the cut and the fit;
+    // none keeps the image as it is. Whatever it throws fails the load.
+    std::function<void(RgbaImage& image, const ImageOrigin& origin)> shape;
     std::uint64_t tag = 0;  // handed back in the answer
 };
 
@@ -87,6 +94,9 @@ struct LoadedImage {
     // The size decoded, after the first frame's cut and before the fit and
     // the shape.
     std::optional<PngSize> decoded_size;
+    // How many times the jar's copy the file is (ImageOrigin): what a road
+    // that shrinks the image further may shrink it by.
+    std::optional<std::uint32_t> jar_multiple;
     std::shared_ptr<const RgbaImage> image;  // Loaded only
     std::optional<ResourceError> read_error;
     std::optional<PngError> decode_error;

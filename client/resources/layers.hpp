@@ -120,6 +120,13 @@ public:
     // Whether the topmost copy comes from a texture pack (or one of its
     // overlays) rather than the client jar or the asset store.
     virtual bool from_pack(std::string_view) const { return false; }
+    // The client jar's (or the asset store's) copy, whatever the packs hold:
+    // nothing when only a pack has the path.
+    virtual tl::expected<std::optional<Bytes>, ResourceError> read_jar(
+        std::string_view path) const {
+        if (from_pack(path)) return std::optional<Bytes>{};
+        return read(path);
+    }
 };
 
 class ResourceLayers final : public ResourceReader {
@@ -156,6 +163,8 @@ public:
         return list_resource_dir(dir, suffix);
     }
     bool from_pack(std::string_view path) const override;
+    tl::expected<std::optional<Bytes>, ResourceError> read_jar(
+        std::string_view path) const override;
 
 private:
     std::vector<ArchiveFile> files_;
@@ -187,7 +196,9 @@ private:
 class JarResources final : public ResourceReader {
 public:
     explicit JarResources(const ResourceLayers& layers) : layers_(layers) {}
-    tl::expected<std::optional<Bytes>, ResourceError> read(std::string_view path) const override;
+    tl::expected<std::optional<Bytes>, ResourceError> read(std::string_view path) const override {
+        return layers_.read_jar(path);
+    }
     std::vector<std::string> namespaces() const override { return layers_.namespaces(); }
 
 private:

@@ -142,13 +142,14 @@ bool ResourceLayers::from_pack(std::string_view path) const {
     return entry->layer < groups.size() && groups[entry->layer] != 0;
 }
 
-tl::expected<std::optional<Bytes>, ResourceError> JarResources::read(std::string_view path) const {
-    const std::vector<const IndexEntry*> entries = layers_.find_resource_all_layers(path);
-    const auto& groups = layers_.index().layer_groups;
+tl::expected<std::optional<Bytes>, ResourceError> ResourceLayers::read_jar(
+    std::string_view path) const {
+    const std::vector<const IndexEntry*> entries = find_resource_all_layers(path);
+    const auto& groups = index_->layer_groups;
     if (entries.empty() || entries.front()->layer >= groups.size() ||
         groups[entries.front()->layer] != 0)
         return std::optional<Bytes>{};
-    return std::optional<Bytes>(TRY(layers_.read_layer_entry(path, *entries.front())));
+    return std::optional<Bytes>(TRY(read_layer_entry(path, *entries.front())));
 }
 
 tl::expected<std::vector<Bytes>, ResourceError> ResourceReader::read_every_layer(

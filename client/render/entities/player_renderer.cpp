@@ -412,7 +412,7 @@ resources::ImageRequest zombie_texture_request() {
     resources::ImageRequest request;
     request.accept = resources::skin_size_taken;
     request.memory_limit = resources::image_memory_limit;
-    request.shape = [](resources::RgbaImage& image, const resources::ResourceReader&) {
+    request.shape = [](resources::RgbaImage& image, const resources::ImageOrigin&) {
         std::optional<resources::RgbaImage> fitted = resources::fit_skin_image(image);
         // An empty image is no skin layer: the missing texture is drawn.
         image = fitted ? std::move(*fitted) : resources::RgbaImage{};

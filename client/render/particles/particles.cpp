@@ -713,7 +713,7 @@ resources::ImageRequest particle_sprite_request(std::uint32_t index) {
     resources::ImageRequest request;
     request.first_frame = true;
     request.memory_limit = resources::image_memory_limit;
-    request.shape = [](resources::RgbaImage& image, const resources::ResourceReader&) {
+    request.shape = [](resources::RgbaImage& image, const resources::ImageOrigin&) {
         const resources::ImageSize full{image.width, image.height};
         const unsigned halvings = resources::halvings_to_fit(full, fits_particle_side).value_or(0);
         if (halvings == 0) return;

@@ -212,13 +212,13 @@ TEST(ImageLoader, EveryRequestIsAnsweredWhateverFailsAndTheShapeRunsOnTheWorker)
     loader.load(request("assets/throws.png", false, 0, 1), to);
     ImageRequest shaped = request("a.png", false, 0, 2);
     std::thread::id shaped_on;
-    shaped.shape = [&](RgbaImage& image, const ResourceReader&) {
+    shaped.shape = [&](RgbaImage& image, const ImageOrigin&) {
         shaped_on = std::this_thread::get_id();
         image = RgbaImage{2, 2, std::vector<std::uint8_t>(16, 255)};
     };
     loader.load(std::move(shaped), to);
     ImageRequest throwing = request("b.png", false, 0, 3);
-    throwing.shape = [](RgbaImage&, const ResourceReader&) { throw std::length_error("büyük"); };
+    throwing.shape = [](RgbaImage&, const ImageOrigin&) { throw std::length_error("büyük"); };
     loader.load(std::move(throwing), to);
     loader.load(request("b.png", false, 0, 4), to);
     auto got = take(answers, 4);
