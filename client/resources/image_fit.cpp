@@ -34,6 +34,17 @@ ImageSize kept_within_side(ImageSize read, std::optional<std::uint32_t> multiple
         .value_or(ImageSize{1, 1});
 }
 
+std::optional<std::uint32_t> kept_multiple(ImageSize read, std::optional<std::uint32_t> multiple,
+                                           ImageSize kept) {
+    const std::uint32_t k = multiple.value_or(0);
+    if (k == 0 || read.width % k != 0 || read.height % k != 0) return std::nullopt;
+    return jar_multiple(kept, ImageSize{read.width / k, read.height / k});
+}
+
+bool keeps_texels(ImageSize read, std::optional<std::uint32_t> multiple, ImageSize kept) {
+    return kept == read || kept_multiple(read, multiple, kept).has_value();
+}
+
 PngSize fitted_size(std::uint32_t width, std::uint32_t height, std::uint32_t side) {
     if (width <= side && height <= side) return {width, height};
     const auto shorter = [&](std::uint32_t a, std::uint32_t b) {

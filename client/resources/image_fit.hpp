@@ -58,6 +58,18 @@ std::optional<ImageSize> kept_size(ImageSize read, std::optional<std::uint32_t> 
 ImageSize kept_within_side(ImageSize read, std::optional<std::uint32_t> multiple,
                            std::uint32_t side);
 
+// How many times the jar's image the copy of an image read at `read` (the
+// jar's scaled `multiple` times) kept at `kept` is: what a road that shrinks
+// the copy again may shrink it by. None where the copy is not the jar's
+// scaled by a whole number.
+std::optional<std::uint32_t> kept_multiple(ImageSize read, std::optional<std::uint32_t> multiple,
+                                           ImageSize kept);
+// Whether a screen shows every texel of an image read at `read` when it is
+// kept at `kept`: the image itself, or whole texels of the jar's image it is
+// scaled from (a pack scaled by nearest neighbour holds no other). What the
+// console warns of is a copy that does not.
+bool keeps_texels(ImageSize read, std::optional<std::uint32_t> multiple, ImageSize kept);
+
 // The size `width` × `height` takes with its longer side at most `side`,
 // keeping its aspect (each side at least one texel); unchanged when it is
 // within the bound already.
