@@ -1,6 +1,7 @@
 #include "client/resources/skins.hpp"
 
 #include "client/resources/image_fit.hpp"
+#include "client/resources/image_loader.hpp"
 #include "client/resources/png.hpp"
 
 #include <cstring>
@@ -71,17 +72,12 @@ std::vector<std::uint8_t> load_fixed_texture_array(const ResourceLayers& layers,
     out.reserve(skin_layer_bytes * default_skin_count);
     for (const DefaultSkin& skin : default_skins) {
         const std::string path = resource_location_affixed("textures", skin.texture_id, ".png");
-        std::optional<RgbaImage> image;
+        std::optional<RgbaImage> layer;
         if (auto bytes = layers.read_resource(path); bytes && *bytes)
-            image = decode_png_rgba8(**bytes);
-        // A high-resolution pack's skin is drawn at the size the models map.
-        if (image && image->width == image->height && image->width > 64 && image->width % 64 == 0) {
-            RgbaImage fitted;
-            fit_image(*image, 64, fitted);
-            image = std::move(fitted);
-        }
-        if (image && image->width == 64 && image->height == 64) {
-            out.insert(out.end(), image->pixels.begin(), image->pixels.end());
+            if (auto image = decode_png_rgba8(**bytes, image_memory_limit, skin_size_taken))
+                layer = fit_skin_image(*image);
+        if (layer) {
+            out.insert(out.end(), layer->pixels.begin(), layer->pixels.end());
         } else {
             out.resize(out.size() + skin_layer_bytes, 0);
             warnings.emplace_back(skin.texture_id);
@@ -131,6 +127,27 @@ RgbaImage downloaded_skin_layer(const RgbaImage& image) {
     return RgbaImage{skin_size, skin_size, std::move(out)};
 }
 
+// A clear texel of `fitted` (shrunk from `image` by a whole factor) takes
+// the plain mean of the block it covers, where the mean weighted by alpha
+// has no colour: the old layout's regions made opaque show it, as they show
+// the 64-wide texture's own, so a texture scaled by nearest neighbour gives
+// back every texel of its 64-wide form.
+void keep_clear_colours(const RgbaImage& image, RgbaImage& fitted) {
+    const std::uint32_t k = image.width / fitted.width;
+    for (std::uint32_t y = 0; y < fitted.height; ++y)
+        for (std::uint32_t x = 0; x < fitted.width; ++x) {
+            std::uint8_t* o = &fitted.pixels[(std::size_t{y} * fitted.width + x) * 4];
+            if (o[3] != 0) continue;
+            std::array<std::uint64_t, 3> sum{};
+            for (std::uint32_t sy = y * k; sy < (y + 1) * k; ++sy)
+                for (std::uint32_t sx = x * k; sx < (x + 1) * k; ++sx)
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += image.pixels[(std::size_t{sy} * image.width + sx) * 4 + c];
+            const std::uint64_t n = std::uint64_t{k} * k;
+            for (int c = 0; c < 3; ++c) o[c] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+        }
+}
+
 }  // namespace
 
 std::optional<RgbaImage> decode_skin_image(std::span<const std::uint8_t> bytes) {
@@ -140,16 +157,18 @@ std::optional<RgbaImage> decode_skin_image(std::span<const std::uint8_t> bytes) 
 }
 
 bool skin_size_taken(std::uint32_t width, std::uint32_t height) {
-    return width >= skin_size && (width & (width - 1)) == 0 &&
-           (height == width || height == width / 2);
+    return width >= skin_size && width % skin_size == 0 && (height == width || height == width / 2);
 }
 
 std::optional<RgbaImage> fit_skin_image(const RgbaImage& image) {
-    if (!skin_size_taken(image.width, image.height) ||
-        image.pixels.size() != std::size_t{image.width} * image.height * 4)
+    const ImageSize read{image.width, image.height};
+    if (!skin_size_taken(read.width, read.height) ||
+        image.pixels.size() != std::size_t{read.width} * read.height * 4)
         return std::nullopt;
-    RgbaImage fitted;
-    fit_image(image, skin_size, fitted);
+    const ImageSize kept = kept_within_side(read, read.width / skin_size, skin_size);
+    if (kept.width != skin_size) return std::nullopt;
+    RgbaImage fitted = kept == read ? image : shrink_image(image, kept);
+    if (kept != read) keep_clear_colours(image, fitted);
     if (fitted.height == skin_size) return fitted;
     return downloaded_skin_layer(fitted);
 }

@@ -32,8 +32,10 @@ struct DefaultSkin {
 };
 extern const std::array<DefaultSkin, default_skin_count> default_skins;
 
-// Appends the id of every default skin it could not use to `warnings`; such
-// a skin's layer stays fully transparent.
+// The default skins' layers, each texture taken and fitted as a pack's
+// skin texture is (fit_skin_image()). Appends the id of every default skin
+// it could not use to `warnings`; such a skin's layer stays fully
+// transparent.
 std::vector<std::uint8_t> load_fixed_texture_array(const ResourceLayers& layers,
                                                    std::vector<std::string>& warnings);
 std::vector<std::uint8_t> placeholder_texture_array();
@@ -43,13 +45,16 @@ std::vector<std::uint8_t> placeholder_texture_array();
 // pixel is decoded.
 std::optional<RgbaImage> decode_skin_image(std::span<const std::uint8_t> bytes);
 
-// Whether a skin texture of a pack is drawn at this size: the 64 x 64
-// layout or the old 64 x 32 one at any power-of-two scale, its width a
-// power of two of 64 or more and its height the width or half of it.
+// Whether a skin texture of a pack (a default skin's, the zombie's) is
+// drawn at this size: the 64 x 64 layout or the old 64 x 32 one at any whole
+// scale, as the game takes an entity texture at any multiple of its size:
+// its width a multiple of 64 and its height the width or half of it.
 bool skin_size_taken(std::uint32_t width, std::uint32_t height);
 // A skin texture of a size skin_size_taken() takes, fitted to the 64-wide
-// layout (each texel the mean of the block it covers) and laid out as
-// 64 x 64, the old layout as a downloaded skin's is; none for any other.
+// layout by kept_size()'s rule with its multiple of 64 (each texel the mean
+// of the block it covers, so one scaled by nearest neighbour gives back its
+// 64-wide texels exactly) and laid out as 64 x 64, the old layout as a
+// downloaded skin's is; none for any other.
 std::optional<RgbaImage> fit_skin_image(const RgbaImage& image);
 
 using SkinLayerMap = std::unordered_map<std::string, std::uint32_t>;

@@ -133,7 +133,7 @@ bool has_zombies(const RenderObjects& world);
 // What the zombie texture is asked for: any size a skin texture is taken at
 // (resources::skin_size_taken()), decoded within the bound of the images
 // read after start-up and fitted on the loader's worker to the 64 x 64 skin
-// layer.
+// layer as the players' default skins are (resources::fit_skin_image()).
 resources::ImageRequest zombie_texture_request();
 // The skin layer the answer to that request gives: its image, or the
 // missing texture over the whole layer when the texture cannot be used.

@@ -68,6 +68,20 @@ std::string nearest_scaled_png(const RgbaImage& image, std::uint32_t factor) {
     return write_png(w, h, samples);
 }
 
+RgbaImage distinct_texels(std::uint32_t width, std::uint32_t height, std::uint8_t seed) {
+    RgbaImage out{width, height, {}};
+    out.pixels.reserve(std::size_t{width} * height * 4);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t i = y * width + x;
+            out.pixels.push_back(static_cast<std::uint8_t>(x * 4 + seed));
+            out.pixels.push_back(static_cast<std::uint8_t>(y * 4 + 1));
+            out.pixels.push_back(static_cast<std::uint8_t>((x + y + seed) * 7));
+            out.pixels.push_back(i % 7 == 3 ? 0 : i % 5 == 1 ? 100 : 255);
+        }
+    return out;
+}
+
 Rgba colour_of_path(std::string_view path) {
     const std::uint32_t h = crc_of(path);
     return {static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8),

@@ -25,6 +25,16 @@ std::string solid_png_fast(std::uint32_t width, std::uint32_t height, Rgba colou
 // jar's own images.
 std::string nearest_scaled_png(const RgbaImage& image, std::uint32_t factor);
 
+// The scales a road that keeps a pack's image smaller is tried at: every
+// whole one to 16, and 32.
+inline constexpr std::array<std::uint32_t, 16> pack_scales = {2,  3,  4,  5,  6,  7,  8,  9,
+                                                              10, 11, 12, 13, 14, 15, 16, 32};
+
+// A texture of the jar for such a pack: every texel a colour of its own
+// (`seed` shifts them), one in seven clear (its colour kept) and one in five
+// translucent, as an entity's texture has them.
+RgbaImage distinct_texels(std::uint32_t width, std::uint32_t height, std::uint8_t seed = 0);
+
 // An opaque colour of its own for every texture path.
 Rgba colour_of_path(std::string_view path);
 

@@ -2,8 +2,12 @@
 
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/scaled_pack.hpp"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
 
 namespace client::resources {
 namespace {
@@ -113,39 +117,99 @@ TEST(Skins, OnlyTheTwoLayoutsAreAccepted) {
     EXPECT_FALSE(decode_png_rgba8(testing::to_bytes(testing::png_header_only(900000, 900000))));
 }
 
-// A pack's skin texture of either layout at a power-of-two scale is fitted
-// to the very layer its 64-wide form gives (the old layout converted as a
-// downloaded skin's is); any other size gives none.
+std::string png_of(const RgbaImage& image) {
+    return testing::write_png(
+        image.width, image.height,
+        {reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size()});
+}
+
+RgbaImage decoded(const std::string& png) {
+    auto image = decode_png_rgba8(testing::to_bytes(png));
+    EXPECT_TRUE(image);
+    return image ? std::move(*image) : RgbaImage{};
+}
+
+// A pack's skin texture of either layout at any whole scale, drawn by
+// nearest neighbour from the jar's, is fitted to the very layer its 64-wide
+// form gives (the old layout converted as a downloaded skin's is, its clear
+// texels' colours kept where it is made opaque); any other size gives none.
 TEST(Skins, APacksSkinTextureOfAnyScaleGivesTheLayerOfItsSmallForm) {
-    const auto scaled = [](std::uint32_t w, std::uint32_t h, std::uint32_t k) {
-        const std::string small = patterned(w, h, 200);
-        RgbaImage out{w * k, h * k, {}};
-        for (std::uint32_t y = 0; y < h * k; ++y)
-            for (std::uint32_t x = 0; x < w * k; ++x) {
-                const std::size_t from = (std::size_t{y / k} * w + x / k) * 4;
-                out.pixels.insert(out.pixels.end(), small.begin() + from, small.begin() + from + 4);
-            }
-        return out;
-    };
-    const std::vector<std::uint8_t> modern = scaled(64, 64, 1).pixels;
-    const auto legacy = decode(testing::write_png(64, 32, patterned(64, 32, 200)));
-    ASSERT_TRUE(legacy);
-    for (const std::uint32_t k : {1u, 2u, 8u})
-        for (const std::uint32_t h : {64u, 32u}) {
-            const auto fitted = fit_skin_image(scaled(64, h, k));
-            ASSERT_TRUE(fitted) << k << " × " << h;
+    for (const std::uint32_t h : {64u, 32u}) {
+        const RgbaImage own = testing::distinct_texels(64, h);
+        const auto layer = h == 64 ? std::optional(own.pixels) : decode(png_of(own));
+        ASSERT_TRUE(layer);
+        std::vector<std::uint32_t> scales{1};
+        scales.insert(scales.end(), testing::pack_scales.begin(), testing::pack_scales.end());
+        for (const std::uint32_t k : scales) {
+            const auto fitted = fit_skin_image(decoded(testing::nearest_scaled_png(own, k)));
+            ASSERT_TRUE(fitted) << k << " times 64 × " << h;
             EXPECT_EQ((std::array{fitted->width, fitted->height}), (std::array{64u, 64u}));
-            EXPECT_TRUE(fitted->pixels == (h == 64 ? modern : *legacy)) << k << " × " << h;
+            EXPECT_TRUE(fitted->pixels == *layer) << k << " times 64 × " << h;
         }
+    }
+    // A texture not drawn by nearest neighbour: each texel the mean of its block.
+    std::string halves;
+    for (std::uint32_t y = 0; y < 128; ++y)
+        for (std::uint32_t x = 0; x < 128; ++x)
+            halves += x % 2 == 0 ? std::string{"\x64\x00\x00\xff", 4}
+                                 : std::string{"\xc8\x00\x00\xff", 4};
+    const auto mean = fit_skin_image(decoded(testing::write_png(128, 128, halves)));
+    ASSERT_TRUE(mean);
+    EXPECT_EQ(at(mean->pixels, 10, 20), (Pixel{150, 0, 0, 255}));
+
     const struct {
         std::uint32_t w, h;
         bool taken;
-    } sizes[] = {{64, 64, true},   {64, 32, true},   {4096, 4096, true}, {4096, 2048, true},
-                 {32, 32, false},  {32, 16, false},  {96, 96, false},    {192, 192, false},
-                 {128, 96, false}, {64, 128, false}, {128, 32, false},   {0, 0, false}};
+    } sizes[] = {{64, 64, true},     {64, 32, true},     {192, 192, true},   {192, 96, true},
+                 {320, 320, true},   {384, 384, true},   {640, 640, true},   {640, 320, true},
+                 {4096, 4096, true}, {4096, 2048, true}, {4160, 4160, true}, {32, 32, false},
+                 {32, 16, false},    {96, 96, false},    {100, 100, false},  {128, 96, false},
+                 {64, 128, false},   {128, 32, false},   {192, 64, false},   {0, 0, false}};
     for (const auto& size : sizes)
         EXPECT_EQ(skin_size_taken(size.w, size.h), size.taken) << size.w << " × " << size.h;
-    EXPECT_FALSE(fit_skin_image(scaled(96, 96, 1)));
+    EXPECT_FALSE(fit_skin_image(testing::distinct_texels(96, 96)));
+    EXPECT_FALSE(fit_skin_image(RgbaImage{128, 128, {}})) << "short of its pixels";
+}
+
+// The players' default skins of a pack at any whole scale give the layers
+// the jar's own give, by the same rule as the zombie's texture.
+TEST(Skins, DefaultSkinsOfAPackAtAnyScaleGiveTheJarsLayers) {
+    TempDir dir;
+    // The first skin in the 64 x 64 layout, the last in the old one.
+    const std::size_t last = default_skins.size() - 1;
+    const RgbaImage modern = testing::distinct_texels(64, 64, 1);
+    const RgbaImage legacy = testing::distinct_texels(64, 32, 2);
+    const auto path = [](std::size_t i) {
+        return fmt::format("assets/minecraft/textures/{}.png", default_skins[i].texture_id);
+    };
+    const auto write = [&](const std::filesystem::path& to, std::uint32_t k) {
+        ZipWriter zip;
+        zip.add("pack.mcmeta", R"({"pack":{"pack_format":46,"description":"büyük"}})");
+        zip.add(path(0), testing::nearest_scaled_png(modern, k));
+        zip.add(path(last), testing::nearest_scaled_png(legacy, k));
+        write_file(to, zip.finish());
+    };
+    write(dir / "client.jar", 1);
+    const auto array_of = [&](std::vector<std::filesystem::path> packs) {
+        auto layers = build_resource_layers({dir / "client.jar", std::move(packs), {}});
+        EXPECT_TRUE(layers);
+        std::vector<std::string> warnings;
+        auto array =
+            layers ? load_fixed_texture_array(*layers, warnings) : std::vector<std::uint8_t>{};
+        EXPECT_EQ(warnings.size(), default_skins.size() - 2);
+        return array;
+    };
+    const auto own = array_of({});
+    ASSERT_EQ(own.size(), skin_layer_bytes * default_skin_count);
+    EXPECT_TRUE(std::equal(modern.pixels.begin(), modern.pixels.end(), own.begin()));
+    const auto converted = decode(png_of(legacy));
+    ASSERT_TRUE(converted);
+    EXPECT_TRUE(
+        std::equal(converted->begin(), converted->end(), own.begin() + last * skin_layer_bytes));
+    for (const std::uint32_t k : testing::pack_scales) {
+        write(dir / "pack.zip", k);
+        EXPECT_TRUE(array_of({dir / "pack.zip"}) == own) << k << " times";
+    }
 }
 
 TEST(Skins, DefaultSkinOfAUuid) {
@@ -192,25 +256,38 @@ TEST(Skins, DefaultSkinArray) {
     ZipWriter zip;
     for (std::size_t i = 0; i < default_skins.size(); ++i) {
         if (i == 2) continue;  // missing
-        // The old layout is not used for defaults; a high-resolution pack's
-        // skin is drawn smaller, one of a size no multiple of 64 is not.
-        const std::uint32_t w = i == 5 ? 512 : i == 6 ? 100 : 64, h = i == 4 ? 32 : w;
+        // A high-resolution pack's skin is drawn smaller, in either layout;
+        // one of a size no multiple of 64 is not drawn.
+        const std::uint32_t w = i == 5   ? 512
+                                : i == 6 ? 100
+                                : i == 7 ? 192
+                                         : 64,
+                            h = i == 4 || i == 7 ? w / 2 : w;
         zip.add(fmt::format("assets/minecraft/textures/{}.png", default_skins[i].texture_id),
                 testing::solid_png(w, h, static_cast<std::uint8_t>(i), 0, 0, 255));
     }
+    // One past the bound of an entity texture is not read.
+    zip.add(fmt::format("assets/minecraft/textures/{}.png", default_skins[8].texture_id),
+            testing::png_header_only(8192, 8192));
     write_file(dir / "client.jar", zip.finish());
     auto layers = build_resource_layers({dir / "client.jar", {}, {}});
     ASSERT_TRUE(layers);
     std::vector<std::string> warnings;
     const auto array = load_fixed_texture_array(*layers, warnings);
     ASSERT_EQ(array.size(), 294912u);
-    EXPECT_EQ(warnings,
-              (std::vector<std::string>{"entity/player/slim/efe", "entity/player/slim/makena",
-                                        std::string(default_skins[6].texture_id)}));
+    EXPECT_EQ(warnings, (std::vector<std::string>{"entity/player/slim/efe",
+                                                  std::string(default_skins[6].texture_id),
+                                                  std::string(default_skins[8].texture_id)}));
     EXPECT_EQ(at(array, 63, 5 * 64 + 63), (Pixel{5, 0, 0, 255}));
     EXPECT_EQ(array[2 * skin_layer_bytes + 3], 0);
     EXPECT_EQ(array[3 * skin_layer_bytes], 3);
     EXPECT_EQ(array[17 * skin_layer_bytes], 17);
+    // The old layout's lower half: the left leg copied from the right one,
+    // the rest clear.
+    for (const std::uint32_t i : {4u, 7u}) {
+        EXPECT_EQ(at(array, 20, i * 64 + 52), (Pixel{static_cast<std::uint8_t>(i), 0, 0, 255}));
+        EXPECT_EQ(at(array, 0, i * 64 + 50), (Pixel{0, 0, 0, 0}));
+    }
 
     const auto placeholder = placeholder_texture_array();
     ASSERT_EQ(placeholder.size(), 294912u);

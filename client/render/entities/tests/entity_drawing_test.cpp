@@ -3,11 +3,16 @@
 
 #include "client-net/messages.hpp"
 #include "client/render/entities/tests/entity_fixture.hpp"
+#include "client/resources/image_loader.hpp"
+#include "client/resources/layers.hpp"
+#include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/scaled_pack.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 
 namespace client::render {
@@ -386,6 +391,55 @@ TEST(EntityDrawing, ZombiesStandInAsPlayersWithTheirArmsForward) {
 
     remove_entity(s.world, 1);
     EXPECT_FALSE(has_zombies(s.world));
+}
+
+// The zombie's texture of a pack at any whole scale, drawn by nearest
+// neighbour from the jar's, gives the layer the jar's own gives, in either
+// layout, fitted on the loader's worker by the players' default skins'
+// rule; one the road cannot use gives the missing texture.
+TEST(EntityDrawing, AZombieTextureOfAPackAtAnyScaleGivesTheLayerOfTheJarsOwn) {
+    namespace rt = resources::testing;
+    rt::TempDir dir;
+    const std::string path = "assets/minecraft/textures/entity/zombie/zombie.png";
+    const resources::RgbaImage jar_own = rt::distinct_texels(64, 64);
+    rt::write_file(dir / "client.jar",
+                   rt::ZipWriter().add(path, rt::nearest_scaled_png(jar_own, 1)).finish());
+    // The layer the zombie is drawn with under a pack of `png`, or the jar alone.
+    const auto layer_with = [&](std::optional<std::string> png) {
+        std::vector<std::filesystem::path> packs;
+        if (png) {
+            rt::write_file(
+                dir / "pack.zip",
+                rt::ZipWriter()
+                    .add("pack.mcmeta", R"({"pack":{"pack_format":46,"description":"büyük"}})")
+                    .add(path, std::move(*png))
+                    .finish());
+            packs.push_back(dir / "pack.zip");
+        }
+        auto layers = resources::build_resource_layers({dir / "client.jar", std::move(packs), {}});
+        EXPECT_TRUE(layers);
+        if (!layers) return std::vector<std::uint8_t>{};
+        resources::ImageRequest request = zombie_texture_request();
+        request.path = path;
+        return zombie_skin_pixels(resources::load_image(*layers, request));
+    };
+    const auto own = layer_with(std::nullopt);
+    EXPECT_TRUE(own == jar_own.pixels);
+    const resources::RgbaImage legacy = rt::distinct_texels(64, 32, 5);
+    const auto legacy_own = layer_with(rt::nearest_scaled_png(legacy, 1));
+    for (const std::uint32_t k : rt::pack_scales) {
+        EXPECT_TRUE(layer_with(rt::nearest_scaled_png(jar_own, k)) == own) << k << " times";
+        EXPECT_TRUE(layer_with(rt::nearest_scaled_png(legacy, k)) == legacy_own)
+            << "the old layout at " << k << " times";
+    }
+
+    const auto missing = zombie_skin_pixels(resources::LoadedImage{});
+    EXPECT_FALSE(missing == own);
+    const std::string unusable[] = {
+        rt::nearest_scaled_png(rt::distinct_texels(64, 64), 2).substr(0, 200),
+        rt::solid_png(96, 96), rt::solid_png(100, 100), rt::solid_png(64, 48),
+        rt::png_header_only(8192, 8192)};
+    for (const std::string& png : unusable) EXPECT_TRUE(layer_with(png) == missing) << png.size();
 }
 
 TEST(EntityDrawing, TheLocalPlayerIsDrawnInThirdPersonWithItsHeldItems) {

@@ -709,8 +709,8 @@ std::string zombie_png(std::uint32_t w, std::uint32_t h, std::uint32_t scale) {
     return resources::testing::write_png(w * scale, h * scale, samples);
 }
 
-// The zombie texture at 4 times its size draws the very pixels of the
-// 64 x 64 one, fitted on the loader's worker; one that cannot be used draws
+// The zombie texture at 3, 4 or 5 times its size draws the very pixels of
+// the 64 x 64 one, fitted on the loader's worker; one that cannot be used draws
 // the missing texture, never the skin its layer held before.
 TEST_F(EntityGpu, AZombieTextureOfAnyScaleIsDrawnAndAnUnusableOneIsTheMissingTexture) {
     std::vector<std::uint8_t> skins(82u * 64 * 64 * 4, 200);
@@ -751,7 +751,8 @@ TEST_F(EntityGpu, AZombieTextureOfAnyScaleIsDrawnAndAnUnusableOneIsTheMissingTex
     const auto own = drawn(zombie_png(64, 64, 1));
     EXPECT_GT(non_sky(own, 0, size), 500u);
     EXPECT_EQ(counts(own).first, 0u);
-    EXPECT_TRUE(drawn(zombie_png(64, 64, 4)) == own) << "the texture at 4 times";
+    for (const std::uint32_t k : {3u, 4u, 5u})
+        EXPECT_TRUE(drawn(zombie_png(64, 64, k)) == own) << "the texture at " << k << " times";
     EXPECT_EQ(counts(drawn(zombie_png(64, 32, 8))).first, 0u) << "the old layout at 8 times";
 
     const std::string unusable[] = {zombie_png(100, 100, 1), zombie_png(64, 48, 1),
