@@ -14,7 +14,8 @@ import zipfile
 
 GENERATOR = pathlib.Path(__file__).with_name("make_standin_jar.py")
 
-KINDS = ["flame", "effect", "sculk_charge", "sculk_charge_pop", "splash", "soul", "smoke", "glow"]
+KINDS = ["flame", "effect", "sculk_charge", "sculk_charge_pop", "splash", "soul", "smoke", "glow",
+         "angry_villager"]
 TEXTURES = (["flame", "angry", "generic_0", "soul_1", "splash_0", "splash_1", "splash_3",
              "sculk_charge_0", "sculk_charge_1", "sculk_charge_pop_0", "sculk_charge_pop_1",
              "glow", "glow_0"] + [f"effect_{i}" for i in range(12)])
@@ -35,8 +36,9 @@ EXPECTED = [
     ("smoke", None),
     # A texture of its own name wins over a run.
     ("glow", ["glow"]),
-    # A texture of no type.
-    ("angry", None),
+    # A texture named after a part of its type's name (the game's angry
+    # villager draws angry.png): only the type's whole name pairs.
+    ("angry_villager", None),
 ]
 
 
@@ -76,6 +78,12 @@ def main():
                 want = None if textures is None else [f"minecraft:{t}" for t in textures]
                 if got != want:
                     print(f"{kind}: {got} where {want} was expected")
+                    failures += 1
+            # A texture of no type (angry.png) makes no definition of its own.
+            for name in sorted(names):
+                kind = name.removeprefix("assets/minecraft/particles/").removesuffix(".json")
+                if name.startswith("assets/minecraft/particles/") and kind not in KINDS:
+                    print(f"{kind}: a definition of no particle type")
                     failures += 1
             if "assets/minecraft/textures/particle/splash_3.png" not in names:
                 print("a texture outside every definition is not in the jar")

@@ -43,8 +43,9 @@ const std::vector<std::string> scene_server_args{
     "--port",    "0",     "--play-seconds", "60", "--lifetime",    "90", "--keep-alive", "0.5",
     "--terrain", "mixed", "--radius",       "3",  "--entity-scene"};
 
-// A pack for the scene that gives the zombie's texture (the stand-in jar
-// has none), in a blue nothing else in the scene has.
+// A pack for the scene that draws the zombie in a blue nothing else in the
+// scene has: the stand-in jar's own zombie wears the default skins' teal
+// shirt, which the screenshots count as the players'.
 resources::testing::ZipWriter scene_pack() {
     resources::testing::ZipWriter zip;
     zip.add("pack.mcmeta", R"({"pack": {"pack_format": 64, "description": "deneme"}})");
