@@ -167,7 +167,9 @@ std::optional<SpriteSize> load_sprite_size(const ResourceLayers& layers,
     if (!size || size->width == 0 || size->height == 0 || size->rgba_bytes() > png_memory_limit)
         return std::nullopt;
     const FrameSize frame = first_frame_size(layers, path, size->width, size->height);
-    return SpriteSize{{frame.width, frame.height}, size->rgba_bytes()};
+    return SpriteSize{{frame.width, frame.height},
+                      size->rgba_bytes(),
+                      jar_multiple_of(layers, path, {size->width, size->height})};
 }
 
 std::optional<RgbaImage> load_sprite_image(const ResourceLayers& layers,
@@ -224,10 +226,21 @@ BlockAtlas layout_block_atlas(std::span<const std::string> texture_ids,
     for (const auto& size : sizes)
         if (size) largest = std::max({largest, size->frame.width, size->frame.height});
     // Each texture at its own size first, then within each power of two
-    // below the largest side, down to 16.
-    std::vector<std::uint32_t> sides{0};
+    // below the largest side, down to 16, and within the side of each copy
+    // of whole texels a texture the jar's scaled may be kept at, so that it
+    // keeps the largest one there is room for.
+    std::set<std::uint32_t, std::greater<>> below;
     for (std::uint32_t side = 16; side < largest && side <= 0x40000000u; side *= 2)
-        sides.insert(sides.begin() + 1, side);
+        below.insert(side);
+    for (const auto& size : sizes) {
+        const std::uint32_t k = size ? size->jar_multiple.value_or(0) : 0;
+        if (k < 2 || size->frame.width % k != 0 || size->frame.height % k != 0) continue;
+        const std::uint32_t longest = std::max(size->frame.width, size->frame.height);
+        for (std::uint32_t f = 2; f <= k; ++f)
+            if (k % f == 0 && longest / f > 16 && longest / f < largest) below.insert(longest / f);
+    }
+    std::vector<std::uint32_t> sides{0};
+    sides.insert(sides.end(), below.begin(), below.end());
     std::vector<std::uint32_t> widths;
     for (std::uint64_t w = std::min(atlas_width, limits.max_side); w <= limits.max_side; w *= 2)
         widths.push_back(static_cast<std::uint32_t>(w));
@@ -237,7 +250,7 @@ BlockAtlas layout_block_atlas(std::span<const std::string> texture_ids,
     const auto lay_out = [&](std::uint32_t width, std::uint32_t side, BlockAtlas& atlas) {
         atlas = new_block_atlas(width, max_atlas_height(width, limits));
         sprite_of.assign(texture_ids.size(), std::nullopt);
-        bool all = true;
+        bool all = true, lost = false;
         for (std::size_t i = 0; i < texture_ids.size(); ++i) {
             const std::string_view id = texture_ids[i];
             if (const auto it = atlas.names.find(id); it != atlas.names.end()) {
@@ -249,7 +262,9 @@ BlockAtlas layout_block_atlas(std::span<const std::string> texture_ids,
                 continue;
             }
             const PngSize frame = sizes[i]->frame;
-            const PngSize size = side == 0 ? frame : fitted_size(frame.width, frame.height, side);
+            const PngSize size =
+                side == 0 ? frame : kept_within_side(frame, sizes[i]->jar_multiple, side);
+            lost = lost || !keeps_texels(frame, sizes[i]->jar_multiple, size);
             std::optional<std::uint32_t> index;
             if (size.width <= width) index = place_sprite(atlas, id, size.width, size.height);
             if (!index) {
@@ -260,6 +275,7 @@ BlockAtlas layout_block_atlas(std::span<const std::string> texture_ids,
             sprite_of[i] = index;
         }
         atlas.shrunk_to = side;
+        atlas.texels_lost = lost;
         return all;
     };
     BlockAtlas atlas;
@@ -290,14 +306,12 @@ BlockAtlas layout_block_atlas(std::span<const std::string> texture_ids,
 }
 
 bool fill_block_sprite(BlockAtlas& atlas, std::uint32_t sprite, const RgbaImage& image,
-                       RgbaImage& scratch) {
+                       const SpriteSize& laid_out, RgbaImage& scratch) {
     AtlasSprite& slot = atlas.sprites[sprite];
+    if (PngSize{image.width, image.height} != laid_out.frame) return false;
     const RgbaImage* drawn = &image;
     if (image.width != slot.width || image.height != slot.height) {
-        if (atlas.shrunk_to == 0) return false;
-        const PngSize size = fitted_size(image.width, image.height, atlas.shrunk_to);
-        if (size.width != slot.width || size.height != slot.height) return false;
-        fit_image(image, atlas.shrunk_to, scratch);
+        shrink_image(image, {slot.width, slot.height}, scratch);
         drawn = &scratch;
     }
     if (drawn->pixels.size() != std::size_t{slot.width} * slot.height * 4) return false;

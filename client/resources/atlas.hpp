@@ -70,6 +70,9 @@ struct BlockAtlas {
     // The side no texture passes, when they did not all fit at their own
     // size; 0 when none was drawn smaller.
     std::uint32_t shrunk_to = 0;
+    // Some texture is drawn at fewer texels than a screen would show of it
+    // (keeps_texels()): what the console warns of.
+    bool texels_lost = false;
 };
 
 struct ImageView {
@@ -117,15 +120,21 @@ using ParallelFor =
 struct SpriteSize {
     PngSize frame;
     std::uint64_t decoded_bytes = 0;  // the whole image's, held while it is decoded
+    // How many times the jar's copy of the same path the image is
+    // (jar_multiple_of()): what its slot may shrink it by and keep the jar's
+    // texels whole.
+    std::optional<std::uint32_t> jar_multiple;
 };
 std::optional<SpriteSize> load_sprite_size(const ResourceLayers& layers,
                                            std::string_view texture_id);
 // The atlas with a slot for each texture that has a size, in order, and
 // each sprite index (none for a texture that failed, mapped to the missing
 // sprite). The atlas is as narrow as holds them all within the limits; when
-// no width does, every texture is drawn no larger than the largest power of
-// two side that lets them fit (`shrunk_to`), and those that do not fit even
-// at 16 fail.
+// no width does, every texture is kept within the largest side that lets
+// them fit (`shrunk_to`: a power of two, or the side of a copy of whole
+// texels of a texture the jar's scaled), by kept_within_side(), so that a
+// pack scaled from the jar's textures keeps whole texels of them; those that
+// do not fit even at 16 fail.
 BlockAtlas layout_block_atlas(std::span<const std::string> texture_ids,
                               std::span<const std::optional<SpriteSize>> sizes,
                               const AtlasLimits& limits,
@@ -133,9 +142,9 @@ BlockAtlas layout_block_atlas(std::span<const std::string> texture_ids,
 // Copies the image to its sprite's slot, drawn smaller when the slot is
 // (`scratch` holds the smaller copy), and classes its alpha. False, with
 // nothing written, when the image is not of the size the slot was laid out
-// for. Calls for different sprites may run at once.
+// for (`laid_out`). Calls for different sprites may run at once.
 bool fill_block_sprite(BlockAtlas& atlas, std::uint32_t sprite, const RgbaImage& image,
-                       RgbaImage& scratch);
+                       const SpriteSize& laid_out, RgbaImage& scratch);
 // The texture is drawn as the missing sprite and listed as failed.
 void fail_block_sprite(BlockAtlas& atlas, std::string_view texture_id);
 

@@ -40,7 +40,8 @@ struct BakeWarnings {
     // the bake and do not warn of them again.
     std::map<std::string, std::string> refused_models;
     // The side every block texture was drawn within, when they did not all
-    // fit the block atlas at their own size; 0 when they did.
+    // fit the block atlas at their own size and some lost texels a screen
+    // shows of it; 0 otherwise.
     std::uint32_t block_textures_shrunk_to = 0;
     // Ready lines of the atlases that draw their textures smaller.
     std::vector<std::string> atlases_drawn_smaller;

@@ -131,7 +131,9 @@ tl::expected<BakedBlockModels, RenderError> bake_block_models(
 
     // Every texture the bake will look up, packed in a fixed order.
     resources::BlockAtlas atlas = pack_block_textures(texture_names, workers, config.atlas_limits);
-    warnings.block_textures_shrunk_to = atlas.shrunk_to;
+    // Kept at whole texels of the jar's textures, a pack loses nothing a
+    // screen shows.
+    warnings.block_textures_shrunk_to = atlas.texels_lost ? atlas.shrunk_to : 0;
     texture_names.clear();
 
     // Each block's states into lists of their own, then joined in block order.

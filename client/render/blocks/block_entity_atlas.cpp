@@ -11,6 +11,8 @@
 #include <bit>
 #include <cstring>
 #include <numeric>
+#include <optional>
+#include <set>
 
 namespace client::render {
 namespace {
@@ -168,7 +170,7 @@ std::optional<resources::RgbaImage> load_block_entity_texture(
     return resources::decode_png_rgba8(*bytes, block_entity_decode_limit);
 }
 
-std::optional<resources::ImageSize> load_block_entity_texture_size(
+std::optional<resources::SpriteSize> load_block_entity_texture_size(
     const resources::ResourceLayers& layers, std::string_view name) {
     const auto bytes = read_block_entity_texture(layers, name);
     if (!bytes) return std::nullopt;
@@ -176,10 +178,12 @@ std::optional<resources::ImageSize> load_block_entity_texture_size(
     if (!size || size->width == 0 || size->height == 0 ||
         size->rgba_bytes() > block_entity_decode_limit)
         return std::nullopt;
-    return size;
+    const std::string path = fmt::format("assets/minecraft/textures/{}.png", name);
+    return resources::SpriteSize{*size, size->rgba_bytes(),
+                                 resources::jar_multiple_of(layers, path, *size)};
 }
 
-BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::ImageSize>> sizes,
+BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::SpriteSize>> sizes,
                                            AtlasBounds bounds) {
     const auto& names = block_entity_texture_names();
     sizes.resize(names.size());
@@ -189,29 +193,46 @@ BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (sizes[i]) continue;
         atlas.failed_names.push_back(names[i]);
-        sizes[i] = placeholder_size;
+        sizes[i] = resources::SpriteSize{placeholder_size, 0, {}};
         failed[i] = 1;
     }
+    const auto size_of = [&](std::size_t i) { return sizes[i]->frame; };
 
     // Tallest first, equal heights by name.
     std::vector<std::size_t> order(names.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (sizes[a]->height != sizes[b]->height) return sizes[a]->height > sizes[b]->height;
+        if (size_of(a).height != size_of(b).height) return size_of(a).height > size_of(b).height;
         return names[a] < names[b];
     });
 
     // The width grows where the height would pass the side limit; where no
     // width within it keeps the atlas within its bytes, every texture is
-    // drawn at the largest power-of-two share that does.
+    // kept within the largest share of its size (1/d) that does: a power of
+    // two, or a factor a texture the jar's scaled may be shrunk by, so that
+    // such a texture keeps the largest copy of whole texels there is room for.
+    std::set<std::uint64_t> shares;
+    for (std::uint64_t d = 1; d <= (std::uint64_t{1} << 32); d *= 2) shares.insert(d);
+    for (const auto& size : sizes)
+        if (const std::uint32_t k = size->jar_multiple.value_or(0); k > 1)
+            for (std::uint32_t f = 3; f <= k; ++f)
+                if (k % f == 0) shares.insert(f);
     const std::uint32_t side = std::max(bounds.max_side, first_width);
     std::vector<resources::ImageSize> drawn(names.size());
     Layout layout;
-    unsigned halvings = 0;
-    for (;; ++halvings) {
+    for (const std::uint64_t d : shares) {
         std::uint32_t widest = 1;
         for (std::size_t i = 0; i < names.size(); ++i) {
-            drawn[i] = resources::halved_size(*sizes[i], halvings);
+            const auto part = [d](std::uint32_t n) {
+                return static_cast<std::uint32_t>(std::max<std::uint64_t>(1, (n + d - 1) / d));
+            };
+            const resources::ImageSize share{part(size_of(i).width), part(size_of(i).height)};
+            drawn[i] =
+                resources::kept_size(size_of(i), sizes[i]->jar_multiple,
+                                     [&](resources::ImageSize s) {
+                                         return s.width <= share.width && s.height <= share.height;
+                                     })
+                    .value_or(resources::ImageSize{1, 1});
             widest = std::max(widest, drawn[i].width);
         }
         const bool smallest = widest == 1 && std::all_of(drawn.begin(), drawn.end(),
@@ -233,13 +254,15 @@ BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::
     std::size_t example = names.size();
     for (std::size_t i = 0; i < names.size(); ++i) {
         const Place p = layout.places[i];
-        atlas.slots[i] = {p.x, p.y, *sizes[i], drawn[i]};
+        atlas.slots[i] = {p.x, p.y, size_of(i), drawn[i]};
         const auto w = static_cast<float>(atlas.width), h = static_cast<float>(atlas.height);
         atlas.rects.emplace(names[i],
                             AtlasRect{static_cast<float>(p.x) / w, static_cast<float>(p.y) / h,
                                       static_cast<float>(drawn[i].width) / w,
                                       static_cast<float>(drawn[i].height) / h});
-        if (halvings > 0 && example == names.size() && !failed[i]) example = i;
+        if (example == names.size() && !failed[i] &&
+            !resources::keeps_texels(size_of(i), sizes[i]->jar_multiple, drawn[i]))
+            example = i;
     }
     resources::RgbaImage scratch;
     const resources::RgbaImage missing = placeholder();
@@ -247,9 +270,8 @@ BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::
         if (failed[i]) fill_block_entity_texture(atlas, i, missing, scratch);
     if (example < names.size())
         atlas.drawn_smaller =
-            fmt::format(fmt::runtime(block_entity_atlas_smaller_text),
-                        std::uint32_t{1} << std::min(halvings, 31u), names[example],
-                        sizes[example]->width, sizes[example]->height, drawn[example].width,
+            fmt::format(fmt::runtime(block_entity_atlas_smaller_text), names[example],
+                        size_of(example).width, size_of(example).height, drawn[example].width,
                         drawn[example].height, atlas.width, atlas.height);
     return atlas;
 }
@@ -278,11 +300,12 @@ bool fill_block_entity_texture(BlockEntityAtlas& atlas, std::size_t texture,
 BlockEntityAtlas pack_block_entity_atlas(std::vector<std::optional<resources::RgbaImage>> images,
                                          AtlasBounds bounds) {
     images.resize(block_entity_texture_names().size());
-    std::vector<std::optional<resources::ImageSize>> sizes(images.size());
+    std::vector<std::optional<resources::SpriteSize>> sizes(images.size());
     for (std::size_t i = 0; i < images.size(); ++i)
         if (images[i] &&
             images[i]->pixels.size() == std::size_t{images[i]->width} * images[i]->height * 4)
-            sizes[i] = resources::ImageSize{images[i]->width, images[i]->height};
+            sizes[i] = resources::SpriteSize{
+                {images[i]->width, images[i]->height}, images[i]->pixels.size(), {}};
     BlockEntityAtlas atlas = layout_block_entity_atlas(std::move(sizes), bounds);
     resources::RgbaImage scratch;
     for (std::size_t i = 0; i < images.size(); ++i)
@@ -290,21 +313,27 @@ BlockEntityAtlas pack_block_entity_atlas(std::vector<std::optional<resources::Rg
     return atlas;
 }
 
-BlockEntityAtlas load_block_entity_atlas(const BakeWorkers& workers, DecodeGate& gate,
+namespace {
+
+// Both halves through the layers of `workers` (`layers_of(worker)`), each
+// decode within the gate when there is one.
+template <typename ForEach, typename LayersOf>
+BlockEntityAtlas read_block_entity_atlas(std::size_t workers, ForEach&& for_each,
+                                         LayersOf&& layers_of, DecodeGate* gate,
                                          AtlasBounds bounds) {
     const auto& names = block_entity_texture_names();
-    std::vector<std::optional<resources::ImageSize>> sizes(names.size());
-    workers.for_each(names.size(), [&](std::size_t i, std::size_t worker) {
-        sizes[i] = load_block_entity_texture_size(workers.layers(worker), names[i]);
+    std::vector<std::optional<resources::SpriteSize>> sizes(names.size());
+    for_each(names.size(), [&](std::size_t i, std::size_t worker) {
+        sizes[i] = load_block_entity_texture_size(layers_of(worker), names[i]);
     });
     BlockEntityAtlas atlas = layout_block_entity_atlas(sizes, bounds);
-    std::vector<resources::RgbaImage> scratch(workers.count());
+    std::vector<resources::RgbaImage> scratch(workers);
     std::vector<std::uint8_t> filled(names.size(), 0);
-    workers.for_each(names.size(), [&](std::size_t i, std::size_t worker) {
+    for_each(names.size(), [&](std::size_t i, std::size_t worker) {
         if (!sizes[i]) return;
-        const std::uint64_t bytes = sizes[i]->rgba_bytes();
-        const DecodeGate::Pass pass(gate, bytes);
-        const auto image = load_block_entity_texture(workers.layers(worker), names[i]);
+        std::optional<DecodeGate::Pass> pass;
+        if (gate != nullptr) pass.emplace(*gate, sizes[i]->decoded_bytes);
+        const auto image = load_block_entity_texture(layers_of(worker), names[i]);
         filled[i] = image && fill_block_entity_texture(atlas, i, *image, scratch[worker]);
     });
     for (std::size_t i = 0; i < names.size(); ++i)
@@ -312,11 +341,26 @@ BlockEntityAtlas load_block_entity_atlas(const BakeWorkers& workers, DecodeGate&
     return atlas;
 }
 
+}  // namespace
+
+BlockEntityAtlas load_block_entity_atlas(const BakeWorkers& workers, DecodeGate& gate,
+                                         AtlasBounds bounds) {
+    return read_block_entity_atlas(
+        workers.count(), [&](std::size_t items, const auto& f) { workers.for_each(items, f); },
+        [&](std::size_t worker) -> const resources::ResourceLayers& {
+            return workers.layers(worker);
+        },
+        &gate, bounds);
+}
+
 BlockEntityAtlas build_block_entity_atlas(const resources::ResourceLayers* layers) {
-    std::vector<std::optional<resources::RgbaImage>> images;
-    for (const auto& name : block_entity_texture_names())
-        images.push_back(layers ? load_block_entity_texture(*layers, name) : std::nullopt);
-    return pack_block_entity_atlas(std::move(images));
+    if (layers == nullptr) return pack_block_entity_atlas({});
+    return read_block_entity_atlas(
+        1,
+        [](std::size_t items, const auto& f) {
+            for (std::size_t i = 0; i < items; ++i) f(i, 0);
+        },
+        [&](std::size_t) -> const resources::ResourceLayers& { return *layers; }, nullptr, {});
 }
 
 std::uint32_t dye_colour(std::string_view name) {

@@ -3,8 +3,9 @@
 // atlas at start-up, and the dye colours that tint banner layers. The atlas
 // is 1024 texels wide, wider (powers of two) where its height would pass the
 // side limit, and a pack too large for its bounds is drawn smaller, every
-// texture alike.
+// texture within the same share of its size.
 
+#include "client/resources/atlas.hpp"
 #include "client/resources/image_fit.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
@@ -40,7 +41,8 @@ struct BlockEntityAtlas {
     std::unordered_map<std::string, AtlasRect> rects;  // by the list's names
     std::uint32_t width = 1024;
     std::uint32_t height = 1;
-    // The warning line when the textures are drawn smaller; else empty.
+    // The warning line when the textures are drawn smaller and some lose
+    // texels a screen shows; else empty.
     std::string drawn_smaller;
 
     // Where each texture of the list goes, at the size it is drawn, and the
@@ -66,21 +68,27 @@ const std::vector<std::string>& block_entity_texture_names();
 // read or decoded.
 std::optional<resources::RgbaImage> load_block_entity_texture(
     const resources::ResourceLayers& layers, std::string_view name);
-// Its size, read from the file's header.
-std::optional<resources::ImageSize> load_block_entity_texture_size(
+// Its size, read from the file's header, and how many times the jar's copy
+// it is.
+std::optional<resources::SpriteSize> load_block_entity_texture_size(
     const resources::ResourceLayers& layers, std::string_view name);
 // The pack in two halves, so that the images need not be held at once: the
 // atlas laid out from one size (or nothing, which becomes the placeholder)
 // per name of the list, in list order, its texels clear but the
 // placeholders'; then each image copied to its slot, drawn smaller where
-// the slot is (`scratch` holds the smaller copy). A fill is false, with
+// the slot is (`scratch` holds the smaller copy). Where the atlas has no
+// room at their own sizes, every texture is kept within the largest share
+// of its size that has room (a half, a third, a quarter, ...), by
+// kept_size(), so that a pack scaled from the jar's textures keeps whole
+// texels of them; the warning names a texture that loses texels a screen
+// shows, where one does (keeps_texels()). A fill is false, with
 // nothing written, when the image is not of the size laid out; fills of
 // different textures may run at once.
-BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::ImageSize>> sizes,
+BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::SpriteSize>> sizes,
                                            AtlasBounds bounds = {});
 bool fill_block_entity_texture(BlockEntityAtlas& atlas, std::size_t texture,
                                const resources::RgbaImage& image, resources::RgbaImage& scratch);
-// Both halves over images held already.
+// Both halves over images held already, none of them the jar's scaled.
 BlockEntityAtlas pack_block_entity_atlas(std::vector<std::optional<resources::RgbaImage>> images,
                                          AtlasBounds bounds = {});
 // Both halves on the bake's workers, each image read and decoded through the

@@ -75,8 +75,8 @@ resources::BlockAtlas pack_block_textures(std::span<const BlockTextureNames> blo
         const std::uint64_t bytes = sizes[i]->decoded_bytes;
         const DecodeGate::Pass pass(gate, bytes);
         const auto image = resources::load_sprite_image(workers.layers(worker), textures[i]);
-        filled[i] =
-            image && resources::fill_block_sprite(atlas, *sprite_of[i], *image, scratch[worker]);
+        filled[i] = image && resources::fill_block_sprite(atlas, *sprite_of[i], *image, *sizes[i],
+                                                          scratch[worker]);
     });
     // A texture that changed or broke since its size was read.
     for (std::size_t i = 0; i < textures.size(); ++i)

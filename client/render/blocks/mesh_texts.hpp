@@ -17,10 +17,10 @@ inline constexpr std::string_view section_mesh_cut_text =
     "Uyarı: ({}, {}, {}) bölümü düz modellerle de {} dörtgen sınırını aşıyor; fazlası "
     "çizilmiyor.\n";
 
-// The share the textures are drawn at (1/n), one texture's name, its size
-// and the size drawn, then the atlas's size.
+// The first texture that loses texels a screen shows (keeps_texels()), its
+// size and the size drawn, then the atlas's size.
 inline constexpr std::string_view block_entity_atlas_smaller_text =
-    "Uyarı: blok varlıklarının dokuları atlasa kendi boyutlarında sığmıyor; 1/{} boyutunda "
+    "Uyarı: blok varlıklarının dokuları atlasa kendi boyutlarında sığmıyor; küçültülerek "
     "çiziliyor ({}: {} × {} yerine {} × {}; atlas {} × {}).";
 
 }  // namespace client::render

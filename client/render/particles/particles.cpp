@@ -713,11 +713,12 @@ resources::ImageRequest particle_sprite_request(std::uint32_t index) {
     resources::ImageRequest request;
     request.first_frame = true;
     request.memory_limit = resources::image_memory_limit;
-    request.shape = [](resources::RgbaImage& image, const resources::ImageOrigin&) {
+    request.shape = [](resources::RgbaImage& image, const resources::ImageOrigin& origin) {
         const resources::ImageSize full{image.width, image.height};
-        const unsigned halvings = resources::halvings_to_fit(full, fits_particle_side).value_or(0);
-        if (halvings == 0) return;
-        image = resources::shrink_image(image, resources::halved_size(full, halvings));
+        const resources::ImageSize kept =
+            resources::kept_within_side(full, origin.jar_multiple, particle_texture_side);
+        if (kept == full) return;
+        image = resources::shrink_image(image, kept);
     };
     request.tag = index;
     return request;
@@ -742,6 +743,7 @@ bool take_particle_sprites(ParticleSystem& s) {
         if (answer->outcome == resources::ImageOutcome::Loaded) {
             sprite.image = answer->image;
             sprite.decoded = answer->decoded_size;
+            sprite.jar_multiple = answer->jar_multiple;
         }
         any = true;
     }
@@ -795,36 +797,53 @@ void place_particle_textures(ParticleAtlas& atlas, std::span<const ParticleSprit
         if (sprite.loading) break;
         ParticleAtlasEntry entry;
         const resources::RgbaImage* image = sprite.image.get();
-        std::optional<platform::ShelfPlace> at;
         const bool usable = image != nullptr && image->width > 0 && image->height > 0 &&
                             image->pixels.size() >= std::size_t{image->width} * image->height * 4;
         const resources::ImageSize arrived =
             usable ? resources::ImageSize{image->width, image->height} : resources::ImageSize{};
-        // The loader's workers halve a sprite to the side already; here it
-        // is halved further only where the atlas has no room for it.
-        const auto halvings =
-            !usable ? std::nullopt
-                    : resources::halvings_to_fit(arrived, [&](resources::ImageSize s) {
-                          return fits_particle_side(s) &&
-                                 (at = atlas.packer.place(s.width, s.height)).has_value();
-                      });
-        if (halvings) {
-            const resources::ImageSize drawn = resources::halved_size(arrived, *halvings);
-            const resources::ImageSize full = sprite.decoded.value_or(arrived);
+        const resources::ImageSize full = sprite.decoded.value_or(arrived);
+        // The loader's workers keep a sprite within the side already; here
+        // it is kept smaller only where the atlas has no room for it.
+        std::optional<resources::ImageSize> drawn;
+        std::optional<platform::ShelfPlace> at;
+        if (usable && fits_particle_side(arrived))
+            at = atlas.packer.place(arrived.width, arrived.height);
+        if (at) {
+            drawn = arrived;
+        } else if (usable) {
+            // What arrived is shrunk again by a factor of how many times the
+            // jar's image it still is. The rule tries sizes it does not keep:
+            // each on a copy of the rows.
+            drawn = resources::kept_size(
+                arrived, resources::kept_multiple(full, sprite.jar_multiple, arrived),
+                [&](resources::ImageSize s) {
+                    platform::ShelfPacker trial = atlas.packer;
+                    return fits_particle_side(s) && trial.place(s.width, s.height).has_value();
+                });
+            if (drawn) at = atlas.packer.place(drawn->width, drawn->height);
+        }
+        if (at) {
             std::shared_ptr<const resources::RgbaImage> written = sprite.image;
-            if (drawn != arrived)
+            if (*drawn != arrived)
                 written = std::make_shared<const resources::RgbaImage>(
-                    resources::shrink_image(*image, drawn));
-            if (drawn != full) {
-                if (!atlas.drawn_smaller && atlas.warnings != nullptr)
-                    std::fprintf(
-                        atlas.warnings, "%s\n",
-                        fmt::format(fmt::runtime(particle_atlas_smaller_text), sprite.name,
-                                    full.width, full.height, drawn.width, drawn.height, size)
-                            .c_str());
-                atlas.drawn_smaller = true;
+                    resources::shrink_image(*image, *drawn));
+            if (*drawn != full && atlas.warnings != nullptr &&
+                !resources::keeps_texels(full, sprite.jar_multiple, *drawn)) {
+                // The side is the cause where the atlas drew it as the side
+                // alone keeps it; else the atlas had no room for that.
+                const bool side = *drawn == resources::kept_within_side(full, sprite.jar_multiple,
+                                                                        particle_texture_side);
+                bool& said = side ? atlas.said_side : atlas.said_room;
+                if (!said)
+                    std::fprintf(atlas.warnings, "%s\n",
+                                 fmt::format(fmt::runtime(side ? particle_side_smaller_text
+                                                               : particle_atlas_smaller_text),
+                                             sprite.name, full.width, full.height, drawn->width,
+                                             drawn->height, side ? particle_texture_side : size)
+                                     .c_str());
+                said = true;
             }
-            const std::uint32_t x = at->x, y = at->y, w = drawn.width, h = drawn.height;
+            const std::uint32_t x = at->x, y = at->y, w = drawn->width, h = drawn->height;
             writes.push_back({x, y, w, h, std::move(written)});
             entry.placed = true;
             entry.rect = {static_cast<float>(x) / size, static_cast<float>(y) / size,

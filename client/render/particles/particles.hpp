@@ -104,6 +104,8 @@ struct ParticleSpriteEntry {
     // The size its file decoded to (its first frame), before the load drew
     // it smaller; none is the image's own.
     std::optional<resources::ImageSize> decoded;
+    // How many times the jar's copy that decoded image is (LoadedImage).
+    std::optional<std::uint32_t> jar_multiple;
 };
 
 using ParticleClock = std::chrono::steady_clock;
@@ -176,8 +178,8 @@ std::shared_ptr<const std::vector<std::uint32_t>> particle_sprite_set(
     ParticleSystem& system, const ParticleResources& resources, std::string_view type_name);
 // What the particle road asks of the image loader for the sprite `index`:
 // its first animation frame, decoded within the bound every late image
-// has, and halved on the worker to the side it is drawn at
-// (particle_texture_side), so that the frame only places it.
+// has, and kept on the worker within the side it is drawn at
+// (particle_texture_side, by kept_size()), so that the frame only places it.
 resources::ImageRequest particle_sprite_request(std::uint32_t index);
 // The sprite's index; its image is loaded beside the frame and arrives
 // through take_particle_sprites().
@@ -200,11 +202,14 @@ void build_particle_instances(const ParticleSystem& system, ParticleClock::time_
 
 // The particle atlas: textures placed in rows as they are first seen. Its
 // 4 MiB are its memory bound. A particle covers a few dozen pixels on screen:
-// a texture keeps at most particle_texture_side texels a side (halved to it
-// on the loader's workers), so that a large pack's fill the atlas by the
+// a texture keeps at most particle_texture_side texels a side (kept within
+// it on the loader's workers), so that a large pack's fill the atlas by the
 // thousand (the jar has 254) rather than by the dozen, and one without room
-// at that size is drawn at the largest power-of-two share that has room.
-// Either is said once; a particle covers the same place on screen.
+// at that size is drawn smaller, where it has room. Both follow kept_size(),
+// so that a pack scaled from the jar's textures keeps whole texels of them.
+// Where the screen loses texels (keeps_texels()) the console says so once
+// for each cause, the side or the atlas; a particle covers the same place
+// on screen.
 inline constexpr std::uint32_t particle_atlas_size = 1024;
 inline constexpr std::uint32_t particle_texture_side = 32;
 struct ParticleAtlasEntry {
@@ -215,7 +220,7 @@ struct ParticleAtlas {
     platform::ShelfPacker packer{particle_atlas_size, particle_atlas_size};
     std::vector<ParticleAtlasEntry> entries;  // by sprite index
     std::FILE* warnings = stderr;
-    bool drawn_smaller = false;
+    bool said_side = false, said_room = false;
 };
 struct AtlasWrite {
     std::uint32_t x = 0, y = 0, width = 0, height = 0;

@@ -2,7 +2,9 @@
 
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/scaled_pack.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace client::resources {
@@ -218,7 +220,7 @@ Laid lay_out(std::size_t count, std::uint32_t side, const AtlasLimits& limits) {
     std::vector<std::optional<SpriteSize>> sizes;
     for (std::size_t i = 0; i < count; ++i) {
         out.ids.push_back(fmt::format("block/t{}", i));
-        sizes.push_back(SpriteSize{{side, side}, std::uint64_t{side} * side * 4});
+        sizes.push_back(SpriteSize{{side, side}, std::uint64_t{side} * side * 4, {}});
     }
     out.atlas = layout_block_atlas(out.ids, sizes, limits, out.sprite_of);
     return out;
@@ -303,15 +305,17 @@ std::array<std::uint8_t, 4> texel(const AtlasImage& mips, std::uint32_t level, s
 // which are as wide as the atlas.
 TEST(AtlasLayout, AWiderAtlasKeepsItsSpritesInEveryLevel) {
     const std::vector<std::string> ids{"block/a", "block/b"};
-    const std::vector<std::optional<SpriteSize>> sizes{SpriteSize{{1024, 1024}, 0},
-                                                       SpriteSize{{1024, 1024}, 0}};
+    const std::vector<std::optional<SpriteSize>> sizes{SpriteSize{{1024, 1024}, 0, {}},
+                                                       SpriteSize{{1024, 1024}, 0, {}}};
     std::vector<std::optional<std::uint32_t>> sprite_of;
     BlockAtlas atlas = layout_block_atlas(ids, sizes, {2048, 1u << 30}, sprite_of);
     ASSERT_EQ(atlas.width, 2048u);
     ASSERT_EQ(atlas.shrunk_to, 0u);
     RgbaImage scratch;
-    ASSERT_TRUE(fill_block_sprite(atlas, *sprite_of[0], solid_image(1024, 1024, 255), scratch));
-    ASSERT_TRUE(fill_block_sprite(atlas, *sprite_of[1], solid_image(1024, 1024, 0), scratch));
+    ASSERT_TRUE(
+        fill_block_sprite(atlas, *sprite_of[0], solid_image(1024, 1024, 255), *sizes[0], scratch));
+    ASSERT_TRUE(
+        fill_block_sprite(atlas, *sprite_of[1], solid_image(1024, 1024, 0), *sizes[1], scratch));
     const AtlasSprite b = atlas.sprites[*sprite_of[1]];
     EXPECT_EQ(b.x, 1024u);
     const AtlasImage mips = build_atlas_mipmaps(std::move(atlas));
@@ -330,9 +334,9 @@ TEST(AtlasLayout, AWiderAtlasKeepsItsSpritesInEveryLevel) {
 // not the size it was laid out for is refused.
 TEST(AtlasLayout, ShrunkTexturesKeepTheirColourAndAspect) {
     const std::vector<std::string> ids{"block/a", "block/b", "block/c", "block/d"};
-    const std::vector<std::optional<SpriteSize>> sizes{SpriteSize{{512, 512}, 0},
-                                                       SpriteSize{{512, 128}, 0}, std::nullopt,
-                                                       SpriteSize{{512, 512}, 0}};
+    const std::vector<std::optional<SpriteSize>> sizes{SpriteSize{{512, 512}, 0, {}},
+                                                       SpriteSize{{512, 128}, 0, {}}, std::nullopt,
+                                                       SpriteSize{{512, 512}, 0, {}}};
     // Two 512-texel slots side by side pass the side limit of 512 in height
     // but not 1024 wide; the bound keeps one 1024 × 512 atlas.
     const AtlasLimits limits{1024, chain_bytes(1024, 512)};
@@ -348,9 +352,9 @@ TEST(AtlasLayout, ShrunkTexturesKeepTheirColourAndAspect) {
 
     RgbaImage scratch;
     const auto image = solid_image;
-    ASSERT_TRUE(fill_block_sprite(atlas, *sprite_of[0], image(512, 512, 255), scratch));
-    ASSERT_TRUE(fill_block_sprite(atlas, *sprite_of[1], image(512, 128, 0), scratch));
-    EXPECT_FALSE(fill_block_sprite(atlas, *sprite_of[3], image(256, 512, 255), scratch));
+    ASSERT_TRUE(fill_block_sprite(atlas, *sprite_of[0], image(512, 512, 255), *sizes[0], scratch));
+    ASSERT_TRUE(fill_block_sprite(atlas, *sprite_of[1], image(512, 128, 0), *sizes[1], scratch));
+    EXPECT_FALSE(fill_block_sprite(atlas, *sprite_of[3], image(256, 512, 255), *sizes[3], scratch));
     const AtlasSprite a = atlas.sprites[*sprite_of[0]];
     AtlasImage mips = build_atlas_mipmaps(std::move(atlas));
     ASSERT_EQ(mips.width, 1024u);
@@ -366,6 +370,63 @@ TEST(AtlasLayout, ShrunkTexturesKeepTheirColourAndAspect) {
             EXPECT_EQ(at(level, s.x, s.y), colour);
             EXPECT_EQ(at(level, s.x + s.width - 1, s.y + s.height - 1), colour);
         }
+}
+
+// A pack's four block textures, the jar's 16-texel ones scaled k times by
+// nearest neighbour, in an atlas 128 texels a side: below the built-in
+// sprites' row it has room for four of 48 texels but not of 64. Each is kept
+// at the largest copy of whole texels of the jar's that has room (the 12
+// times pack's 192 at 48, three times the jar's), so that the atlas draws
+// the jar's own texels at any scale, and none is said to lose texels; a
+// texture of the same size that is not the jar's scaled is.
+TEST(AtlasLayout, APackScaledFromTheJarKeepsItsTexelsWhole) {
+    const std::uint32_t kept[][2] = {{2, 2},  {3, 3},  {4, 2},  {5, 1},  {6, 3},  {7, 1},
+                                     {8, 2},  {9, 3},  {10, 2}, {11, 1}, {12, 3}, {13, 1},
+                                     {14, 2}, {15, 3}, {16, 2}, {32, 2}};
+    ASSERT_EQ(std::size(kept), testing::pack_scales.size());
+    const AtlasLimits limits{128, 1u << 30};
+    for (const auto [k, times] : kept) {
+        SCOPED_TRACE(k);
+        std::vector<std::string> ids;
+        std::vector<RgbaImage> jar;
+        std::vector<std::optional<SpriteSize>> sizes;
+        for (std::uint8_t i = 0; i < 4; ++i) {
+            ids.push_back(fmt::format("block/t{}", i));
+            jar.push_back(testing::distinct_texels(16, 16, static_cast<std::uint8_t>(i * 50)));
+            sizes.push_back(SpriteSize{{16 * k, 16 * k}, std::uint64_t{16 * k} * 16 * k * 4, k});
+        }
+        std::vector<std::optional<std::uint32_t>> sprite_of;
+        BlockAtlas atlas = layout_block_atlas(ids, sizes, limits, sprite_of);
+        EXPECT_TRUE(atlas.failed_textures.empty());
+        EXPECT_FALSE(atlas.texels_lost);
+        EXPECT_EQ(atlas.shrunk_to == 0, times == k);
+        RgbaImage scratch;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            ASSERT_TRUE(sprite_of[i]);
+            ASSERT_TRUE(fill_block_sprite(atlas, *sprite_of[i], testing::nearest_scaled(jar[i], k),
+                                          *sizes[i], scratch));
+            const AtlasSprite s = atlas.sprites[*sprite_of[i]];
+            ASSERT_EQ((std::array{s.width, s.height}), (std::array{16 * times, 16 * times}));
+            // Every texel of the slot is the jar's texel it covers; a clear
+            // one shows no colour.
+            const RgbaImage want = testing::nearest_scaled(jar[i], times);
+            std::size_t wrong = 0;
+            for (std::uint32_t y = 0; y < s.height; ++y)
+                for (std::uint32_t x = 0; x < s.width; ++x) {
+                    const std::uint8_t* got =
+                        &atlas.pixels[((std::size_t{s.y} + y) * atlas.width + s.x + x) * 4];
+                    const std::uint8_t* w = &want.pixels[(std::size_t{y} * s.width + x) * 4];
+                    if (got[3] != w[3] || (w[3] != 0 && !std::equal(got, got + 3, w))) ++wrong;
+                }
+            EXPECT_EQ(wrong, 0u) << ids[i];
+        }
+    }
+    std::vector<std::optional<SpriteSize>> sizes(4, SpriteSize{{64, 64}, 64 * 64 * 4, {}});
+    const std::vector<std::string> ids{"block/a", "block/b", "block/c", "block/d"};
+    std::vector<std::optional<std::uint32_t>> sprite_of;
+    const BlockAtlas atlas = layout_block_atlas(ids, sizes, limits, sprite_of);
+    EXPECT_TRUE(atlas.texels_lost);
+    EXPECT_EQ(atlas.shrunk_to, 32u);
 }
 
 // A texture's size comes from its header and its first frame's ".mcmeta";

@@ -58,14 +58,21 @@ std::string solid_png_fast(std::uint32_t width, std::uint32_t height, Rgba colou
     return out;
 }
 
-std::string nearest_scaled_png(const RgbaImage& image, std::uint32_t factor) {
+RgbaImage nearest_scaled(const RgbaImage& image, std::uint32_t factor) {
     const std::uint32_t w = image.width * factor, h = image.height * factor;
-    std::string samples(std::size_t{w} * h * 4, '\0');
+    RgbaImage out{w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4)};
     for (std::uint32_t y = 0; y < h; ++y)
         for (std::uint32_t x = 0; x < w; ++x)
             std::copy_n(&image.pixels[(std::size_t{y / factor} * image.width + x / factor) * 4], 4,
-                        &samples[(std::size_t{y} * w + x) * 4]);
-    return write_png(w, h, samples);
+                        &out.pixels[(std::size_t{y} * w + x) * 4]);
+    return out;
+}
+
+std::string nearest_scaled_png(const RgbaImage& image, std::uint32_t factor) {
+    const RgbaImage out = nearest_scaled(image, factor);
+    return write_png(
+        out.width, out.height,
+        std::string_view(reinterpret_cast<const char*>(out.pixels.data()), out.pixels.size()));
 }
 
 RgbaImage distinct_texels(std::uint32_t width, std::uint32_t height, std::uint8_t seed) {

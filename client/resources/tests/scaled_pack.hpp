@@ -23,6 +23,7 @@ std::string solid_png_fast(std::uint32_t width, std::uint32_t height, Rgba colou
 // The image drawn `factor` times larger by nearest neighbour, each texel a
 // square of its colour, as an artist makes a pack of more texels from the
 // jar's own images.
+RgbaImage nearest_scaled(const RgbaImage& image, std::uint32_t factor);
 std::string nearest_scaled_png(const RgbaImage& image, std::uint32_t factor);
 
 // The scales a road that keeps a pack's image smaller is tried at: every

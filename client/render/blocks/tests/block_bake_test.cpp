@@ -196,17 +196,21 @@ TEST(BlockBake, RecordsOfTheFixture) {
 
 // A pack of large textures past the start width, and past the side limit on
 // both sides: every face of stone and dirt and their particles still read
-// their own texture's texels, at the size the atlas holds it.
+// their own texture's texels, at the size the atlas holds it. The warning
+// names the side only where a texture loses texels: 1024 is the jar's 16
+// scaled 64 times, and its half keeps whole texels of the jar's; 1000 is not.
 TEST(BlockBake, FacesAndParticlesFollowTheirSpritesInAWiderOrShrunkAtlas) {
-    const LayersFixture f(jar_files(),
-                          {{texture_path("block/stone"), solid_png(1024, 1024, 250, 0, 0)},
-                           {texture_path("block/dirt"), solid_png(1024, 1024, 0, 250, 0)}});
     const auto states = fixture_states();
     const struct Case {
-        std::uint32_t max_side, width, shrunk_to, side;
-    } cases[] = {{2048, 2048, 0, 1024}, {1024, 1024, 512, 512}};
+        std::uint32_t texture, max_side, width, shrunk_to, side;
+    } cases[] = {
+        {1024, 2048, 2048, 0, 1024}, {1024, 1024, 1024, 0, 512}, {1000, 1024, 1024, 512, 512}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.max_side);
+        SCOPED_TRACE(::testing::Message() << c.texture << " within " << c.max_side);
+        const LayersFixture f(
+            jar_files(),
+            {{texture_path("block/stone"), solid_png(c.texture, c.texture, 250, 0, 0)},
+             {texture_path("block/dirt"), solid_png(c.texture, c.texture, 0, 250, 0)}});
         BakeConfig config{f.inputs, 2};
         config.atlas_limits.max_side = c.max_side;
         auto baked = bake_block_models(config, states);

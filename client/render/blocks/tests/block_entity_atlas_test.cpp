@@ -3,10 +3,12 @@
 #include "client/render/blocks/bake_workers.hpp"
 
 #include "client/render/blocks/tests/layers_fixture.hpp"
+#include "client/resources/tests/scaled_pack.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace client::render {
@@ -75,9 +77,10 @@ TEST(BlockEntityAtlas, TallestFirstAndWideTexturesWhole) {
     EXPECT_EQ(atlas.drawn_smaller, "");
 }
 
-// A pack at 8 or 32 times the jar's size: the atlas widens before it passes
-// the side limit, and past its bytes every texture is drawn at the largest
-// power-of-two share that fits, said in one line; none is the placeholder.
+// A pack of 64 to 512 texels, none of them the jar's scaled: the atlas
+// widens before it passes the side limit, and past its bytes every texture
+// is drawn at the largest power-of-two share that fits, said in one line
+// naming the first texture of the list; none is the placeholder.
 TEST(BlockEntityAtlas, ALargePackWidensThenDrawsSmaller) {
     const auto& names = block_entity_texture_names();
     struct Case {
@@ -108,16 +111,84 @@ TEST(BlockEntityAtlas, ALargePackWidensThenDrawsSmaller) {
         if (c.drawn == c.side) {
             EXPECT_EQ(atlas.drawn_smaller, "");
         } else {
-            EXPECT_EQ(atlas.drawn_smaller.rfind("Uyarı: blok varlıklarının dokuları atlasa", 0), 0u)
-                << atlas.drawn_smaller;
-            EXPECT_NE(atlas.drawn_smaller.find(fmt::format("1/{}", c.side / c.drawn)),
-                      std::string::npos)
-                << atlas.drawn_smaller;
-            EXPECT_NE(atlas.drawn_smaller.find(
-                          fmt::format("{0} × {0} yerine {1} × {1}", c.side, c.drawn)),
-                      std::string::npos)
-                << atlas.drawn_smaller;
+            EXPECT_EQ(atlas.drawn_smaller,
+                      fmt::format("Uyarı: blok varlıklarının dokuları atlasa kendi boyutlarında "
+                                  "sığmıyor; küçültülerek çiziliyor (entity/shulker/shulker: "
+                                  "{0} × {0} yerine {1} × {1}; atlas {2} × {3}).",
+                                  c.side, c.drawn, c.width, c.height));
         }
+    }
+}
+
+// Whether the atlas holds, at `rect`, the jar's image scaled `times` times;
+// a clear texel shows no colour.
+bool holds_scaled(const BlockEntityAtlas& atlas, AtlasRect rect, const resources::RgbaImage& jar,
+                  std::uint32_t times) {
+    const resources::RgbaImage want = resources::testing::nearest_scaled(jar, times);
+    const auto x0 = static_cast<std::size_t>(rect.u * static_cast<float>(atlas.width));
+    const auto y0 = static_cast<std::size_t>(rect.v * static_cast<float>(atlas.height));
+    if (rect.width * static_cast<float>(atlas.width) != static_cast<float>(want.width) ||
+        rect.height * static_cast<float>(atlas.height) != static_cast<float>(want.height))
+        return false;
+    for (std::size_t y = 0; y < want.height; ++y)
+        for (std::size_t x = 0; x < want.width; ++x) {
+            const std::uint8_t* got = &atlas.pixels[((y0 + y) * atlas.width + x0 + x) * 4];
+            const std::uint8_t* w = &want.pixels[(y * want.width + x) * 4];
+            if (got[3] != w[3] || (w[3] != 0 && !std::equal(got, got + 3, w))) return false;
+        }
+    return true;
+}
+
+// A pack of every texture the jar's 64-texel ones scaled k times, in bounds
+// that hold them at twice the jar's size but not three times: each is kept
+// at the largest copy of whole texels of the jar's that has room (a half of
+// the 4 times pack's, a third of the 6 times pack's, the jar's own at an odd
+// scale), never at a share that blurs them, and nothing is said.
+TEST(BlockEntityAtlas, APackScaledFromTheJarKeepsItsTexelsWhole) {
+    const auto& names = block_entity_texture_names();
+    const resources::RgbaImage jar = resources::testing::distinct_texels(64, 64);
+    for (const std::uint32_t k : resources::testing::pack_scales) {
+        SCOPED_TRACE(k);
+        const std::uint32_t times = k % 2 == 0 ? 2 : 1;
+        std::vector<std::optional<resources::SpriteSize>> sizes(
+            names.size(), resources::SpriteSize{{64 * k, 64 * k}, 0, k});
+        BlockEntityAtlas atlas = layout_block_entity_atlas(sizes, {4096, 8 << 20});
+        EXPECT_LE(std::uint64_t{atlas.width} * atlas.height * 4, std::uint64_t{8} << 20);
+        EXPECT_TRUE(atlas.failed_names.empty());
+        for (const std::string& name : names)
+            ASSERT_EQ(atlas.rects.at(name).width * static_cast<float>(atlas.width),
+                      static_cast<float>(64 * times))
+                << name;
+        resources::RgbaImage scratch;
+        ASSERT_TRUE(fill_block_entity_texture(atlas, 17, resources::testing::nearest_scaled(jar, k),
+                                              scratch));
+        EXPECT_TRUE(holds_scaled(atlas, atlas.rects.at(names[17]), jar, times));
+        EXPECT_EQ(atlas.drawn_smaller, "");
+    }
+}
+
+// Read through a pack over the jar, a texture knows how many times the
+// jar's it is: the 5 times chest is drawn at the jar's texels and the 6
+// times one at three times them where the bounds have no room for either
+// at its own size.
+TEST(BlockEntityAtlas, ThePackReadKnowsItsMultipleOfTheJar) {
+    const std::string path = "assets/minecraft/textures/entity/chest/normal.png";
+    const resources::RgbaImage jar = resources::testing::distinct_texels(64, 64, 9);
+    for (const auto& [k, times] : {std::pair{5u, 1u}, std::pair{6u, 3u}}) {
+        SCOPED_TRACE(k);
+        testing::LayersFixture f({{path, resources::testing::nearest_scaled_png(jar, 1)}},
+                                 {{path, resources::testing::nearest_scaled_png(jar, k)}});
+        const auto layers = f.layers();
+        const auto size = load_block_entity_texture_size(layers, "entity/chest/normal");
+        ASSERT_TRUE(size);
+        EXPECT_EQ(size->jar_multiple, k);
+        std::vector<resources::ResourceLayers> each;
+        each.push_back(f.layers());
+        const BakeWorkers workers(std::move(each));
+        DecodeGate gate(std::uint64_t{1} << 30);
+        const BlockEntityAtlas atlas = load_block_entity_atlas(workers, gate, {1024, 2 << 20});
+        EXPECT_TRUE(holds_scaled(atlas, atlas.rects.at("entity/chest/normal"), jar, times));
+        EXPECT_EQ(atlas.drawn_smaller, "");
     }
 }
 

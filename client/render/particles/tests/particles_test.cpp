@@ -1,9 +1,12 @@
 #include "client/render/particles/particles.hpp"
 #include "client/render/particles/tests/sprite_files.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/scaled_pack.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -390,7 +393,7 @@ TEST(Particles, InstancesInterpolateAndCurve) {
 }
 
 // A texture keeps at most 32 texels a side, and one with no room at its
-// size is drawn at the largest power-of-two share that has room, said once.
+// size is drawn at the largest size that has room; each cause is said once.
 TEST(ParticleAtlas, ATextureWithoutRoomIsDrawnSmaller) {
     const auto image = [](std::uint32_t w, std::uint32_t h, std::uint8_t value) {
         return std::make_shared<resources::RgbaImage>(
@@ -425,15 +428,19 @@ TEST(ParticleAtlas, ATextureWithoutRoomIsDrawnSmaller) {
     }
     EXPECT_FLOAT_EQ(atlas.entries[1024].rect[2], 1.0f);
     EXPECT_EQ(warnings.text(),
-              "Uyarı: parçacık dokusu minecraft:particle/large (512 × 512) 1024 × 1024 parçacık "
-              "atlasına kendi boyutunda sığmıyor; 32 × 32 boyutunda çiziliyor, sığmayan "
+              "Uyarı: parçacık dokusu minecraft:particle/large (512 × 512) bir parçacık "
+              "dokusunun en çok 32 × 32 boyutunu aşıyor; 32 × 32 boyutunda çiziliyor, aşan "
+              "sonrakiler de küçültülerek.\n"
+              "Uyarı: parçacık dokusu minecraft:particle/last (32 × 32) 1024 × 1024 parçacık "
+              "atlasına kendi boyutunda sığmıyor; 16 × 16 boyutunda çiziliyor, sığmayan "
               "sonrakiler de küçültülerek.\n");
 }
 
-// The particle road's loads halve a sprite to the side a particle texture
-// keeps on the worker, within the bound of every late image, and the frame
-// places what arrives as it is, saying once that it is drawn smaller.
-TEST(ParticleAtlas, SpritesArriveHalvedToTheTextureSide) {
+// The particle road's loads keep a sprite within the side a particle
+// texture keeps on the worker, within the bound of every late image, and
+// the frame places what arrives as it is, saying once that the side draws
+// it smaller.
+TEST(ParticleAtlas, SpritesArriveWithinTheTextureSide) {
     testing::SpriteFiles reader;
     reader.files["small.png"] = resources::testing::solid_png(16, 16, 1, 2, 3);
     reader.files["large.png"] = resources::testing::solid_png(64, 64, 4, 5, 6);
@@ -441,7 +448,7 @@ TEST(ParticleAtlas, SpritesArriveHalvedToTheTextureSide) {
     reader.files["huge.png"] = resources::testing::png_header_only(4096, 4097);
     ParticleSystem system = new_particle_system(1);
     const std::pair<const char*, std::array<std::uint32_t, 2>> cases[] = {
-        {"small.png", {16, 16}}, {"large.png", {32, 32}}, {"tall.png", {10, 20}}};
+        {"small.png", {16, 16}}, {"large.png", {32, 32}}, {"tall.png", {16, 32}}};
     for (const auto& [path, size] : cases) {
         resources::ImageRequest request =
             particle_sprite_request(static_cast<std::uint32_t>(system.sprites.size()));
@@ -471,9 +478,157 @@ TEST(ParticleAtlas, SpritesArriveHalvedToTheTextureSide) {
     EXPECT_EQ(writes[1].image, system.sprites[1].image);  // no copy on the frame's thread
     EXPECT_EQ((std::array{writes[1].width, writes[1].height}), (std::array{32u, 32u}));
     EXPECT_EQ(warnings.text(),
-              "Uyarı: parçacık dokusu large.png (64 × 64) 1024 × 1024 parçacık atlasına kendi "
-              "boyutunda sığmıyor; 32 × 32 boyutunda çiziliyor, sığmayan sonrakiler de "
+              "Uyarı: parçacık dokusu large.png (64 × 64) bir parçacık dokusunun en çok 32 × 32 "
+              "boyutunu aşıyor; 32 × 32 boyutunda çiziliyor, aşan sonrakiler de "
               "küçültülerek.\n");
+}
+
+// A pack's particle textures scaled k times from the jar's by nearest
+// neighbour: the jar's 8-texel flame and a 16-texel particle.
+struct ScaledSprites {
+    static constexpr std::string_view flame = "minecraft:particle/flame";
+    static constexpr std::string_view spark = "minecraft:particle/spark";
+    testing::SpriteFiles files;
+    resources::RgbaImage jar_flame = resources::testing::distinct_texels(8, 8);
+    resources::RgbaImage jar_spark = resources::testing::distinct_texels(16, 16);
+
+    explicit ScaledSprites(std::uint32_t k) {
+        for (const auto& [name, image] :
+             {std::pair{flame, &jar_flame}, std::pair{spark, &jar_spark}}) {
+            const std::string path = path_of(name);
+            files.jar[path] = resources::testing::nearest_scaled_png(*image, 1);
+            files.files[path] = resources::testing::nearest_scaled_png(*image, k);
+        }
+    }
+    static std::string path_of(std::string_view name) {
+        return fmt::format("assets/minecraft/textures/{}.png", name.substr(name.find(':') + 1));
+    }
+    const resources::RgbaImage& jar_of(std::string_view name) const {
+        return name == flame ? jar_flame : jar_spark;
+    }
+};
+
+// Where `image` is the jar's `jar` scaled by a whole number with each texel
+// a square of the jar's: the number, else 0. A clear texel shows no colour.
+std::uint32_t whole_texels_of(const resources::RgbaImage& jar, const resources::RgbaImage& image) {
+    if (image.width % jar.width != 0 || image.height != image.width / jar.width * jar.height)
+        return 0;
+    const std::uint32_t m = image.width / jar.width;
+    const resources::RgbaImage scaled = resources::testing::nearest_scaled(jar, m);
+    if (scaled.pixels.size() != image.pixels.size()) return 0;
+    for (std::size_t i = 0; i < scaled.pixels.size(); i += 4) {
+        const bool clear = scaled.pixels[i + 3] == 0 && image.pixels[i + 3] == 0;
+        if (!clear && !std::equal(&scaled.pixels[i], &scaled.pixels[i + 4], &image.pixels[i]))
+            return 0;
+    }
+    return m;
+}
+
+// At every whole scale a sprite is kept on the worker within the side at
+// whole texels of the jar's image, and kept again where the atlas has room
+// only for a smaller one (20 rows): never at a share of a texel, which
+// blurs, and never said, as the screen loses none of the jar's texels.
+TEST(ParticleAtlas, APackScaledFromTheJarKeepsItsTexelsWhole) {
+    struct Case {
+        std::uint32_t k;
+        std::uint32_t flame, spark;  // kept on the worker, times the jar's
+        std::uint32_t flame_placed;  // in the room left, times the jar's
+    };
+    // The frame divides what arrived: the 6 times flame arrives at 3 times
+    // (24 of 32), which keeps whole texels below 20 rows only at 1.
+    const Case cases[] = {{2, 2, 2, 2},  {3, 3, 1, 1},  {4, 4, 2, 2},  {5, 1, 1, 1},
+                          {6, 3, 2, 1},  {7, 1, 1, 1},  {8, 4, 2, 2},  {9, 3, 1, 1},
+                          {10, 2, 2, 2}, {11, 1, 1, 1}, {12, 4, 2, 2}, {13, 1, 1, 1},
+                          {14, 2, 2, 2}, {15, 3, 1, 1}, {16, 4, 2, 2}, {32, 4, 2, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k);
+        ScaledSprites pack(c.k);
+        ParticleSystem system = new_particle_system(1);
+        const std::uint32_t flame =
+            register_particle_sprite(system, pack.files, ScaledSprites::flame);
+        const std::uint32_t spark =
+            register_particle_sprite(system, pack.files, ScaledSprites::spark);
+        ASSERT_TRUE(take_particle_sprites(system));
+        for (const auto& [index, times] : {std::pair{flame, c.flame}, std::pair{spark, c.spark}}) {
+            const ParticleSpriteEntry& sprite = system.sprites[index];
+            ASSERT_NE(sprite.image, nullptr) << sprite.name;
+            EXPECT_EQ(whole_texels_of(pack.jar_of(sprite.name), *sprite.image), times)
+                << sprite.name;
+        }
+
+        ParticleAtlas atlas;
+        const resources::testing::CapturedFile warnings;
+        atlas.warnings = warnings.file;
+        ASSERT_TRUE(atlas.packer.place(particle_atlas_size, particle_atlas_size - 20));
+        std::vector<AtlasWrite> writes;
+        place_particle_textures(atlas, system.sprites, writes);
+        ASSERT_EQ(writes.size(), 2u);
+        for (const auto& [index, times] :
+             {std::pair{flame, c.flame_placed}, std::pair{spark, 1u}}) {
+            const AtlasWrite& write = writes[index];
+            ASSERT_NE(write.image, nullptr);
+            EXPECT_EQ(whole_texels_of(pack.jar_of(system.sprites[index].name), *write.image), times)
+                << system.sprites[index].name;
+            EXPECT_EQ(write.width, write.image->width);
+        }
+        EXPECT_EQ(warnings.text(), "");
+    }
+}
+
+// The console speaks only where the screen loses texels, naming what drew
+// the sprite smaller (the side or the atlas), once for each: a sprite the
+// jar's scaled kept at whole texels of the jar's loses none.
+TEST(ParticleAtlas, TheWarningNamesTheCauseWhereTexelsAreLost) {
+    const std::string side_text =
+        "Uyarı: parçacık dokusu minecraft:particle/p ({0} × {0}) bir parçacık dokusunun en çok "
+        "32 × 32 boyutunu aşıyor; {1} × {1} boyutunda çiziliyor, aşan sonrakiler de "
+        "küçültülerek.\n";
+    const std::string room_text =
+        "Uyarı: parçacık dokusu minecraft:particle/p ({0} × {0}) 1024 × 1024 parçacık atlasına "
+        "kendi boyutunda sığmıyor; {1} × {1} boyutunda çiziliyor, sığmayan sonrakiler de "
+        "küçültülerek.\n";
+    struct Case {
+        const char* label;
+        std::uint32_t jar, pack;  // sides; no pack's copy where 0
+        std::uint32_t room;       // rows the atlas has left
+        std::string said;
+    };
+    const Case cases[] = {
+        {"5 times, kept at the jar's", 8, 40, 1024, ""},
+        {"the jar's own past the side", 64, 0, 1024, fmt::format(fmt::runtime(side_text), 64, 32)},
+        {"not the jar's scaled", 8, 36, 1024, fmt::format(fmt::runtime(side_text), 36, 32)},
+        {"within the side, not the room", 8, 36, 20, fmt::format(fmt::runtime(room_text), 36, 20)},
+        {"the room keeps the jar's", 16, 32, 20, ""},
+        {"not even the jar's has room", 16, 32, 12, fmt::format(fmt::runtime(room_text), 32, 12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testing::SpriteFiles files;
+        const std::string path = ScaledSprites::path_of("minecraft:particle/p");
+        const resources::RgbaImage jar = resources::testing::distinct_texels(c.jar, c.jar);
+        files.files[path] = resources::testing::nearest_scaled_png(jar, 1);
+        if (c.pack != 0) {
+            files.jar[path] = files.files[path];
+            files.files[path] = resources::testing::nearest_scaled_png(
+                resources::testing::distinct_texels(c.pack, c.pack), 1);
+        }
+        ParticleSystem system = new_particle_system(1);
+        register_particle_sprite(system, files, "minecraft:particle/p");
+        take_particle_sprites(system);
+        // Twice: the second is drawn alike and not said again.
+        system.sprites.push_back(system.sprites[0]);
+        ParticleAtlas atlas;
+        const resources::testing::CapturedFile warnings;
+        atlas.warnings = warnings.file;
+        if (c.room < particle_atlas_size) {
+            ASSERT_TRUE(atlas.packer.place(particle_atlas_size, particle_atlas_size - c.room));
+        }
+        std::vector<AtlasWrite> writes;
+        place_particle_textures(atlas, system.sprites, writes);
+        ASSERT_EQ(writes.size(), 2u);
+        EXPECT_EQ(writes[0].width, writes[1].width);
+        EXPECT_EQ(warnings.text(), c.said);
+    }
 }
 
 TEST(ParticleAtlas, RowsAndQuarters) {
