@@ -3,6 +3,7 @@
 #include "client/resources/layers.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 namespace client::resources {
 
@@ -43,6 +44,34 @@ std::optional<std::uint32_t> kept_multiple(ImageSize read, std::optional<std::ui
 
 bool keeps_texels(ImageSize read, std::optional<std::uint32_t> multiple, ImageSize kept) {
     return kept == read || kept_multiple(read, multiple, kept).has_value();
+}
+
+bool made_of_blocks(const RgbaImage& image, std::uint32_t factor) {
+    const std::size_t w = image.width, h = image.height;
+    if (factor == 0 || w % factor != 0 || h % factor != 0 || image.pixels.size() < w * h * 4)
+        return false;
+    if (factor == 1) return true;
+    const auto same = [](const std::uint8_t* a, const std::uint8_t* b) {
+        return (a[3] == 0 && b[3] == 0) || std::memcmp(a, b, 4) == 0;
+    };
+    for (std::size_t y = 0; y < h; ++y) {
+        const std::uint8_t* row = &image.pixels[y * w * 4];
+        // Each row of a block as the block's first row, texel by texel.
+        const std::uint8_t* top = &image.pixels[(y - y % factor) * w * 4];
+        for (std::size_t x = 0; x < w; ++x) {
+            const std::uint8_t* first = &top[(x - x % factor) * 4];
+            if (!same(&row[x * 4], first)) return false;
+        }
+    }
+    return true;
+}
+
+bool shows_every_texel(const RgbaImage& image, ImageSize kept) {
+    const ImageSize read{image.width, image.height};
+    if (kept == read) return true;
+    if (kept.width == 0 || kept.height == 0 || read.width % kept.width != 0) return false;
+    const std::uint32_t factor = read.width / kept.width;
+    return read.height == kept.height * factor && made_of_blocks(image, factor);
 }
 
 PngSize fitted_size(std::uint32_t width, std::uint32_t height, std::uint32_t side) {

@@ -70,6 +70,15 @@ std::optional<std::uint32_t> kept_multiple(ImageSize read, std::optional<std::ui
 // console warns of is a copy that does not.
 bool keeps_texels(ImageSize read, std::optional<std::uint32_t> multiple, ImageSize kept);
 
+// Whether every `factor` x `factor` block of `image`'s texels (its sides
+// whole multiples of `factor`) is one colour, clear texels all alike: what a
+// pack scaled by nearest neighbour holds, and what an artist's own drawing
+// at that size does not, so that shrinking it by `factor` loses nothing.
+bool made_of_blocks(const RgbaImage& image, std::uint32_t factor);
+// keeps_texels() of `image`'s own texels: the image itself, or a copy whose
+// every texel stands for a block of one colour (made_of_blocks()).
+bool shows_every_texel(const RgbaImage& image, ImageSize kept);
+
 // The size `width` × `height` takes with its longer side at most `side`,
 // keeping its aspect (each side at least one texel); unchanged when it is
 // within the bound already.

@@ -80,6 +80,11 @@ LoadedImage load_or_throw(const ResourceReader& reader, const ImageRequest& requ
     if (request.first_frame) cut_first_frame(*image, reader, request.path);
     out.decoded_size = PngSize{image->width, image->height};
     if (out.file_size) out.jar_multiple = jar_multiple_of(reader, request.path, *out.file_size);
+    // An artist's own drawing at a multiple of the jar's size is not the
+    // jar's texels scaled: kept smaller, it loses what it drew, and is kept
+    // at the largest size that fits, as any other.
+    if (out.jar_multiple && *out.jar_multiple > 1 && !made_of_blocks(*image, *out.jar_multiple))
+        out.jar_multiple.reset();
     if (request.max_side != 0 &&
         (image->width > request.max_side || image->height > request.max_side)) {
         const ImageSize kept =

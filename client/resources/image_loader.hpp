@@ -53,8 +53,10 @@ inline constexpr std::uint64_t image_memory_limit = 64ull << 20;
 // What a road's shape knows of an image besides its pixels.
 struct ImageOrigin {
     const ResourceReader& reader;  // the worker's, for any file beside the image
-    // How many times the jar's copy the file read is (jar_multiple()): the
-    // factors kept_size() may shrink it by and keep the jar's texels whole.
+    // How many times the jar's copy the file read is (jar_multiple()), none
+    // where its texels are not the jar's scaled (an artist's own drawing at
+    // that size): the factors kept_size() may shrink it by and keep the
+    // jar's texels whole.
     std::optional<std::uint32_t> jar_multiple;
 };
 
@@ -94,8 +96,9 @@ struct LoadedImage {
     // The size decoded, after the first frame's cut and before the fit and
     // the shape.
     std::optional<PngSize> decoded_size;
-    // How many times the jar's copy the file is (ImageOrigin): what a road
-    // that shrinks the image further may shrink it by.
+    // How many times the jar's copy the file is (ImageOrigin), where its
+    // texels are the jar's scaled (made_of_blocks()): what a road that
+    // shrinks the image further may shrink it by and lose nothing.
     std::optional<std::uint32_t> jar_multiple;
     std::shared_ptr<const RgbaImage> image;  // Loaded only
     std::optional<ResourceError> read_error;

@@ -161,6 +161,15 @@ Layout shelve(std::span<const resources::ImageSize> sizes, std::span<const std::
     return out;
 }
 
+// What the console says of the atlas, of its texture `i` drawn smaller.
+void say_drawn_smaller(BlockEntityAtlas& atlas, std::size_t i) {
+    const BlockEntityAtlas::Slot& slot = atlas.slots[i];
+    atlas.drawn_smaller =
+        fmt::format(fmt::runtime(block_entity_atlas_smaller_text), block_entity_texture_names()[i],
+                    slot.image.width, slot.image.height, slot.drawn.width, slot.drawn.height,
+                    atlas.width, atlas.height);
+}
+
 }  // namespace
 
 std::optional<resources::RgbaImage> load_block_entity_texture(
@@ -268,11 +277,7 @@ BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::
     const resources::RgbaImage missing = placeholder();
     for (std::size_t i = 0; i < names.size(); ++i)
         if (failed[i]) fill_block_entity_texture(atlas, i, missing, scratch);
-    if (example < names.size())
-        atlas.drawn_smaller =
-            fmt::format(fmt::runtime(block_entity_atlas_smaller_text), names[example],
-                        size_of(example).width, size_of(example).height, drawn[example].width,
-                        drawn[example].height, atlas.width, atlas.height);
+    if (example < names.size()) say_drawn_smaller(atlas, example);
     return atlas;
 }
 
@@ -309,7 +314,10 @@ BlockEntityAtlas pack_block_entity_atlas(std::vector<std::optional<resources::Rg
     BlockEntityAtlas atlas = layout_block_entity_atlas(std::move(sizes), bounds);
     resources::RgbaImage scratch;
     for (std::size_t i = 0; i < images.size(); ++i)
-        if (images[i]) fill_block_entity_texture(atlas, i, *images[i], scratch);
+        if (images[i] && fill_block_entity_texture(atlas, i, *images[i], scratch) &&
+            atlas.drawn_smaller.empty() &&
+            !resources::shows_every_texel(*images[i], atlas.slots[i].drawn))
+            say_drawn_smaller(atlas, i);
     return atlas;
 }
 
@@ -328,16 +336,21 @@ BlockEntityAtlas read_block_entity_atlas(std::size_t workers, ForEach&& for_each
     });
     BlockEntityAtlas atlas = layout_block_entity_atlas(sizes, bounds);
     std::vector<resources::RgbaImage> scratch(workers);
-    std::vector<std::uint8_t> filled(names.size(), 0);
+    // A copy its size alone says keeps the jar's texels whole may be of an
+    // artist's own drawing, which loses what it drew.
+    std::vector<std::uint8_t> filled(names.size(), 0), lost(names.size(), 0);
     for_each(names.size(), [&](std::size_t i, std::size_t worker) {
         if (!sizes[i]) return;
         std::optional<DecodeGate::Pass> pass;
         if (gate != nullptr) pass.emplace(*gate, sizes[i]->decoded_bytes);
         const auto image = load_block_entity_texture(layers_of(worker), names[i]);
         filled[i] = image && fill_block_entity_texture(atlas, i, *image, scratch[worker]);
+        lost[i] = filled[i] && !resources::shows_every_texel(*image, atlas.slots[i].drawn);
     });
-    for (std::size_t i = 0; i < names.size(); ++i)
+    for (std::size_t i = 0; i < names.size(); ++i) {
         if (sizes[i] && !filled[i]) atlas.failed_names.push_back(names[i]);
+        if (lost[i] && atlas.drawn_smaller.empty()) say_drawn_smaller(atlas, i);
+    }
     return atlas;
 }
 

@@ -69,7 +69,7 @@ resources::BlockAtlas pack_block_textures(std::span<const BlockTextureNames> blo
     resources::BlockAtlas atlas = resources::layout_block_atlas(textures, sizes, limits, sprite_of);
     DecodeGate gate(decoded_bytes_at_once);
     std::vector<resources::RgbaImage> scratch(workers.count());
-    std::vector<std::uint8_t> filled(textures.size(), 0);
+    std::vector<std::uint8_t> filled(textures.size(), 0), lost(textures.size(), 0);
     workers.for_each(textures.size(), [&](std::size_t i, std::size_t worker) {
         if (!sprite_of[i]) return;
         const std::uint64_t bytes = sizes[i]->decoded_bytes;
@@ -77,10 +77,16 @@ resources::BlockAtlas pack_block_textures(std::span<const BlockTextureNames> blo
         const auto image = resources::load_sprite_image(workers.layers(worker), textures[i]);
         filled[i] = image && resources::fill_block_sprite(atlas, *sprite_of[i], *image, *sizes[i],
                                                           scratch[worker]);
+        // Its size alone says a copy keeps the jar's texels whole; an
+        // artist's own drawing at that size loses what it drew.
+        const resources::AtlasSprite& slot = atlas.sprites[*sprite_of[i]];
+        lost[i] = filled[i] && !resources::shows_every_texel(*image, {slot.width, slot.height});
     });
     // A texture that changed or broke since its size was read.
-    for (std::size_t i = 0; i < textures.size(); ++i)
+    for (std::size_t i = 0; i < textures.size(); ++i) {
         if (sprite_of[i] && !filled[i]) resources::fail_block_sprite(atlas, textures[i]);
+        atlas.texels_lost = atlas.texels_lost || lost[i];
+    }
     return atlas;
 }
 

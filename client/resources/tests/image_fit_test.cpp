@@ -3,6 +3,7 @@
 #include "client/resources/image_loader.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/scaled_pack.hpp"
 
 #include <gtest/gtest.h>
 
@@ -74,13 +75,17 @@ TEST(ImageFit, TheLoaderTellsTheMultipleFromTheJarsCopy) {
     const std::string flame = "assets/minecraft/textures/particle/flame.png";
     const std::string only_pack = "assets/minecraft/textures/particle/new.png";
     const std::string stone = "assets/minecraft/textures/block/stone.png";
+    const std::string drawn = "assets/minecraft/textures/particle/drawn.png";
     testing::write_file(dir / "jar.zip", testing::ZipWriter()
                                              .add(flame, testing::solid_png(8, 8), true)
                                              .add(stone, testing::solid_png(16, 16), true)
+                                             .add(drawn, testing::solid_png(8, 8), true)
                                              .finish());
     testing::write_file(dir / "pack.zip", testing::ZipWriter()
                                               .add(flame, testing::solid_png(40, 40))
                                               .add(only_pack, testing::solid_png(40, 40))
+                                              .add(drawn, testing::nearest_scaled_png(
+                                                              testing::distinct_texels(40, 40), 1))
                                               .finish());
     auto layers = build_resource_layers({dir / "jar.zip", {dir / "pack.zip"}, std::nullopt});
     ASSERT_TRUE(layers) << layers.error().display();
@@ -96,6 +101,7 @@ TEST(ImageFit, TheLoaderTellsTheMultipleFromTheJarsCopy) {
         {flame, 5, {8, 8}},                   // 40 is 5 times 8: not 32, which blurs
         {only_pack, std::nullopt, {32, 32}},  // nothing to keep whole
         {stone, 1, {16, 16}},                 // the jar's own
+        {drawn, std::nullopt, {32, 32}},      // an artist's own texels, not the jar's
     };
     for (const Case& c : cases) {
         ImageRequest request;
@@ -111,6 +117,42 @@ TEST(ImageFit, TheLoaderTellsTheMultipleFromTheJarsCopy) {
         EXPECT_EQ(shaped_with, c.multiple) << c.path;
         EXPECT_EQ((ImageSize{answer.image->width, answer.image->height}), c.kept) << c.path;
     }
+}
+
+// Only blocks of one colour lose nothing when shrunk: a pack scaled by
+// nearest neighbour, not an artist's own drawing at the same size.
+TEST(ImageFit, AShrunkImageShowsEveryTexelOnlyWhereItIsMadeOfBlocks) {
+    const RgbaImage jar = testing::distinct_texels(8, 4);
+    const auto scaled = [&](std::uint32_t k) {
+        const std::string png = testing::nearest_scaled_png(jar, k);
+        return *decode_png_rgba8({reinterpret_cast<const std::uint8_t*>(png.data()), png.size()});
+    };
+    for (const std::uint32_t k : testing::pack_scales) {
+        SCOPED_TRACE(k);
+        const RgbaImage image = scaled(k);
+        EXPECT_TRUE(made_of_blocks(image, k));
+        EXPECT_TRUE(shows_every_texel(image, {8, 4}));
+        EXPECT_TRUE(shows_every_texel(image, {image.width, image.height}));
+        // Past the jar's own texels something is lost.
+        EXPECT_FALSE(shows_every_texel(image, {4, 2}));
+        if (k % 2 == 0) {
+            EXPECT_TRUE(shows_every_texel(image, {8 * k / 2, 4 * k / 2}));
+        }
+    }
+    // One texel of a block changed is a drawing of its own.
+    RgbaImage touched = scaled(3);
+    touched.pixels[(1 * touched.width + 4) * 4] ^= 0x40;
+    EXPECT_FALSE(made_of_blocks(touched, 3));
+    EXPECT_FALSE(shows_every_texel(touched, {8, 4}));
+    // Clear texels are alike whatever colour they keep.
+    RgbaImage clear = scaled(2);
+    for (std::size_t i = 0; i < clear.pixels.size(); i += 4) clear.pixels[i + 3] = 0;
+    clear.pixels[0] = 77;
+    EXPECT_TRUE(made_of_blocks(clear, 2));
+    // Sides that are not whole multiples, or an aspect not kept.
+    EXPECT_FALSE(made_of_blocks(scaled(3), 2));
+    EXPECT_FALSE(shows_every_texel(scaled(4), {16, 4}));
+    EXPECT_FALSE(shows_every_texel(scaled(4), {0, 0}));
 }
 
 }  // namespace

@@ -194,6 +194,23 @@ TEST(BlockBake, RecordsOfTheFixture) {
     EXPECT_EQ(t.atlas.levels[0].size(), std::size_t{1024} * t.atlas.height * 4);
 }
 
+// An artist's own drawing at 64 times the jar's 16 loses what it drew when
+// the atlas keeps it at half that, though its size is a whole multiple: the
+// console says so.
+TEST(BlockBake, AShrunkTextureDrawnAtAMultipleOfTheJarsWarns) {
+    const auto states = fixture_states();
+    std::string drawn(std::size_t{1024} * 1024 * 4, '\xff');
+    for (std::size_t i = 0; i < drawn.size(); i += 4 * 3) drawn[i] = '\x20';
+    const LayersFixture f(jar_files(), {{texture_path("block/stone"),
+                                         resources::testing::write_png(1024, 1024, drawn)},
+                                        {texture_path("block/dirt"), solid_png(1024, 1024)}});
+    BakeConfig config{f.inputs, 2};
+    config.atlas_limits.max_side = 1024;
+    auto baked = bake_block_models(config, states);
+    ASSERT_TRUE(baked) << baked.error().display();
+    EXPECT_EQ(baked->warnings.block_textures_shrunk_to, 512u);
+}
+
 // A pack of large textures past the start width, and past the side limit on
 // both sides: every face of stone and dirt and their particles still read
 // their own texture's texels, at the size the atlas holds it. The warning
