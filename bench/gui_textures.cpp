@@ -1,10 +1,12 @@
 // The frame thread's share of a GUI sprite's arrival: a 512x pack's hotbar
 // (5824 x 704, the jar's 182 x 22 scaled 32 times by nearest neighbour),
-// read and decoded on a worker outside the measured time, then taken into
-// the GUI texture registry and queued for the GPU as the frame does once a
-// frame. Counter: the bytes the frame queues.
+// read, decoded and kept for a 3840 x 2160 window's largest GUI scale (9)
+// on a worker outside the measured time, then taken into the GUI texture
+// registry and queued for the GPU as the frame does once a frame. Counter:
+// the bytes the frame queues.
 
 #include "client/fonts/gui_textures.hpp"
+#include "client/gui/gui_state.hpp"
 #include "client/resources/tests/fixtures.hpp"
 
 #include <benchmark/benchmark.h>
@@ -17,19 +19,28 @@ namespace {
 
 const char* const hotbar_path = "assets/minecraft/textures/gui/sprites/hud/hotbar.png";
 
+// The pack's files over the jar's.
 struct Files final : ResourceReader {
-    std::map<std::string, resources::Bytes, std::less<>> files;
+    std::map<std::string, resources::Bytes, std::less<>> files, jar;
     tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
         std::string_view path) const override {
         const auto it = files.find(path);
         if (it == files.end()) return std::optional<resources::Bytes>{};
         return std::optional<resources::Bytes>(it->second);
     }
+    bool from_pack(std::string_view path) const override { return files.contains(path); }
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read_jar(
+        std::string_view path) const override {
+        const auto it = jar.find(path);
+        if (it == jar.end()) return std::optional<resources::Bytes>{};
+        return std::optional<resources::Bytes>(it->second);
+    }
 };
 
-// Each of the jar's texels a colour of its own, 32 x 32 pixels of it.
-std::string scaled_hotbar() {
-    constexpr std::uint32_t w = 182, h = 22, scale = 32;
+// Each of the jar's texels a colour of its own, `scale` x `scale` pixels of
+// it.
+std::string scaled_hotbar(std::uint32_t scale) {
+    constexpr std::uint32_t w = 182, h = 22;
     std::mt19937 random(7);
     std::vector<std::uint32_t> texels(std::size_t{w} * h);
     for (std::uint32_t& t : texels) t = static_cast<std::uint32_t>(random()) | 0xFF000000u;
@@ -45,13 +56,15 @@ std::string scaled_hotbar() {
 
 void BM_LargeHotbarSpriteArrives(benchmark::State& state) {
     Files files;
-    files.files[hotbar_path] = resources::testing::to_bytes(scaled_hotbar());
+    files.files[hotbar_path] = resources::testing::to_bytes(scaled_hotbar(32));
+    files.jar[hotbar_path] = resources::testing::to_bytes(scaled_hotbar(1));
     std::uint64_t queued = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto [to_jobs, jobs] = platform::rt::channel<resources::ImageJob>();
         resources::ImageLoader loader(std::move(to_jobs));
         auto textures = std::make_unique<GuiTextures>(files, &loader);
+        textures->registry().max_gui_scale = gui::gui_scale_for(3840, 2160, 0);
         (void)textures->sprite("hud/hotbar");
         std::optional<resources::ImageJob> job = jobs.try_take();
         if (!job) return state.SkipWithError("no load handed over");

@@ -63,12 +63,25 @@ FontError no_visible_glyph(std::string_view font_path) {
     return invalid(Kind::NoGlyphPages, font_path);
 }
 
-std::string gui_sprite_drawn_smaller(std::string_view id, std::uint32_t width, std::uint32_t height,
-                                     std::uint32_t drawn_width, std::uint32_t drawn_height) {
+std::string gui_sprite_beyond_page(std::string_view id, resources::PngSize file,
+                                   resources::PngSize shown, resources::PngSize kept,
+                                   std::uint32_t side) {
     return fmt::format(
-        "Uyarı: Arayüz dokusu {} ({} × {}) atlasa kendi boyutunda sığmıyor; {} × {} boyutunda "
-        "çiziliyor, sığmayan sonrakiler de küçültülerek.",
-        id, width, height, drawn_width, drawn_height);
+        "Uyarı: Arayüz dokusu {} ({} × {}) ekranda {} × {} ayrıntıyla gösterilebilecekken "
+        "{} × {} boyutundaki doku sayfasına ancak {} × {} boyutunda sığıyor; o boyutta çiziliyor.",
+        id, file.width, file.height, shown.width, shown.height, side, side, kept.width,
+        kept.height);
+}
+
+std::string gui_sprite_pages_full(std::string_view id, resources::PngSize file,
+                                  resources::PngSize shown, resources::PngSize kept,
+                                  std::size_t pages, std::uint32_t side) {
+    return fmt::format(
+        "Uyarı: Arayüz dokularının {} sayfası ({} × {}) dolu; {} ({} × {}) ekranda "
+        "gösterilebilecek "
+        "{} × {} yerine {} × {} boyutunda çiziliyor, yer bulamayan sonrakiler de küçültülerek.",
+        pages, side, side, id, file.width, file.height, shown.width, shown.height, kept.width,
+        kept.height);
 }
 
 std::string glyph_drawn_smaller(std::uint32_t width, std::uint32_t height,

@@ -6,7 +6,9 @@
 // text, icons, names, textures and skins fall back silently.
 
 #include "client/fonts/font_error.hpp"
+#include "client/resources/png.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,10 +28,17 @@ FontError no_visible_glyph(std::string_view font_path);
 // The packs' menu font could not be built; the jar's is used.
 std::string menu_font_fallback(const FontError& error);
 
-// The first sprite or glyph image that an atlas draws smaller for want of
-// room at its size, with the size it is drawn at; said once per atlas.
-std::string gui_sprite_drawn_smaller(std::string_view id, std::uint32_t width, std::uint32_t height,
-                                     std::uint32_t drawn_width, std::uint32_t drawn_height);
+// The first GUI sprite whose screens lose texels of it (they show `shown`
+// of the `file` read, and it is kept at `kept`), by its cause: a page's
+// side of `side`, or the `pages` pages full; said once.
+std::string gui_sprite_beyond_page(std::string_view id, resources::PngSize file,
+                                   resources::PngSize shown, resources::PngSize kept,
+                                   std::uint32_t side);
+std::string gui_sprite_pages_full(std::string_view id, resources::PngSize file,
+                                  resources::PngSize shown, resources::PngSize kept,
+                                  std::size_t pages, std::uint32_t side);
+// The first glyph image that the atlas draws smaller for want of room at
+// its size, with the size it is drawn at; said once.
 std::string glyph_drawn_smaller(std::uint32_t width, std::uint32_t height,
                                 std::uint32_t drawn_width, std::uint32_t drawn_height);
 

@@ -2,6 +2,8 @@
 
 #include "client/fonts/texts.hpp"
 #include "client/gui/asset.hpp"
+#include "client/gui/atlas.hpp"
+#include "client/gui/sprite_sizes.hpp"
 #include "client/resources/image_fit.hpp"
 
 #include <fmt/format.h>
@@ -10,6 +12,8 @@
 namespace client::fonts {
 
 namespace {
+
+using resources::ImageSize;
 
 std::pair<std::string_view, std::string_view> split_id(std::string_view id) {
     const std::size_t colon = id.find(':');
@@ -22,7 +26,7 @@ struct Placement {
     std::uint32_t x, y;
 };
 
-std::optional<Placement> place_on_pages(GuiTextureRegistry& registry, resources::ImageSize size,
+std::optional<Placement> place_on_pages(GuiTextureRegistry& registry, ImageSize size,
                                         bool new_page) {
     for (std::size_t i = 0;; ++i) {
         if (i == registry.pages.size()) {
@@ -35,25 +39,43 @@ std::optional<Placement> place_on_pages(GuiTextureRegistry& registry, resources:
     }
 }
 
-// The sprite's slot: at its size (at most a page a side) on the first page
-// with room, on a new page while they are below their bound, else at the
-// largest power-of-two share that some page has room for.
-std::pair<Placement, resources::ImageSize> place(GuiTextureRegistry& registry,
-                                                 resources::ImageSize size) {
-    size = sprite_drawn_size(size);
-    const bool may_grow = registry.pages.size() < max_sprite_pages;
-    if (const auto at = place_on_pages(registry, size, may_grow)) return {*at, size};
-    std::optional<Placement> at;
-    const auto fit = resources::halvings_to_fit(size, [&](resources::ImageSize s) {
-        return (at = place_on_pages(registry, s, false)).has_value();
-    });
-    // Pages as full as not to take one texel more stay full: a page more.
-    if (!fit) return {*place_on_pages(registry, {1, 1}, true), {1, 1}};
-    return {*at, resources::halved_size(size, *fit)};
+bool within_page(ImageSize s) {
+    return s.width <= sprite_page_size && s.height <= sprite_page_size;
 }
 
+// Whether some page has room for `size`, placing nothing.
+bool room_on_pages(const GuiTextureRegistry& registry, ImageSize size) {
+    for (const SpritePage& page : registry.pages)
+        if (platform::ShelfPacker(page.packer).place(size.width, size.height)) return true;
+    return false;
+}
+
+// The sprite's slot: at its size (at most a page a side) on the first page
+// with room, on a new page while they are below their bound, else at the
+// largest size the rule keeps (`multiple` times the jar's image) that some
+// page has room for.
+std::pair<Placement, ImageSize> place(GuiTextureRegistry& registry, ImageSize size,
+                                      std::optional<std::uint32_t> multiple) {
+    size = resources::kept_within_side(size, multiple, sprite_page_size);
+    const bool may_grow = registry.pages.size() < max_sprite_pages;
+    if (const auto at = place_on_pages(registry, size, may_grow)) return {*at, size};
+    const auto kept = resources::kept_size(size, multiple,
+                                           [&](ImageSize s) { return room_on_pages(registry, s); });
+    // Pages as full as not to take one texel more stay full: a page more.
+    if (!kept) return {*place_on_pages(registry, {1, 1}, true), {1, 1}};
+    return {*place_on_pages(registry, *kept, false), *kept};
+}
+
+// A sprite's file as the worker read it: its size after the first frame's
+// cut, and how many times the jar's image it is.
+struct SpriteRead {
+    ImageSize size;
+    std::optional<std::uint32_t> multiple;
+};
+
 const GuiSpriteInfo& place_sprite(GuiTextureRegistry& registry, const std::string& id,
-                                  RgbaImage image, const SpriteShape* shape);
+                                  RgbaImage image, const SpriteShape* shape,
+                                  std::optional<SpriteRead> read);
 
 // Hands the load to the workers, or runs it here when there are none (its
 // answer is then waiting).
@@ -70,13 +92,6 @@ bool loads_beside(const GuiTextureRegistry& registry) {
 }
 
 }  // namespace
-
-resources::ImageSize sprite_drawn_size(resources::ImageSize size) {
-    const auto page_fit = resources::halvings_to_fit(size, [](resources::ImageSize s) {
-        return s.width <= sprite_page_size && s.height <= sprite_page_size;
-    });
-    return resources::halved_size(size, page_fit.value_or(0));
-}
 
 TextureSize insert_texture_entry(GuiTextureRegistry& registry,
                                  std::shared_ptr<const std::string> id, RgbaImage image) {
@@ -123,7 +138,10 @@ bool take_loaded_textures(GuiTextureRegistry& registry) {
             // Done with: the worker wrote it before the answer went.
             const std::shared_ptr<const SpriteShape> shape =
                 std::move(registry.sprite_shapes[answer->tag]);
-            place_sprite(registry, id, std::move(image), loaded ? shape.get() : nullptr);
+            std::optional<SpriteRead> read;
+            if (loaded && answer->decoded_size)
+                read = SpriteRead{*answer->decoded_size, answer->jar_multiple};
+            place_sprite(registry, id, std::move(image), loaded ? shape.get() : nullptr, read);
             any = true;
             continue;
         }
@@ -141,16 +159,18 @@ std::string sprite_png(std::string_view id) {
     return fmt::format("assets/{}/textures/gui/sprites/{}.png", ns, path);
 }
 
-// Places the sprite's image (its first frame, at most a page a side) and
-// queues its pixels.
+// Places the sprite's image (its first frame, as the worker kept it) and
+// queues its pixels; `read` is the file's, where it was read.
 const GuiSpriteInfo& place_sprite(GuiTextureRegistry& registry, const std::string& id,
-                                  RgbaImage image, const SpriteShape* shape) {
+                                  RgbaImage image, const SpriteShape* shape,
+                                  std::optional<SpriteRead> read) {
     GuiSpriteInfo info;
     if (shape != nullptr) info.scaling = shape->scaling;
     // An empty image still takes a texel.
-    const resources::ImageSize held{std::max(image.width, 1u), std::max(image.height, 1u)};
-    const resources::ImageSize full = shape != nullptr ? shape->full : held;
-    const auto [at, size] = place(registry, held);
+    const ImageSize held{std::max(image.width, 1u), std::max(image.height, 1u)};
+    const SpriteRead file = read.value_or(SpriteRead{held, std::nullopt});
+    const auto [at, size] =
+        place(registry, held, resources::kept_multiple(file.size, file.multiple, held));
     const std::uint32_t w = size.width, h = size.height;
     const float s = static_cast<float>(sprite_page_size);
     info.left = static_cast<float>(at.x) / s;
@@ -158,18 +178,26 @@ const GuiSpriteInfo& place_sprite(GuiTextureRegistry& registry, const std::strin
     info.top = static_cast<float>(at.y) / s;
     info.bottom = static_cast<float>(at.y + h) / s;
     info.page = at.page;
-    if (image.width == 0 || image.height == 0) {
+    const bool empty = image.width == 0 || image.height == 0;
+    if (empty) {
         image = RgbaImage{std::min(image.width, w), std::min(image.height, h), {}};
     } else if (size != held) {
         // Only when the pages are full to their bound.
         image = resources::shrink_image(image, size);
     }
-    if (size != held ||
-        (image.width != 0 && image.height != 0 && (full.width > w || full.height > h))) {
-        if (!registry.drawn_smaller && registry.warnings != nullptr)
+    // Said where the screens lose texels, by its cause: the page's side,
+    // which the worker fitted it to, or the pages full.
+    const ImageSize shown = shape != nullptr ? shape->shown : held;
+    if (!empty && !registry.drawn_smaller &&
+        gui::screen_loses_texels(file.size, file.multiple, size, shown)) {
+        if (registry.warnings != nullptr)
             std::fprintf(
                 registry.warnings, "%s\n",
-                texts::gui_sprite_drawn_smaller(id, full.width, full.height, w, h).c_str());
+                (size != held
+                     ? texts::gui_sprite_pages_full(id, file.size, shown, size, max_sprite_pages,
+                                                    sprite_page_size)
+                     : texts::gui_sprite_beyond_page(id, file.size, shown, size, sprite_page_size))
+                    .c_str());
         registry.drawn_smaller = true;
     }
     PendingUpload upload;
@@ -182,24 +210,36 @@ const GuiSpriteInfo& place_sprite(GuiTextureRegistry& registry, const std::strin
     return registry.sprites.insert_or_assign(id, info).first->second;
 }
 
+// What the screens make of a sprite: the size they lay it out at, where
+// known, and the window's largest GUI scale.
+struct SpriteScreens {
+    std::optional<ImageSize> layout;
+    std::uint32_t scale = 1;
+};
+
 // What the worker does with a sprite after its first frame's cut: its
-// metadata read and the image brought to the size the road draws.
-void shape_sprite(RgbaImage& image, const ResourceReader& reader, const std::string& png,
-                  SpriteShape& shape) {
+// metadata read and the image brought to what its screens show of it, by
+// the rule, within a page.
+void shape_sprite(RgbaImage& image, const resources::ImageOrigin& origin, const std::string& png,
+                  const SpriteScreens& screens, SpriteShape& shape) {
     const std::string meta_path = png + ".mcmeta";
-    if (auto bytes = reader.read(meta_path); bytes && *bytes)
+    if (auto bytes = origin.reader.read(meta_path); bytes && *bytes)
         if (auto scaling = gui::sprite_meta_from_bytes(meta_path, **bytes))
             shape.scaling = *scaling;
-    shape.full = {std::max(image.width, 1u), std::max(image.height, 1u)};
     if (image.width == 0 || image.height == 0) return;
-    const resources::ImageSize size = sprite_drawn_size(shape.full);
-    if (size != shape.full) image = resources::shrink_image(image, size);
+    const ImageSize read{image.width, image.height};
+    const std::optional<std::uint32_t> multiple = origin.jar_multiple;
+    const ImageSize layout = gui::layout_or_jar(screens.layout, read, multiple);
+    shape.shown = gui::shown_size(read, gui::drawn_size(layout, screens.scale));
+    const ImageSize kept =
+        gui::kept_sprite_size(read, multiple, shape.shown, within_page).value_or(ImageSize{1, 1});
+    if (kept != read) image = resources::shrink_image(image, kept);
 }
 
 // One texel with nothing in it, the place of every sprite still loading.
 const GuiSpriteInfo& clear_texel(GuiTextureRegistry& registry) {
     if (!registry.clear_texel) {
-        const auto [at, size] = place(registry, {1, 1});
+        const auto [at, size] = place(registry, {1, 1}, std::nullopt);
         const float s = static_cast<float>(sprite_page_size);
         GuiSpriteInfo info;
         info.left = static_cast<float>(at.x) / s;
@@ -231,9 +271,13 @@ const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const Resourc
     request.memory_limit = gui::sprite_memory_limit;
     request.tag = registry.loaded_ids.size();
     auto shape = std::make_shared<SpriteShape>();
-    request.shape = [shape, png = request.path](RgbaImage& image,
-                                                const resources::ImageOrigin& origin) {
-        shape_sprite(image, origin.reader, png, *shape);
+    SpriteScreens screens;
+    if (const auto [ns, path] = split_id(id); ns == "minecraft")
+        screens.layout = gui::gui_sprite_layout(path);
+    screens.scale = registry.max_gui_scale;
+    request.shape = [shape, png = request.path, screens](RgbaImage& image,
+                                                         const resources::ImageOrigin& origin) {
+        shape_sprite(image, origin, png, screens, *shape);
     };
     registry.loaded_ids.push_back(id);
     registry.sprite_shapes.resize(registry.loaded_ids.size());
@@ -243,7 +287,7 @@ const GuiSpriteInfo& load_gui_sprite(GuiTextureRegistry& registry, const Resourc
         take_loaded_textures(registry);
         if (const auto it = registry.sprites.find(id); it != registry.sprites.end())
             return it->second;
-        return place_sprite(registry, id, resources::missing_texture_image(), nullptr);
+        return place_sprite(registry, id, resources::missing_texture_image(), nullptr, {});
     }
     const GuiSpriteInfo& loading = clear_texel(registry);
     hand_over(registry, reader, std::move(request));

@@ -3,9 +3,12 @@
 // pages, whole textures (menu backgrounds, skins) by their own id, and the
 // queue of pixels the GUI renderer writes into its textures once a frame.
 // An image that cannot be had is the 16 × 16 missing-texture checkerboard;
-// nothing here reports an error. A sprite larger than a page, or without
-// room once the pages reach their bound, is drawn smaller: it covers the
-// same place on screen, since its users cut it by fractions.
+// nothing here reports an error. A sprite is kept at what the window's
+// largest GUI scale shows of it (gui::kept_sprite_size()): a pack's larger
+// image, the jar's scaled, shrunk by a factor of how many times the jar's it
+// is. One larger than a page, or without room once the pages reach their
+// bound, is drawn smaller by the same rule: it covers the same place on
+// screen, since its users cut it by fractions.
 //
 // Each image is read, decoded, cut to its first frame and brought to the
 // size its road draws on the image loader's workers (a sprite's metadata
@@ -55,10 +58,15 @@ struct PendingUpload {
 using TextureSize = std::pair<std::uint32_t, std::uint32_t>;
 
 // What the worker that loads a sprite finds beside its pixels: written
-// before its answer is sent, read once the answer is taken.
+// before its answer is sent, read once the answer is taken. The size it was
+// read at, and how many times the jar's image that is, are the answer's
+// (resources::LoadedImage::decoded_size and jar_multiple).
 struct SpriteShape {
     gui::SpriteScaling scaling;
-    resources::ImageSize full;  // its first frame's, before it was drawn at most a page a side
+    // What the window's largest GUI scale shows of it (gui::shown_size()):
+    // kept smaller, and not whole texels of the jar's image, its screens
+    // lose texels.
+    resources::ImageSize shown;
 };
 
 struct GuiTextureRegistry {
@@ -66,8 +74,16 @@ struct GuiTextureRegistry {
     std::vector<PendingUpload> pending;
     TextMap<GuiSpriteInfo> sprites;
     TextMap<TextureSize> textures;
-    std::FILE* warnings = stderr;  // once, the first sprite drawn smaller
+    // Once, the first sprite whose screens lose texels of it
+    // (gui::screen_loses_texels()), by its cause: a page's side or the
+    // pages full.
+    std::FILE* warnings = stderr;
     bool drawn_smaller = false;
+    // The window's largest GUI scale (gui::gui_scale_for(width, height, 0),
+    // the GUI atlas's too): each sprite keeps what it shows of it at its
+    // layout size (gui::gui_sprite_layout(), else its jar image's), fitted
+    // on the workers.
+    std::uint32_t max_gui_scale = 1;
     // Loads textures by id beside the frame; none: each is loaded at once
     // through the caller's reader (a tool, a test).
     resources::ImageLoader* loader = nullptr;
@@ -84,11 +100,6 @@ struct GuiTextureRegistry {
     std::optional<GuiSpriteInfo> clear_texel;
     resources::ImageAnswers answers;
 };
-
-// The size a sprite is kept at on the sprites' road (which decodes up to
-// gui::sprite_memory_limit): at most a page a side, halved so that a pack
-// scaled from the jar's image keeps whole texels of it.
-resources::ImageSize sprite_drawn_size(resources::ImageSize size);
 
 // The texture's size once it is held; none while its load runs. A texture
 // that cannot be had arrives as the missing texture.

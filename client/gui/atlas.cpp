@@ -12,39 +12,55 @@
 namespace client::gui {
 
 const std::array<GuiSpriteName, gui_sprite_count> gui_sprite_names{{
-    {"hud/crosshair", true, 15, 15},
-    {"inworld_menu_background", false, 16, 16},
-    {"widget/button", true, 200, 20},
-    {"widget/button_highlighted", true, 200, 20},
-    {"widget/button_disabled", true, 200, 20},
-    {"widget/slider", true, 200, 20},
-    {"widget/slider_handle", true, 8, 20},
-    {"widget/slider_handle_highlighted", true, 8, 20},
-    {"widget/scroller", true, 6, 32},
-    {"widget/scroller_background", true, 6, 32},
-    {"inworld_menu_list_background", false, 16, 16},
-    {"inworld_header_separator", false, 32, 2},
-    {"inworld_footer_separator", false, 32, 2},
-    {"hud/hotbar", true, 182, 22},
-    {"hud/hotbar_selection", true, 24, 23},
-    {"hud/hotbar_offhand_left", true, 29, 24},
-    {"hud/heart/container", true, 9, 9},
-    {"hud/heart/full", true, 9, 9},
-    {"hud/heart/half", true, 9, 9},
-    {"hud/food_empty", true, 9, 9},
-    {"hud/food_full", true, 9, 9},
-    {"hud/food_half", true, 9, 9},
-    {"container/inventory", false, 256, 256},
-    {"container/slot_highlight_back", true, 24, 24},
-    {"container/slot_highlight_front", true, 24, 24},
-    {"container/slot/helmet", true, 16, 16},
-    {"container/slot/chestplate", true, 16, 16},
-    {"container/slot/leggings", true, 16, 16},
-    {"container/slot/boots", true, 16, 16},
-    {"container/slot/shield", true, 16, 16},
-    {"tooltip/background", true, 100, 100},
-    {"tooltip/frame", true, 100, 100},
+    {"hud/crosshair", true, hud_size::crosshair},
+    {"inworld_menu_background", false, {16, 16}},
+    {"widget/button", true, {200, 20}},
+    {"widget/button_highlighted", true, {200, 20}},
+    {"widget/button_disabled", true, {200, 20}},
+    {"widget/slider", true, {200, 20}},
+    {"widget/slider_handle", true, {8, 20}},
+    {"widget/slider_handle_highlighted", true, {8, 20}},
+    {"widget/scroller", true, {6, 32}},
+    {"widget/scroller_background", true, {6, 32}},
+    {"inworld_menu_list_background", false, {16, 16}},
+    {"inworld_header_separator", false, {32, 2}},
+    {"inworld_footer_separator", false, {32, 2}},
+    {"hud/hotbar", true, hud_size::hotbar},
+    {"hud/hotbar_selection", true, hud_size::hotbar_selection},
+    {"hud/hotbar_offhand_left", true, hud_size::hotbar_offhand},
+    {"hud/heart/container", true, hud_size::icon},
+    {"hud/heart/full", true, hud_size::icon},
+    {"hud/heart/half", true, hud_size::icon},
+    {"hud/food_empty", true, hud_size::icon},
+    {"hud/food_full", true, hud_size::icon},
+    {"hud/food_half", true, hud_size::icon},
+    {"container/inventory", false, {256, 256}},
+    {"container/slot_highlight_back", true, {24, 24}},
+    {"container/slot_highlight_front", true, {24, 24}},
+    {"container/slot/helmet", true, {16, 16}},
+    {"container/slot/chestplate", true, {16, 16}},
+    {"container/slot/leggings", true, {16, 16}},
+    {"container/slot/boots", true, {16, 16}},
+    {"container/slot/shield", true, {16, 16}},
+    {"tooltip/background", true, {100, 100}},
+    {"tooltip/frame", true, {100, 100}},
 }};
+
+std::optional<ImageSize> gui_sprite_layout(std::string_view name) {
+    for (const GuiSpriteName& s : gui_sprite_names)
+        if (s.in_sprites_dir && s.name == name) return s.layout;
+    // The HUD's sprites that only the texture registry holds.
+    static constexpr std::array<std::pair<std::string_view, ImageSize>, 4> hud_only{{
+        {"hud/heart/container_blinking", hud_size::icon},
+        {"hud/heart/full_blinking", hud_size::icon},
+        {"hud/heart/half_blinking", hud_size::icon},
+        {"hud/experience_bar_background", hud_size::bar},
+    }};
+    for (const auto& [sprite, size] : hud_only)
+        if (sprite == name) return size;
+    if (name.starts_with("boss_bar/")) return hud_size::bar;
+    return std::nullopt;
+}
 
 namespace {
 
@@ -95,75 +111,45 @@ tl::expected<AtlasRect, GuiError> atlas_insert(GuiAtlas& atlas, ImageRef image,
 
 namespace {
 
-using resources::ImageSize;
-
-// The size drawn under the longest side `cap`.
-ImageSize capped(ImageSize size, std::uint32_t cap) {
-    const auto n = resources::halvings_to_fit(
-        size, [&](ImageSize s) { return s.width <= cap && s.height <= cap; });
-    return resources::halved_size(size, n.value_or(32));
-}
-
-ImageSize times(ImageSize size, std::uint32_t scale) {
-    const auto side = [&](std::uint32_t v) {
-        return static_cast<std::uint32_t>(
-            std::min<std::uint64_t>(std::uint64_t{v} * scale, 1u << 30));
-    };
-    return {side(size.width), side(size.height)};
-}
-
-// The copy of an image read at `read` that the atlas keeps when it must be
-// drawn at least `scale` times its `layout`: shrunk by the largest whole
-// factor that keeps it that large and keeps whole texels of the jar's image
-// in it, so that a pack scaled from that image by nearest neighbour draws
-// its texels; then, past the atlas's side, by the smallest such factor that
-// fits it, or by halves. An image that is its layout scaled P times keeps
-// whole texels only for a factor of P (at 32 times, 10 divides both sides
-// of a 200 × 20 button but leaves 3.2 texels a layout pixel, which blur);
-// any other keeps them for a factor of both its sides.
-ImageSize kept_size(ImageSize read, ImageSize layout, std::uint32_t scale) {
-    const ImageSize least = times(layout, scale);
-    const bool scaled_layout = layout.width > 0 && layout.height > 0 &&
-                               read.width % layout.width == 0 && read.height % layout.height == 0 &&
-                               read.width / layout.width == read.height / layout.height;
-    const std::uint32_t layout_times = scaled_layout ? read.width / layout.width : 0;
-    const auto divides = [&](std::uint32_t f) {
-        if (scaled_layout) return layout_times % f == 0;
-        return read.width % f == 0 && read.height % f == 0;
-    };
-    const std::uint32_t most =
-        std::min(read.width / std::max(least.width, 1u), read.height / std::max(least.height, 1u));
-    std::uint32_t factor = 1;
-    for (std::uint32_t f = most; f > 1; --f)
-        if (divides(f)) {
-            factor = f;
-            break;
-        }
-    const std::uint32_t longest = std::max(read.width, read.height);
-    if (longest / factor > gui_atlas_size) {
-        const std::uint32_t fewest = (longest + gui_atlas_size - 1) / gui_atlas_size;
-        for (std::uint32_t f = std::max(fewest, factor + 1); f <= longest; ++f)
-            if (divides(f)) return {read.width / f, read.height / f};
-    }
-    return capped({read.width / factor, read.height / factor}, gui_atlas_size);
-}
-
 // A sprite's image as read: a pack's image that cannot be used, and any file
 // that cannot be read, is already the missing texture, said once.
 struct SpriteImage {
     std::string path;
     DecodedImage image;   // the copy kept for the largest scale
     ImageSize read_size;  // the file's, before the image was cut to the atlas
-    ImageSize layout;     // the screens' size; the file's when they have none
+    // How many times the jar's image the file is (resources::jar_multiple()).
+    std::optional<std::uint32_t> multiple;
+    ImageSize layout;  // the screens' size; the jar's image's when they have none
     bool from_pack = false;
     bool missing = false;
 
-    // Shrunk from the copy kept, so that a whole factor of it stays one.
-    ImageSize at_scale(std::uint32_t scale) const {
-        return kept_size({image.width, image.height}, layout, scale);
+    // What `scale` shows of the file.
+    ImageSize shown(std::uint32_t scale) const {
+        return shown_size(read_size, drawn_size(layout, scale));
     }
-    // What the jar's scale draws: smaller, its screens lose texels.
-    ImageSize least() const { return kept_size(read_size, layout, 1); }
+    // The size the rule keeps for `scale` within `side` a side, no larger
+    // than `held`. A copy that is still the jar's image scaled is shrunk by
+    // a factor of what it is, so that the jar's texels stay whole (at 12
+    // times kept at 4 for one scale, it stays 4 for 3 rather than 3); any
+    // other is fitted from the file's size, so that its aspect does not
+    // drift copy after copy.
+    ImageSize kept(ImageSize held, std::uint32_t scale, std::uint32_t side) const {
+        const auto within = [&](ImageSize s) {
+            return s.width <= std::min(side, held.width) && s.height <= std::min(side, held.height);
+        };
+        const auto held_multiple = resources::kept_multiple(read_size, multiple, held);
+        return (held_multiple ? kept_sprite_size(held, held_multiple, shown(scale), within)
+                              : kept_sprite_size(read_size, multiple, shown(scale), within))
+            .value_or(ImageSize{1, 1});
+    }
+    ImageSize at_scale(std::uint32_t scale, std::uint32_t side = gui_atlas_size) const {
+        return kept({image.width, image.height}, scale, side);
+    }
+    // Whether the screens of the largest scale lose texels of it kept at
+    // `size`.
+    bool loses_texels_at(ImageSize size, std::uint32_t max_scale) const {
+        return screen_loses_texels(read_size, multiple, size, shown(max_scale));
+    }
 };
 
 tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceReader& reader,
@@ -180,11 +166,12 @@ tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceR
                      ? load_asset_image(out.path, **image_file, sprite_memory_limit)
                      : tl::expected<DecodedImage, GuiError>(tl::unexpected(image_file.error()));
     if (image) {
-        // Kept from the start at most at the size the largest scale draws
-        // (and the atlas holds), the sprites read whole take little.
+        // Kept from the start at most at what the largest scale shows (and
+        // the atlas holds), the sprites read whole take little.
         out.read_size = {image->width, image->height};
-        out.layout = layout.value_or(out.read_size);
-        const ImageSize kept = kept_size(out.read_size, out.layout, max_scale);
+        out.multiple = resources::jar_multiple_of(reader, out.path, out.read_size);
+        out.layout = layout_or_jar(layout, out.read_size, out.multiple);
+        const ImageSize kept = out.kept(out.read_size, max_scale, gui_atlas_size);
         out.image =
             kept == out.read_size ? std::move(*image) : resources::shrink_image(*image, kept);
         return out;
@@ -201,70 +188,71 @@ tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceR
 }
 
 bool all_fit(const GuiAtlas& atlas, std::span<const ImageSize> sizes,
-             std::span<const std::size_t> order, std::uint32_t cap) {
+             std::span<const std::size_t> order) {
     platform::ShelfPacker packer = atlas.packer;
     AtlasRows rows = atlas.rows;
-    for (const std::size_t i : order) {
-        const ImageSize size = capped(sizes[i], cap);
-        if (!place_in(packer, rows, size.width, size.height)) return false;
-    }
+    for (const std::size_t i : order)
+        if (!place_in(packer, rows, sizes[i].width, sizes[i].height)) return false;
     return true;
 }
 
-// The order in which the sizes all fit after what the atlas holds, under
-// the longest side `cap`: table order when they fit so, else tallest first,
-// which leaves the shelves least room unused.
+// The order in which the sizes all fit after what the atlas holds: table
+// order when they fit so, else tallest first, which leaves the shelves
+// least room unused.
 std::optional<std::vector<std::size_t>> fitting_order(const GuiAtlas& atlas,
-                                                      std::span<const ImageSize> sizes,
-                                                      std::uint32_t cap) {
+                                                      std::span<const ImageSize> sizes) {
     std::vector<std::size_t> order(sizes.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
-    if (all_fit(atlas, sizes, order, cap)) return order;
+    if (all_fit(atlas, sizes, order)) return order;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return sizes[a].height > sizes[b].height;
     });
-    if (all_fit(atlas, sizes, order, cap)) return order;
+    if (all_fit(atlas, sizes, order)) return order;
     return std::nullopt;
 }
 
 struct SpriteLayout {
     std::vector<std::size_t> order;
     std::vector<ImageSize> sizes;
+    std::uint32_t scale = 1;           // the scale whose view of them is kept
     std::optional<std::uint32_t> cap;  // the longest side, when they fit no other way
 };
 
-// The sizes the sprites are drawn at: what the largest GUI scale draws
+// The sizes the sprites are drawn at: what the largest GUI scale shows
 // when they all fit so, else what the largest scale that lets them fit
-// draws (a smaller scale keeps whole texels of a scaled pack too, and its
+// shows (a smaller scale keeps whole texels of a scaled pack too, and its
 // screens draw the same pixels). When even the jar's scale does not fit,
-// the largest power of two that, as the longest side of every sprite, lets
-// them all fit.
+// what the rule keeps under the largest power of two that, as the longest
+// side of every sprite, lets them all fit.
 SpriteLayout sprite_layout(const GuiAtlas& atlas, std::span<const SpriteImage> sprites,
                            std::uint32_t max_scale) {
     SpriteLayout out;
     out.sizes.resize(sprites.size());
-    for (std::uint32_t scale = std::max(max_scale, 1u);; --scale) {
-        for (std::size_t i = 0; i < sprites.size(); ++i) out.sizes[i] = sprites[i].at_scale(scale);
-        if (auto order = fitting_order(atlas, out.sizes, gui_atlas_size)) {
+    for (out.scale = std::max(max_scale, 1u);; --out.scale) {
+        for (std::size_t i = 0; i < sprites.size(); ++i)
+            out.sizes[i] = sprites[i].at_scale(out.scale);
+        if (auto order = fitting_order(atlas, out.sizes)) {
             out.order = std::move(*order);
             return out;
         }
-        if (scale == 1) break;
+        if (out.scale == 1) break;
     }
     std::uint32_t longest = 1;
     for (const ImageSize& s : out.sizes) longest = std::max({longest, s.width, s.height});
     std::uint32_t cap = std::bit_floor(longest);
     if (cap == longest) cap /= 2;
-    while (cap > 1 && !fitting_order(atlas, out.sizes, cap)) cap /= 2;
-    cap = std::max<std::uint32_t>(cap, 1);
-    auto order = fitting_order(atlas, out.sizes, cap);
-    if (order) {
-        out.order = std::move(*order);
-    } else {
-        out.order.resize(sprites.size());
-        std::iota(out.order.begin(), out.order.end(), std::size_t{0});
+    for (cap = std::max<std::uint32_t>(cap, 1);; cap /= 2) {
+        for (std::size_t i = 0; i < sprites.size(); ++i) out.sizes[i] = sprites[i].at_scale(1, cap);
+        if (auto order = fitting_order(atlas, out.sizes)) {
+            out.order = std::move(*order);
+            break;
+        }
+        if (cap == 1) {
+            out.order.resize(sprites.size());
+            std::iota(out.order.begin(), out.order.end(), std::size_t{0});
+            break;
+        }
     }
-    for (ImageSize& s : out.sizes) s = capped(s, cap);
     out.cap = cap;
     return out;
 }
@@ -276,7 +264,8 @@ tl::expected<std::vector<AtlasRect>, GuiError> place_sprites(GuiAtlas& atlas,
                                                              std::span<const SpriteImage> sprites,
                                                              std::uint32_t max_scale,
                                                              std::FILE* warnings) {
-    const SpriteLayout layout = sprite_layout(atlas, sprites, max_scale);
+    const std::uint32_t top = std::max(max_scale, 1u);
+    const SpriteLayout layout = sprite_layout(atlas, sprites, top);
     const SpriteImage* example = nullptr;
     ImageSize example_drawn;
     std::vector<AtlasRect> out(sprites.size());
@@ -289,8 +278,7 @@ tl::expected<std::vector<AtlasRect>, GuiError> place_sprites(GuiAtlas& atlas,
             resources::shrink_image(s.image, size, smaller);
             image = &smaller;
         }
-        const ImageSize least = s.least();
-        if ((size.width < least.width || size.height < least.height) &&
+        if (s.loses_texels_at(size, top) &&
             (example == nullptr ||
              s.read_size.width * std::uint64_t{s.read_size.height} >
                  example->read_size.width * std::uint64_t{example->read_size.height})) {
@@ -310,13 +298,18 @@ tl::expected<std::vector<AtlasRect>, GuiError> place_sprites(GuiAtlas& atlas,
         }
         out[i] = *placed;
     }
-    if (example != nullptr && warnings != nullptr)
-        std::fprintf(
-            warnings, "%s\n",
-            texts::sprites_drawn_smaller(layout.cap.value_or(gui_atlas_size), example->path,
-                                         example->read_size.width, example->read_size.height,
-                                         example_drawn.width, example_drawn.height)
-                .c_str());
+    // Said by its cause: a side no sprite may pass, or the atlas's room for
+    // them all at the largest scale.
+    if (example != nullptr && warnings != nullptr) {
+        const ImageSize file = example->read_size, drawn = example_drawn;
+        const std::string text =
+            layout.cap || layout.scale == top
+                ? texts::sprites_drawn_smaller(layout.cap.value_or(gui_atlas_size), example->path,
+                                               file.width, file.height, drawn.width, drawn.height)
+                : texts::sprites_kept_for_scale(top, layout.scale, example->path, file.width,
+                                                file.height, drawn.width, drawn.height);
+        std::fprintf(warnings, "%s\n", text.c_str());
+    }
     return out;
 }
 
@@ -378,8 +371,7 @@ tl::expected<void, GuiError> add_gui_sprites(GuiAtlasBuild& build,
         const std::string_view dir = entry.in_sprites_dir ? "assets/minecraft/textures/gui/sprites"
                                                           : "assets/minecraft/textures/gui";
         images.push_back(
-            TRY(read_sprite_image(reader, dir, entry.name, ImageSize{entry.width, entry.height},
-                                  max_gui_scale, warnings)));
+            TRY(read_sprite_image(reader, dir, entry.name, entry.layout, max_gui_scale, warnings)));
     }
     const std::vector<AtlasRect> rects =
         TRY(place_sprites(build.atlas, images, max_gui_scale, warnings));

@@ -7,6 +7,7 @@
 
 #include "client/gui/asset.hpp"
 #include "client/gui/sprite_meta.hpp"
+#include "client/gui/sprite_sizes.hpp"
 #include "platform/base/shelf_packer.hpp"
 
 #include <tl/expected.hpp>
@@ -90,10 +91,15 @@ struct GuiSpriteName {
     std::string_view name;
     bool in_sprites_dir;  // "textures/gui/sprites", else "textures/gui"
     // The size the screens lay it out at, the jar's own image's.
-    std::uint32_t width, height;
+    ImageSize layout;
 };
 // The fixed sprite table in load order; its first entry is the crosshair.
 extern const std::array<GuiSpriteName, gui_sprite_count> gui_sprite_names;
+
+// The size the screens lay the sprite "textures/gui/sprites/<name>.png" out
+// at ("hud/hotbar": 182 x 22), the table's and the HUD's; none where they
+// give it none.
+std::optional<ImageSize> gui_sprite_layout(std::string_view name);
 using GuiSpriteTable = std::array<GuiSprite, gui_sprite_count>;
 
 // Loads "<dir>/<name>.png", packs it and reads its scaling. A texture
@@ -107,10 +113,13 @@ tl::expected<GuiSprite, GuiError> load_gui_sprite(const resources::ResourceReade
 
 // The CPU side of the atlas build: the white patch at (0, 0), then what the
 // caller puts in after it (the menu font its glyphs), then the 32 sprites in
-// table order, stopping at the first failure. Each sprite is kept at least
-// at the size the largest GUI scale of the window draws it (its layout size
-// times `max_gui_scale`), a pack's larger image shrunk by a whole factor;
-// where they do not all fit so, at what a smaller scale draws.
+// table order, stopping at the first failure. Each sprite keeps what the
+// largest GUI scale of the window shows of it (its layout size times
+// `max_gui_scale`, gui_scale_for(width, height, 0)), a pack's larger image
+// shrunk by the one rule (resources::kept_size()) against the jar's copy of
+// it; where they do not all fit so, what a smaller scale shows. One warning
+// names a sprite whose screens at that largest scale lose texels
+// (screen_loses_texels()), by its cause.
 struct GuiAtlasBuild {
     GuiAtlas atlas;
     GuiSpriteTable sprites;

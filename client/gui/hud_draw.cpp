@@ -1,4 +1,5 @@
 #include "client/gui/hud_draw.hpp"
+#include "client/gui/sprite_sizes.hpp"
 #include "client/render/game_random.hpp"
 
 #include <fmt/format.h>
@@ -12,9 +13,18 @@ namespace {
 constexpr std::uint32_t white = 0xFFFFFFFFu;
 constexpr auto sprite_kind = GuiPipeline::Textured;
 
-void sprite(GuiDrawList& list, std::string_view id, std::int32_t x, std::int32_t y, std::int32_t w,
-            std::int32_t h) {
-    list.sprite(sprite_kind, id, x, y, w, h, white);
+std::int32_t width_of(ImageSize size) {
+    return static_cast<std::int32_t>(size.width);
+}
+std::int32_t height_of(ImageSize size) {
+    return static_cast<std::int32_t>(size.height);
+}
+
+// At its layout size (sprite_sizes.hpp), which the atlas and the texture
+// registry keep its texels for.
+void sprite(GuiDrawList& list, std::string_view id, std::int32_t x, std::int32_t y,
+            ImageSize size) {
+    list.sprite(sprite_kind, id, x, y, width_of(size), height_of(size), white);
 }
 
 // A text drawn with its centre at x.
@@ -26,11 +36,14 @@ void centred_text(GuiDrawList& list, GuiTextState& text, const HudText& componen
 }
 
 void draw_hotbar(GuiDrawList& list, const StatusSnapshot& s, std::int32_t cx, std::int32_t h) {
-    sprite(list, "hud/hotbar", cx - 91, h - 22, 182, 22);
+    sprite(list, "hud/hotbar", cx - width_of(hud_size::hotbar) / 2, h - height_of(hud_size::hotbar),
+           hud_size::hotbar);
     const std::int32_t selected = std::min<std::int32_t>(s.selected_slot, 8);
-    sprite(list, "hud/hotbar_selection", cx - 92 + 20 * selected, h - 23, 24, 23);
+    sprite(list, "hud/hotbar_selection", cx - 92 + 20 * selected, h - 23,
+           hud_size::hotbar_selection);
     const auto& offhand = s.items[9];
-    if (offhand) sprite(list, "hud/hotbar_offhand_left", cx - 120, h - 23, 29, 24);
+    if (offhand)
+        sprite(list, "hud/hotbar_offhand_left", cx - 120, h - 23, hud_size::hotbar_offhand);
     auto item = [&](const SlotDecoration& d, std::int32_t x, std::int32_t y) {
         if (d.icon) list.item(*d.icon, x, y);
         list.item_decorations(d.count, d.bar, x, y);
@@ -63,27 +76,28 @@ void draw_hearts(GuiDrawList& list, const StatusSnapshot& s, std::int32_t cx, st
             y += random.next(1);
         }
         const std::int64_t twice = 2 * std::int64_t{i};
-        sprite(list, s.blinking ? "hud/heart/container_blinking" : "hud/heart/container", x, y, 9,
-               9);
+        sprite(list, s.blinking ? "hud/heart/container_blinking" : "hud/heart/container", x, y,
+               hud_size::icon);
         if (s.blinking && twice < s.display_health)
             sprite(list,
                    twice + 1 == s.display_health ? "hud/heart/half_blinking"
                                                  : "hud/heart/full_blinking",
-                   x, y, 9, 9);
+                   x, y, hud_size::icon);
         if (twice < s.health)
-            sprite(list, twice + 1 == s.health ? "hud/heart/half" : "hud/heart/full", x, y, 9, 9);
+            sprite(list, twice + 1 == s.health ? "hud/heart/half" : "hud/heart/full", x, y,
+                   hud_size::icon);
     }
 }
 
 void draw_food(GuiDrawList& list, const StatusSnapshot& s, std::int32_t cx, std::int32_t h) {
     for (std::int32_t k = 0; k < 10; ++k) {
         const std::int32_t x = cx + 82 - 8 * k, y = h - 39;
-        sprite(list, "hud/food_empty", x, y, 9, 9);
+        sprite(list, "hud/food_empty", x, y, hud_size::icon);
         const std::int32_t j = 2 * k + 1;
         if (j < s.food)
-            sprite(list, "hud/food_full", x, y, 9, 9);
+            sprite(list, "hud/food_full", x, y, hud_size::icon);
         else if (j == s.food)
-            sprite(list, "hud/food_half", x, y, 9, 9);
+            sprite(list, "hud/food_half", x, y, hud_size::icon);
     }
 }
 
@@ -96,7 +110,8 @@ void draw_status_bars(GuiDrawList& list, GuiTextState& text, const StatusSnapsho
     if (s.kind != StatusKind::Hidden) {
         draw_hearts(list, s, cx, h);
         draw_food(list, s, cx, h);
-        sprite(list, "hud/experience_bar_background", (w - 182) / 2, h - 29, 182, 5);
+        sprite(list, "hud/experience_bar_background", (w - width_of(hud_size::bar)) / 2, h - 29,
+               hud_size::bar);
     }
     if (s.held_name) {
         HudText name = literal_text(*s.held_name);
@@ -125,25 +140,26 @@ std::optional<std::string_view> boss_bar_overlay_name(std::uint8_t overlay) {
 void draw_boss_bar_sprites(GuiDrawList& list, std::int32_t x, std::int32_t y, std::int32_t width,
                            std::string_view colour, std::string_view kind,
                            std::optional<std::string_view> overlay) {
-    list.sprite_region(sprite_kind, fmt::format("boss_bar/{}_{}", colour, kind), 182, 5, 0, 0, x, y,
-                       width, 5, white);
+    const std::int32_t w = width_of(hud_size::bar), h = height_of(hud_size::bar);
+    list.sprite_region(sprite_kind, fmt::format("boss_bar/{}_{}", colour, kind), w, h, 0, 0, x, y,
+                       width, h, white);
     if (overlay)
-        list.sprite_region(sprite_kind, fmt::format("boss_bar/{}_{}", *overlay, kind), 182, 5, 0, 0,
-                           x, y, width, 5, white);
+        list.sprite_region(sprite_kind, fmt::format("boss_bar/{}_{}", *overlay, kind), w, h, 0, 0,
+                           x, y, width, h, white);
 }
 
 void draw_boss_bar_list(const HudState& state, GuiDrawList& list, GuiTextState& text,
                         std::span<const std::int32_t> widths, std::int32_t w, std::int32_t h) {
     list.new_batch();
     const std::int32_t cx = w / 2;
-    const std::int32_t x = cx - 91;
+    const std::int32_t x = cx - width_of(hud_size::bar) / 2;
     std::int32_t y = 12;
     const std::size_t n = std::min(state.boss_bars.size(), widths.size());
     for (std::size_t i = 0; i < n; ++i) {
         const HudBossBar& bar = state.boss_bars[i];
         const std::string_view colour = boss_bar_colour_name(bar.colour);
         const auto overlay = boss_bar_overlay_name(bar.overlay);
-        draw_boss_bar_sprites(list, x, y, 182, colour, "background", overlay);
+        draw_boss_bar_sprites(list, x, y, width_of(hud_size::bar), colour, "background", overlay);
         if (widths[i] > 0)
             draw_boss_bar_sprites(list, x, y, widths[i], colour, "progress", overlay);
         centred_text(list, text, bar.name, cx, y - 9, white);

@@ -90,6 +90,15 @@ std::string sprites_drawn_smaller(std::uint32_t cap, std::string_view path, std:
         cap, path, width, height, drawn_width, drawn_height);
 }
 
+std::string sprites_kept_for_scale(std::uint32_t max_scale, std::uint32_t scale,
+                                   std::string_view path, std::uint32_t width, std::uint32_t height,
+                                   std::uint32_t drawn_width, std::uint32_t drawn_height) {
+    return fmt::format(
+        "Uyarı: Arayüz dokuları {} kat arayüz ölçeğinin gösterdiği boyutlarıyla atlasa birlikte "
+        "sığmıyor; {} kat ölçeğin gösterdiği boyutta çiziliyor ({}: {} × {} yerine {} × {}).",
+        max_scale, scale, path, width, height, drawn_width, drawn_height);
+}
+
 std::string sprite_meta_ignored(const GuiError& error) {
     return fmt::format("Uyarı: {}; arayüz parçası ölçeklenmeden çizilecek.", error.display());
 }

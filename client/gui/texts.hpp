@@ -37,6 +37,11 @@ std::string sprite_missing(std::string_view path, const GuiError& error);
 std::string sprites_drawn_smaller(std::uint32_t cap, std::string_view path, std::uint32_t width,
                                   std::uint32_t height, std::uint32_t drawn_width,
                                   std::uint32_t drawn_height);
+// The GUI atlas's sprites that do not all fit at what the window's largest
+// GUI scale shows of them: they keep what `scale` shows, one example named.
+std::string sprites_kept_for_scale(std::uint32_t max_scale, std::uint32_t scale,
+                                   std::string_view path, std::uint32_t width, std::uint32_t height,
+                                   std::uint32_t drawn_width, std::uint32_t drawn_height);
 // A pack's sprite metadata that does not read: the sprite is drawn unscaled.
 std::string sprite_meta_ignored(const GuiError& error);
 // A pack's sprite metadata with sizes or borders that cannot be drawn.

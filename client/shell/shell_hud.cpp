@@ -29,7 +29,7 @@ constexpr std::pair<char32_t, char32_t> folded[] = {
 tl::expected<std::unique_ptr<GameGuiParts>, gui::GuiError> build_game_gui(
     gui::GuiState& state, const platform::gpu::Device& device, platform::gpu::TextureFormat format,
     std::unique_ptr<resources::ResourceLayers> layers, std::FILE* warnings,
-    resources::ImageLoader* images) {
+    resources::ImageLoader* images, std::uint32_t max_gui_scale) {
     const shaders::ResourceReader& reader = *layers;
     PackGuiShaders shader_source(reader, warnings);
     const auto now = gui::GuiClock::now();
@@ -40,7 +40,9 @@ tl::expected<std::unique_ptr<GameGuiParts>, gui::GuiError> build_game_gui(
     auto parts = std::make_unique<GameGuiParts>();
     parts->layers = std::move(layers);
     parts->fonts = std::make_unique<fonts::GuiFonts>(*parts->layers, images);
-    parts->fonts->textures().registry().max_texture_side = device.limits().max_texture_dimension_2d;
+    fonts::GuiTextureRegistry& textures = parts->fonts->textures().registry();
+    textures.max_texture_side = device.limits().max_texture_dimension_2d;
+    textures.max_gui_scale = max_gui_scale;
     parts->fonts->attach(state);
     gui::GuiFrameBuilder& frame = state.game_gui->frame;
     // The screens' texts are the language files' (English under Turkish).
@@ -162,8 +164,8 @@ tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Devi
     out.state = std::make_unique<gui::GuiState>(std::move(state));
     out.hud = std::make_unique<ShellHud>(std::move(font), out.state->sprites);
     out.state->menus = out.hud.get();
-    if (auto game =
-            build_game_gui(*out.state, device, format, std::move(owned), warnings, images)) {
+    if (auto game = build_game_gui(*out.state, device, format, std::move(owned), warnings, images,
+                                   max_gui_scale)) {
         out.game = std::move(*game);
     } else {
         out.state->game_gui.reset();

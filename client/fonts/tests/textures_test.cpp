@@ -5,9 +5,11 @@
 #include "client/fonts/player_skins.hpp"
 #include "client/fonts/tests/fixture_files.hpp"
 #include "client/gui/tests/fixture_fonts.hpp"
+#include "client/gui/tests/fixture_resources.hpp"
 #include "client/resources/skins.hpp"
 #include "client/resources/tests/fixtures.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,6 +35,7 @@ TEST(GuiTextureRegistry, SpritesLoadOnceIntoShelvesOfPages) {
     files.put(sprite_path("widget/button") + ".mcmeta",
               R"({"gui":{"scaling":{"type":"nine_slice","width":200,"height":20,"border":3}}})");
     files.put(sprite_path("wide"), resources::testing::solid_png(3000, 4));
+    files.put(sprite_path("wide2"), resources::testing::solid_png(4000, 4));
     files.put(sprite_path("strip"), resources::testing::solid_png(32, 64));
     files.put(sprite_path("strip") + ".mcmeta", R"({"animation":{"width":0}})");
     files.put(sprite_path("plain") + ".mcmeta", "{ not json");
@@ -55,22 +58,24 @@ TEST(GuiTextureRegistry, SpritesLoadOnceIntoShelvesOfPages) {
     EXPECT_EQ(rgba_at(checker, 8, 0), 0x000000FFu);
     EXPECT_EQ(rgba_at(checker, 15, 15), 0xF800F8FFu);
 
-    // 3000 texels wide: drawn at half its size, whole, on the same shelf,
+    // 3000 texels wide: drawn at a page's width, whole, on the next shelf,
     // said once.
     const resources::testing::CapturedFile warnings;
     registry.warnings = warnings.file;
     const GuiSpriteInfo wide = load_gui_sprite(registry, files, "wide");
-    EXPECT_FLOAT_EQ(wide.top, 0);
-    EXPECT_FLOAT_EQ(wide.left, 216.0f / 2048);
-    EXPECT_FLOAT_EQ(wide.right, 1716.0f / 2048);
-    EXPECT_FLOAT_EQ(wide.bottom, 2.0f / 2048);
-    EXPECT_EQ(registry.pending.back().image.width, 1500u);
-    EXPECT_EQ(registry.pending.back().image.pixels.size(), 1500u * 2 * 4);
-    EXPECT_EQ(rgba_at(registry.pending.back().image, 1499, 1), 0x0A141EFFu);
+    EXPECT_FLOAT_EQ(wide.top, 20.0f / 2048);
+    EXPECT_FLOAT_EQ(wide.left, 0);
+    EXPECT_FLOAT_EQ(wide.right, 1);
+    EXPECT_FLOAT_EQ(wide.bottom, 23.0f / 2048);
+    EXPECT_EQ(registry.pending.back().image.width, 2048u);
+    EXPECT_EQ(registry.pending.back().image.pixels.size(), 2048u * 3 * 4);
+    EXPECT_EQ(rgba_at(registry.pending.back().image, 2047, 2), 0x0A141EFFu);
+    load_gui_sprite(registry, files, "wide2");
     registry.warnings = nullptr;
     EXPECT_EQ(warnings.text(),
-              "Uyarı: Arayüz dokusu minecraft:wide (3000 × 4) atlasa kendi boyutunda sığmıyor; "
-              "1500 × 2 boyutunda çiziliyor, sığmayan sonrakiler de küçültülerek.\n");
+              "Uyarı: Arayüz dokusu minecraft:wide (3000 × 4) ekranda 3000 × 4 ayrıntıyla "
+              "gösterilebilecekken 2048 × 2048 boyutundaki doku sayfasına ancak 2048 × 3 "
+              "boyutunda sığıyor; o boyutta çiziliyor.\n");
 
     // An animation's frame width 0 becomes 1; its height defaults to 32.
     load_gui_sprite(registry, files, "strip");
@@ -113,6 +118,128 @@ TEST(GuiTextureRegistry, PagesAtTheirBoundDrawASpriteSmaller) {
     EXPECT_EQ(registry.pending.back().image.width, 512u);
     EXPECT_EQ(rgba_at(registry.pending.back().image, 0, 0), 0x010203FFu);
     EXPECT_TRUE(registry.drawn_smaller);
+}
+
+// The jar's texel (x, y) of a pattern in which every texel differs from its
+// neighbours, 0xRRGGBBAA.
+std::uint32_t pattern_texel(std::uint32_t x, std::uint32_t y) {
+    return ((x * 7 + y) << 24 | (y * 11 + x * 3) << 16 | ((x + y) * 5) << 8 | 0xFFu) & 0xFFFFFFFFu;
+}
+
+// The pattern over `width` × `height` of the jar's texels, drawn `scale`
+// times larger by nearest neighbour.
+std::string pattern_png(std::uint32_t width, std::uint32_t height, std::uint32_t scale) {
+    return testing::png_of(width * scale, height * scale, [&](std::uint32_t x, std::uint32_t y) {
+        return pattern_texel(x / scale, y / scale);
+    });
+}
+
+const std::string hotbar_png = sprite_path("hud/hotbar");
+
+// The jar's hotbar with a pack's of it scaled `scale` times over it.
+gui::testing::FakeResources scaled_hotbar(std::uint32_t scale) {
+    gui::testing::FakeResources files;
+    files.put(hotbar_png, pattern_png(182, 22, 1));
+    files.put(hotbar_png, pattern_png(182, 22, scale), true);
+    return files;
+}
+
+// A pack scaled from the jar's hotbar by nearest neighbour at any whole
+// scale is kept, for the window's largest GUI scale, at the jar's scaled by
+// the smallest factor of the pack's that the screen shows in full (a page a
+// side at most, else the largest that fits): every texel is a whole texel
+// of the jar's, so a nearest-neighbour draw at any scale shows the jar's
+// pixels, and nothing is said.
+TEST(GuiTextureRegistry, AScaledPacksSpriteKeepsTheJarsTexelsAtEveryScale) {
+    struct Case {
+        std::uint32_t pack;
+        std::uint32_t kept_at_3, kept_at_4;  // times the jar's, at GUI scale 3 and 4
+    };
+    // At 13 times the smallest copy the screen shows whole (2366 wide) has
+    // no room on a page, and no factor of 13 between: the jar's size.
+    for (const Case c :
+         {Case{2, 2, 2}, Case{3, 3, 3}, Case{4, 4, 4}, Case{5, 5, 5}, Case{6, 3, 6}, Case{7, 7, 7},
+          Case{8, 4, 4}, Case{9, 3, 9}, Case{10, 5, 5}, Case{11, 11, 11}, Case{12, 3, 4},
+          Case{13, 1, 1}, Case{14, 7, 7}, Case{15, 3, 5}, Case{16, 4, 4}, Case{32, 4, 4}}) {
+        const gui::testing::FakeResources files = scaled_hotbar(c.pack);
+        for (const auto& [gui_scale, kept] :
+             {std::pair{3u, c.kept_at_3}, std::pair{4u, c.kept_at_4}}) {
+            SCOPED_TRACE(fmt::format("{}x at GUI scale {}", c.pack, gui_scale));
+            const resources::testing::CapturedFile warnings;
+            GuiTextureRegistry registry;
+            registry.warnings = warnings.file;
+            registry.max_gui_scale = gui_scale;
+            const GuiSpriteInfo& hotbar = load_gui_sprite(registry, files, "hud/hotbar");
+            ASSERT_EQ(registry.pending.size(), 1u);
+            const RgbaImage& queued = registry.pending.back().image;
+            ASSERT_EQ(queued.width, 182 * kept);
+            ASSERT_EQ(queued.height, 22 * kept);
+            EXPECT_FLOAT_EQ((hotbar.right - hotbar.left) * sprite_page_size,
+                            static_cast<float>(182 * kept));
+            std::size_t differ = 0;
+            for (std::uint32_t y = 0; y < queued.height; ++y)
+                for (std::uint32_t x = 0; x < queued.width; ++x)
+                    differ += rgba_at(queued, x, y) != pattern_texel(x / kept, y / kept);
+            EXPECT_EQ(differ, 0u);
+            registry.warnings = nullptr;
+            EXPECT_EQ(warnings.text(), "");
+        }
+    }
+}
+
+// The console warns of a sprite only where the screens of the window's
+// largest GUI scale lose texels of it, naming the cause; a copy smaller than
+// the file that still shows what they show, or whole texels of the jar's
+// image, is not worth a word.
+TEST(GuiTextureRegistry, ASpriteIsWarnedOfOnlyWhereTheScreenLosesTexels) {
+    struct Case {
+        std::string_view what;
+        gui::testing::FakeResources files;
+        std::string_view id;
+        std::uint32_t free_rows;  // left on every page, at their bound; 0: none full
+        std::uint32_t kept_w, kept_h;
+        std::string warning;
+    };
+    gui::testing::FakeResources own_large;  // the jar's own, 32 times its layout size
+    own_large.put(hotbar_png, pattern_png(182, 22, 32));
+    gui::testing::FakeResources other_shape = scaled_hotbar(1);  // not the jar's scaled
+    other_shape.put(hotbar_png, resources::testing::solid_png(1000, 100), true);
+    gui::testing::FakeResources wide;  // no layout, its own size shown
+    wide.put(sprite_path("wide"), resources::testing::solid_png(3000, 4));
+    const std::vector<Case> cases = {
+        {"a 32x pack", scaled_hotbar(32), "hud/hotbar", 0, 728, 88, ""},
+        {"the jar's own large image", own_large, "hud/hotbar", 0, 728, 88, ""},
+        {"a pack not scaled from the jar's", other_shape, "hud/hotbar", 0, 875, 88, ""},
+        {"an 8x pack with room for twice the jar's", scaled_hotbar(8), "hud/hotbar", 50, 364, 44,
+         ""},
+        {"an 8x pack with no room for the jar's", scaled_hotbar(8), "hud/hotbar", 20, 169, 20,
+         "Uyarı: Arayüz dokularının 8 sayfası (2048 × 2048) dolu; minecraft:hud/hotbar "
+         "(1456 × 176) ekranda gösterilebilecek 728 × 88 yerine 169 × 20 boyutunda çiziliyor, "
+         "yer bulamayan sonrakiler de küçültülerek.\n"},
+        {"a sprite wider than a page", wide, "wide", 0, 2048, 3,
+         "Uyarı: Arayüz dokusu minecraft:wide (3000 × 4) ekranda 3000 × 4 ayrıntıyla "
+         "gösterilebilecekken 2048 × 2048 boyutundaki doku sayfasına ancak 2048 × 3 boyutunda "
+         "sığıyor; o boyutta çiziliyor.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const resources::testing::CapturedFile warnings;
+        GuiTextureRegistry registry;
+        registry.warnings = warnings.file;
+        registry.max_gui_scale = 4;
+        if (c.free_rows != 0) {
+            registry.pages.resize(max_sprite_pages);
+            for (SpritePage& page : registry.pages)
+                ASSERT_TRUE(page.packer.place(sprite_page_size, sprite_page_size - c.free_rows));
+        }
+        load_gui_sprite(registry, c.files, c.id);
+        ASSERT_FALSE(registry.pending.empty());
+        EXPECT_EQ(registry.pending.back().image.width, c.kept_w);
+        EXPECT_EQ(registry.pending.back().image.height, c.kept_h);
+        EXPECT_EQ(registry.drawn_smaller, !c.warning.empty());
+        registry.warnings = nullptr;
+        EXPECT_EQ(warnings.text(), c.warning);
+    }
 }
 
 // A pack's sprites at 4 or 8 times the jar's size keep the jar's metadata,
@@ -249,8 +376,8 @@ TEST(GuiTextureRegistry, ATextureLoadedLaterArrivesWithItsPixelsOrAsTheMissingTe
 // the worker's pixels over without a copy.
 TEST(GuiTextureRegistry, ASpriteArrivesShapedOnTheWorker) {
     FakeLayers worker_files;
-    // A 512x hotbar: 5824 x 704, drawn at a quarter of it, 8 pixels a
-    // texel of the jar's.
+    // A 512x hotbar: 5824 x 704, kept at what GUI scale 4 shows of it,
+    // 728 x 88: 4 pixels a texel of the jar's.
     worker_files.put(sprite_path("hud/hotbar"),
                      testing::png_of(5824, 704, [](std::uint32_t x, std::uint32_t y) {
                          return ((x / 32) * 0x01020300u + (y / 32) * 0x00000500u) | 0xFFu;
@@ -262,6 +389,7 @@ TEST(GuiTextureRegistry, ASpriteArrivesShapedOnTheWorker) {
     resources::ImageLoader loader(std::move(to_jobs));
     GuiTextureRegistry registry;
     registry.loader = &loader;
+    registry.max_gui_scale = 4;
     {
         const FakeLayers lookup;
         load_gui_sprite(registry, lookup, "hud/hotbar");
@@ -272,8 +400,8 @@ TEST(GuiTextureRegistry, ASpriteArrivesShapedOnTheWorker) {
     resources::LoadedImage answer = resources::load_image(worker_files, job->request);
     ASSERT_TRUE(answer.image);
     const std::uint8_t* const worker_pixels = answer.image->pixels.data();
-    EXPECT_EQ(answer.image->width, 1456u);
-    EXPECT_EQ(answer.image->height, 176u);
+    EXPECT_EQ(answer.image->width, 728u);
+    EXPECT_EQ(answer.image->height, 88u);
     ASSERT_TRUE(job->answer.send(std::move(answer)));
     const std::map<std::string, int, std::less<>> worker_reads = worker_files.reads;
     EXPECT_EQ(worker_reads.count(sprite_path("hud/hotbar") + ".mcmeta"), 1u);
@@ -284,11 +412,11 @@ TEST(GuiTextureRegistry, ASpriteArrivesShapedOnTheWorker) {
     const GuiSpriteInfo& hotbar = registry.sprites.at("minecraft:hud/hotbar");
     EXPECT_EQ(hotbar.scaling.kind, gui::ScalingKind::NineSlice);
     EXPECT_EQ(hotbar.scaling.width, 182);
-    EXPECT_FLOAT_EQ((hotbar.right - hotbar.left) * sprite_page_size, 1456);
+    EXPECT_FLOAT_EQ((hotbar.right - hotbar.left) * sprite_page_size, 728);
     ASSERT_EQ(registry.pending.size(), 1u);
     const RgbaImage& queued = registry.pending.back().image;
     EXPECT_EQ(queued.pixels.data(), worker_pixels);
-    EXPECT_EQ(rgba_at(queued, 8 * 3, 8 * 2), 0x030613FFu);
+    EXPECT_EQ(rgba_at(queued, 4 * 3, 4 * 2), 0x030613FFu);
 }
 
 // Whole textures are fitted to the longest side the registry is told (the

@@ -162,8 +162,9 @@ TEST(GuiSprites, APacksImageThatCannotBeUsedIsTheMissingTexture) {
     }
 }
 
-// An image with no room at its size, the jar's or a pack's, is drawn at the
-// largest power-of-two share that lets every sprite fit, said once.
+// An image with no room at what the screens show of it, the jar's or a
+// pack's, is drawn at the largest size that lets every sprite fit, said
+// once, only where the screens lose texels.
 TEST(GuiSprites, AnImageWithoutRoomIsDrawnSmaller) {
     const std::string hotbar = "assets/minecraft/textures/gui/sprites/hud/hotbar.png";
     struct Case {
@@ -171,8 +172,8 @@ TEST(GuiSprites, AnImageWithoutRoomIsDrawnSmaller) {
         bool pack;
         std::uint32_t drawn_w, drawn_h;
     };
-    for (const Case c : {Case{2049, 1, true, 1025, 1}, Case{2049, 1, false, 1025, 1},
-                         Case{4, 2000, true, 2, 1000}}) {
+    for (const Case c : {Case{2049, 1, true, 182, 1}, Case{2049, 1, false, 182, 1},
+                         Case{4, 2000, true, 2, 1024}}) {
         FakeResources r = all_sprites();
         r.put(hotbar, solid_png(c.w, c.h, 1, 2, 3), c.pack);
         Captured warnings;
@@ -190,7 +191,8 @@ TEST(GuiSprites, AnImageWithoutRoomIsDrawnSmaller) {
         EXPECT_EQ(region.pixels[0], 1);  // the image's colour, not the checkerboard's
         // Wider than the atlas but never drawn wider than its 182 GUI
         // pixels at the window's scale, the first loses nothing on screen;
-        // the last is shorter than the jar's scale draws it.
+        // the last, taller than the atlas's rows, is narrower than the
+        // screens show it.
         const std::string out = warnings.text();
         if (c.h == 1) {
             EXPECT_EQ(out, "");
@@ -203,6 +205,36 @@ TEST(GuiSprites, AnImageWithoutRoomIsDrawnSmaller) {
                   std::string::npos)
             << out;
     }
+}
+
+// Sprites that do not all fit at what the window's largest GUI scale shows
+// of them keep what a smaller scale shows: said, naming that scale, where
+// they are not the jar's scaled (the screens lose texels at the largest
+// scale); not where they are, whose copies keep the jar's texels whole.
+TEST(GuiSprites, SpritesKeptForASmallerScaleAreWarnedOfOnlyWhereTheyLoseTexels) {
+    const std::string inventory = "assets/minecraft/textures/gui/container/inventory.png";
+    FakeResources drawn = all_sprites();  // a pack's own larger drawings
+    drawn.put(inventory, solid_png(1280, 1280), true);
+    drawn.put("assets/minecraft/textures/gui/sprites/hud/hotbar.png", solid_png(910, 110), true);
+    Captured warnings;
+    auto built = build_gui_sprites(drawn, warnings.file, 5);
+    ASSERT_TRUE(built) << built.error().display();
+    EXPECT_EQ(built->sprites[22].rect.width, 1024u);
+    EXPECT_EQ(built->sprites[13].rect.width, 728u);
+    EXPECT_EQ(warnings.text(),
+              "Uyarı: Arayüz dokuları 5 kat arayüz ölçeğinin gösterdiği boyutlarıyla atlasa "
+              "birlikte sığmıyor; 4 kat ölçeğin gösterdiği boyutta çiziliyor (" +
+                  inventory + ": 1280 × 1280 yerine 1024 × 1024).\n");
+
+    // Every sprite at 8 times the jar's, as the rule keeps them for 5 times:
+    // they do not all fit, and the largest scale at which they do keeps 4
+    // times the jar's.
+    Captured scaled_warnings;
+    auto scaled = build_gui_sprites(testing::scaled_sprites(8), scaled_warnings.file, 5);
+    ASSERT_TRUE(scaled) << scaled.error().display();
+    EXPECT_EQ(scaled->sprites[22].rect.width, 1024u);
+    EXPECT_EQ(scaled->sprites[13].rect.width, 728u);
+    EXPECT_EQ(scaled_warnings.text(), "");
 }
 
 // The 1x texel (x, y) of a pattern in which every texel differs from its
@@ -222,35 +254,43 @@ std::string pattern_png(std::uint32_t w, std::uint32_t h, std::uint32_t scale) {
     return resources::testing::write_png(w * scale, h * scale, samples);
 }
 
-// A pack scaled from the jar's images by nearest neighbour keeps, in the
-// atlas, whole texels of the jar's at the size the window's largest GUI
-// scale draws (a whole multiple of it where that scale does not divide the
-// pack's, and where the sprites would not all fit, of a smaller scale), so
-// the screens draw what they draw without the pack. The button at 32 times
-// has sides that 10 divides as well, which would keep 3.2 texels a pixel.
-TEST(GuiSprites, AScaledPacksSpritesKeepTheJarsTexelsAtTheWindowsScale) {
-    struct Case {
-        std::uint32_t pack_scale, gui_scale, kept_scale;
-    };
+// A pack of every sprite scaled from the jar's by nearest neighbour at any
+// whole scale keeps, in the atlas, whole texels of the jar's: each sprite at
+// the jar's scaled by the smallest factor of the pack's that the window's
+// largest GUI scale (3 here) shows in full, where they all fit so, else by
+// a factor of that copy's (at 5 and 7 times no copy between the pack's and
+// the jar's, and at 10 and 14 times none of the 5 or 7 times kept for scale
+// 3, lets them all fit). So the screens draw what they draw without the
+// pack, and nothing is said.
+TEST(GuiSprites, AScaledPacksSpritesKeepTheJarsTexelsAtEveryScale) {
     struct Sprite {
         std::size_t index;
         std::uint32_t w, h;
     };
-    for (const Case c : {Case{1, 2, 1}, Case{4, 2, 2}, Case{8, 2, 2}, Case{32, 2, 2}, Case{8, 3, 4},
-                         Case{32, 3, 4}, Case{8, 8, 4}}) {
-        SCOPED_TRACE(fmt::format("{}x at GUI scale {}", c.pack_scale, c.gui_scale));
-        FakeResources r = all_sprites();
-        for (const Sprite s : {Sprite{22, 256, 256}, Sprite{13, 182, 22}, Sprite{2, 200, 20}})
-            r.put(testing::sprite_path(gui_sprite_names[s.index]),
-                  pattern_png(s.w, s.h, c.pack_scale), c.pack_scale != 1);
+    constexpr std::array<Sprite, 3> patterned{
+        {Sprite{22, 256, 256}, Sprite{13, 182, 22}, Sprite{2, 200, 20}}};
+    struct Case {
+        std::uint32_t pack, kept;  // times the jar's
+    };
+    for (const Case c : {Case{2, 2}, Case{3, 3}, Case{4, 4}, Case{5, 1}, Case{6, 3}, Case{7, 1},
+                         Case{8, 4}, Case{9, 3}, Case{10, 1}, Case{11, 1}, Case{12, 3}, Case{13, 1},
+                         Case{14, 1}, Case{15, 3}, Case{16, 4}, Case{32, 4}}) {
+        SCOPED_TRACE(fmt::format("{}x", c.pack));
+        FakeResources r = testing::scaled_sprites(c.pack);
+        for (const Sprite s : patterned) {
+            const std::string path = testing::sprite_path(gui_sprite_names[s.index]);
+            r.put(path, pattern_png(s.w, s.h, 1));
+            r.put(path, pattern_png(s.w, s.h, c.pack), true);
+        }
         Captured warnings;
-        auto built = build_gui_sprites(r, warnings.file, c.gui_scale);
+        auto built = build_gui_sprites(r, warnings.file, 3);
         ASSERT_TRUE(built) << built.error().display();
         EXPECT_EQ(warnings.text(), "");
-        for (const Sprite s : {Sprite{22, 256, 256}, Sprite{13, 182, 22}, Sprite{2, 200, 20}}) {
+        for (const Sprite s : patterned) {
+            const std::uint32_t kept = c.kept;
             const AtlasRect rect = built->sprites[s.index].rect;
-            ASSERT_EQ(rect.width, s.w * c.kept_scale);
-            ASSERT_EQ(rect.height, s.h * c.kept_scale);
+            ASSERT_EQ(rect.width, s.w * kept) << s.index;
+            ASSERT_EQ(rect.height, s.h * kept) << s.index;
             const auto region =
                 std::find_if(built->atlas.pending.begin(), built->atlas.pending.end(),
                              [&](const AtlasRegion& a) { return a.x == rect.x && a.y == rect.y; });
@@ -258,7 +298,7 @@ TEST(GuiSprites, AScaledPacksSpritesKeepTheJarsTexelsAtTheWindowsScale) {
             std::size_t differ = 0;
             for (std::uint32_t y = 0; y < rect.height; ++y)
                 for (std::uint32_t x = 0; x < rect.width; ++x) {
-                    const auto want = pattern_texel(x / c.kept_scale, y / c.kept_scale);
+                    const auto want = pattern_texel(x / kept, y / kept);
                     differ += !std::equal(want.begin(), want.end(),
                                           &region->pixels[(std::size_t{y} * rect.width + x) * 4]);
                 }

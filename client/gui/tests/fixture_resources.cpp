@@ -18,8 +18,18 @@ bool FakeResources::from_pack(std::string_view path) const {
     return it != files.end() && it->second.from_pack;
 }
 
+tl::expected<std::optional<Bytes>, resources::ResourceError> FakeResources::read_jar(
+    std::string_view path) const {
+    auto it = files.find(path);
+    if (it == files.end()) return std::optional<Bytes>{};
+    return it->second.from_pack ? it->second.jar : std::optional<Bytes>(it->second.bytes);
+}
+
 void FakeResources::put(const std::string& path, std::string_view bytes, bool pack) {
-    files[path] = FakeFile{resources::testing::to_bytes(bytes), pack};
+    FakeFile file{resources::testing::to_bytes(bytes), pack, std::nullopt};
+    if (const auto it = files.find(path); pack && it != files.end())
+        file.jar = it->second.from_pack ? it->second.jar : it->second.bytes;
+    files[path] = std::move(file);
 }
 
 std::string sprite_path(const GuiSpriteName& s) {
@@ -36,20 +46,17 @@ FakeResources all_sprites() {
 }
 
 FakeResources scaled_sprites(std::uint32_t scale) {
-    // The jar's sizes in table order.
-    static constexpr std::array<std::array<std::uint32_t, 2>, gui_sprite_count> sizes{{
-        {15, 15}, {32, 32}, {200, 20}, {200, 20}, {200, 20}, {200, 20}, {8, 20},    {8, 20},
-        {6, 32},  {6, 32},  {32, 32},  {32, 2},   {32, 2},   {182, 22}, {24, 23},   {29, 24},
-        {9, 9},   {9, 9},   {9, 9},    {9, 9},    {9, 9},    {9, 9},    {256, 256}, {24, 24},
-        {24, 24}, {16, 16}, {16, 16},  {16, 16},  {16, 16},  {16, 16},  {100, 100}, {100, 100},
-    }};
     FakeResources r;
     for (std::size_t i = 0; i < gui_sprite_count; ++i) {
         const auto c = sprite_colour(i);
-        r.put(sprite_path(gui_sprite_names[i]),
-              resources::testing::solid_png(sizes[i][0] * scale, sizes[i][1] * scale, c[0], c[1],
-                                            c[2]),
-              true);
+        const ImageSize jar = gui_sprite_names[i].layout;
+        const std::string path = sprite_path(gui_sprite_names[i]);
+        r.put(path, resources::testing::solid_png(jar.width, jar.height, c[0], c[1], c[2]));
+        if (scale != 1)
+            r.put(path,
+                  resources::testing::solid_png(jar.width * scale, jar.height * scale, c[0], c[1],
+                                                c[2]),
+                  true);
     }
     return r;
 }

@@ -1,0 +1,81 @@
+#pragma once
+// The sizes the screens draw the GUI's sprites at, in GUI pixels, and what
+// of a sprite's texels those screens show: one source for the HUD that lays
+// the sprites out and for the GUI atlas and the texture registry, which
+// keep of each sprite what the window's largest GUI scale shows of it, by
+// the one rule that keeps an image smaller (resources::kept_size()).
+
+#include "client/resources/image_fit.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace client::gui {
+
+using resources::ImageSize;
+
+// The HUD's sprites, as it lays them out.
+namespace hud_size {
+inline constexpr ImageSize crosshair{15, 15};
+inline constexpr ImageSize hotbar{182, 22};
+inline constexpr ImageSize hotbar_selection{24, 23};
+inline constexpr ImageSize hotbar_offhand{29, 24};
+inline constexpr ImageSize icon{9, 9};   // a heart or a food icon
+inline constexpr ImageSize bar{182, 5};  // the experience bar and the boss bars
+}  // namespace hud_size
+
+// The size the screens cover with a sprite laid out at `layout` at GUI
+// scale `scale`.
+inline ImageSize drawn_size(ImageSize layout, std::uint32_t scale) {
+    const auto side = [&](std::uint32_t v) {
+        return static_cast<std::uint32_t>(
+            std::min<std::uint64_t>(std::uint64_t{v} * std::max(scale, 1u), 1u << 30));
+    };
+    return {side(layout.width), side(layout.height)};
+}
+
+// The texels of an image read at `read` that screens covering `drawn` with
+// it show: on each side the fewer of the two. A copy shorter on a side
+// loses texels there; a longer one shows no more.
+inline ImageSize shown_size(ImageSize read, ImageSize drawn) {
+    return {std::min(read.width, drawn.width), std::min(read.height, drawn.height)};
+}
+// Whether screens that show `shown` of an image read at `read` (the jar's
+// scaled `multiple` times) lose texels of it kept at `kept`: shorter than
+// they show on a side, and no longer whole texels of the jar's image
+// (resources::keeps_texels()). What the console warns of.
+inline bool screen_loses_texels(ImageSize read, std::optional<std::uint32_t> multiple,
+                                ImageSize kept, ImageSize shown) {
+    return (kept.width < shown.width || kept.height < shown.height) &&
+           !resources::keeps_texels(read, multiple, kept);
+}
+
+// The jar's image's size where the one read at `read` is it scaled
+// `multiple` times.
+inline std::optional<ImageSize> jar_size(ImageSize read, std::optional<std::uint32_t> multiple) {
+    if (!multiple || *multiple == 0 || read.width % *multiple != 0 || read.height % *multiple != 0)
+        return std::nullopt;
+    return ImageSize{read.width / *multiple, read.height / *multiple};
+}
+
+// The layout of a sprite the screens give none: the jar's image's where the
+// one read is it scaled (the game lays its sprites out at their own size),
+// else the one read's.
+inline ImageSize layout_or_jar(std::optional<ImageSize> layout, ImageSize read,
+                               std::optional<std::uint32_t> multiple) {
+    if (layout) return *layout;
+    return jar_size(read, multiple).value_or(read);
+}
+
+// The size a sprite read at `read` (`multiple` times the jar's image) is
+// kept at for screens that show `shown` of it, where `fits` takes it.
+template <typename Fits>
+std::optional<ImageSize> kept_sprite_size(ImageSize read, std::optional<std::uint32_t> multiple,
+                                          ImageSize shown, Fits&& fits) {
+    return resources::kept_size(read, multiple, fits, [shown](ImageSize s) {
+        return s.width >= shown.width && s.height >= shown.height;
+    });
+}
+
+}  // namespace client::gui
