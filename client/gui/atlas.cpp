@@ -169,7 +169,10 @@ tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceR
         // Kept from the start at most at what the largest scale shows (and
         // the atlas holds), the sprites read whole take little.
         out.read_size = {image->width, image->height};
-        out.multiple = resources::jar_multiple_of(reader, out.path, out.read_size);
+        // An artist's own drawing at a multiple of the jar's size is fitted
+        // as any other image, and warned of where a screen loses texels.
+        out.multiple = resources::blocks_multiple(
+            *image, resources::jar_multiple_of(reader, out.path, out.read_size));
         out.layout = layout_or_jar(layout, out.read_size, out.multiple);
         const ImageSize kept = out.kept(out.read_size, max_scale, gui_atlas_size);
         out.image =

@@ -66,6 +66,12 @@ bool made_of_blocks(const RgbaImage& image, std::uint32_t factor) {
     return true;
 }
 
+std::optional<std::uint32_t> blocks_multiple(const RgbaImage& image,
+                                             std::optional<std::uint32_t> multiple) {
+    if (multiple && *multiple > 1 && !made_of_blocks(image, *multiple)) return std::nullopt;
+    return multiple;
+}
+
 bool shows_every_texel(const RgbaImage& image, ImageSize kept) {
     const ImageSize read{image.width, image.height};
     if (kept == read) return true;

@@ -75,6 +75,11 @@ bool keeps_texels(ImageSize read, std::optional<std::uint32_t> multiple, ImageSi
 // pack scaled by nearest neighbour holds, and what an artist's own drawing
 // at that size does not, so that shrinking it by `factor` loses nothing.
 bool made_of_blocks(const RgbaImage& image, std::uint32_t factor);
+// `multiple` (jar_multiple() of `image`'s size) where `image` is made of
+// blocks of it, so the jar's texels scaled; none for an artist's own drawing
+// at that size, which a smaller copy loses texels of, however it is shrunk.
+std::optional<std::uint32_t> blocks_multiple(const RgbaImage& image,
+                                             std::optional<std::uint32_t> multiple);
 // keeps_texels() of `image`'s own texels: the image itself, or a copy whose
 // every texel stands for a block of one colour (made_of_blocks()).
 bool shows_every_texel(const RgbaImage& image, ImageSize kept);

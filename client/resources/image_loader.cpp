@@ -83,8 +83,7 @@ LoadedImage load_or_throw(const ResourceReader& reader, const ImageRequest& requ
     // An artist's own drawing at a multiple of the jar's size is not the
     // jar's texels scaled: kept smaller, it loses what it drew, and is kept
     // at the largest size that fits, as any other.
-    if (out.jar_multiple && *out.jar_multiple > 1 && !made_of_blocks(*image, *out.jar_multiple))
-        out.jar_multiple.reset();
+    out.jar_multiple = blocks_multiple(*image, out.jar_multiple);
     if (request.max_side != 0 &&
         (image->width > request.max_side || image->height > request.max_side)) {
         const ImageSize kept =
