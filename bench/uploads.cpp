@@ -121,9 +121,10 @@ void BM_WeaponSetUpFrames(benchmark::State& state) {
         gpu::UploadAllowance uploads;
         const auto begun = SteadyClock::now();
         if (!spread) {
-            auto made = client::render::ViewModelRenderer::from_weapon_data(
-                *g.device, gpu::TextureFormat::Rgba8Unorm, std::move(data));
-            if (!made) return state.SkipWithError(made.error().display().c_str());
+            auto made = client::render::ViewModelRenderer::start(gpu::TextureFormat::Rgba8Unorm,
+                                                                 std::move(data));
+            const auto done = made.set_up(*g.device, nullptr);
+            if (!done) return state.SkipWithError(done.error().display().c_str());
             frames.add(SteadyClock::now() - begun);
             g.finish_frame();
             continue;

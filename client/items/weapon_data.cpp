@@ -5,6 +5,7 @@
 #include "client/items/model_tables.hpp"
 #include "client/items/texts.hpp"
 #include "client/resources/png.hpp"
+#include "platform/log/log.hpp"
 #include "platform/rt/pool.hpp"
 
 #include <fmt/core.h>
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <unordered_set>
 
@@ -74,6 +76,7 @@ public:
         const auto textures_start = Clock::now();
         TRY_OR_FAIL(load_textures(images));
         data_.texture_ms = ms_since(textures_start);
+        if (options_.textures_read) options_.textures_read();
 
         const auto meshes_start = Clock::now();
         data_.entries.assign(data_.set->model_ids.size(), std::nullopt);
@@ -248,160 +251,240 @@ private:
     bool stopped() const { return stop_ != nullptr && stop_->load(std::memory_order_relaxed); }
 
     // Where the quads of the first-person models put their first corner on
-    // each texture, each point once, and the textures of each model's quads.
+    // each texture, each point once, and the textures that share a model
+    // with each texture.
     using Corners = std::vector<std::pair<float, float>>;
-    platform::TextMap<std::shared_ptr<const Corners>> quad_corners() {
+    void gather_corners() {
         platform::TextMap<Corners> points;
-        quad_textures_.clear();
         for (const auto& [id, model] : resolved_) {
             if (!model.elements_owner) continue;
-            std::vector<std::string>& textures = quad_textures_.emplace_back();
+            std::vector<std::string> textures;
             for (const ModelQuad& quad : model_element_quads(models_, model)) {
                 points[quad.texture].emplace_back(quad.vertices[0].u, quad.vertices[0].v);
                 if (std::find(textures.begin(), textures.end(), quad.texture) == textures.end())
                     textures.push_back(quad.texture);
             }
+            for (const std::string& t : textures)
+                for (const std::string& other : textures)
+                    if (other != t) beside_[t].push_back(other);
         }
-        platform::TextMap<std::shared_ptr<const Corners>> out;
+        for (auto& [texture, list] : beside_) {
+            std::sort(list.begin(), list.end());
+            list.erase(std::unique(list.begin(), list.end()), list.end());
+        }
         for (auto& [texture, list] : points) {
             std::sort(list.begin(), list.end());
             list.erase(std::unique(list.begin(), list.end()), list.end());
-            out.emplace(texture, std::make_shared<const Corners>(std::move(list)));
+            corners_.emplace(texture, std::make_shared<const Corners>(std::move(list)));
         }
-        return out;
     }
 
-    // The textures dropped for want of a block that share a model with a
-    // weapon texture: a weapon may draw some of its quads from a plain
-    // texture beside the one that holds its block.
-    std::vector<std::string> companion_textures() const {
-        std::vector<std::string> out;
-        for (const std::vector<std::string>& textures : quad_textures_) {
-            if (std::none_of(textures.begin(), textures.end(), [&](const std::string& t) {
-                    const auto slot = slots_.find(t);
-                    return slot != slots_.end() && slot->second.weapon;
-                }))
-                continue;
-            for (const std::string& t : textures)
-                if (dropped_.contains(t)) out.push_back(t);
-        }
-        std::sort(out.begin(), out.end());
-        out.erase(std::unique(out.begin(), out.end()), out.end());
-        return out;
+    std::shared_ptr<const Corners> corners_of(std::string_view texture) const {
+        const auto found = corners_.find(texture);
+        return found != corners_.end() ? found->second : nullptr;
     }
 
-    // Run on the worker: a texture that holds no view-model block at any
+    static bool finds_block(const resources::RgbaImage& image, const Corners* corners) {
+        const render::ImageView view{image.pixels, image.width, image.height};
+        return corners != nullptr &&
+               std::any_of(corners->begin(), corners->end(), [&](const auto& corner) {
+                   return corner_carrier(view, corner.first, corner.second).has_value();
+               });
+    }
+
+    // Run on the worker. A texture read for its block that holds none at any
     // corner is no weapon texture, and its pixels go before they wait their
-    // turn or count toward the bound. A pack's block textures are wide
-    // enough to be read, and there are hundreds of them.
-    static std::function<void(resources::RgbaImage&, const resources::ImageOrigin&)>
-    keep_if_addressed(std::shared_ptr<const Corners> corners) {
-        return [corners = std::move(corners)](resources::RgbaImage& image,
-                                              const resources::ImageOrigin&) {
-            const render::ImageView view{image.pixels, image.width, image.height};
-            if (corners == nullptr ||
-                std::none_of(corners->begin(), corners->end(), [&](const auto& corner) {
-                    return corner_carrier(view, corner.first, corner.second).has_value();
-                }))
+    // turn or count toward the bound: a pack's block textures are wide
+    // enough to be read, and there are hundreds of them. One wider or taller
+    // than the device takes loses its pixels there too, and keeps its size
+    // to say so.
+    static std::function<void(resources::RgbaImage&, const resources::ImageOrigin&)> shape(
+        std::shared_ptr<const Corners> corners, bool whole, std::uint32_t side) {
+        return [corners = std::move(corners), whole, side](resources::RgbaImage& image,
+                                                           const resources::ImageOrigin&) {
+            if (!whole && !finds_block(image, corners.get()))
                 image = {};
+            else if (side != 0 && (image.width > side || image.height > side))
+                std::vector<std::uint8_t>().swap(image.pixels);
         };
     }
 
-    // The textures a first-person model with elements names, by id, read
-    // and decoded by `images` a few at a time and taken in the order of
-    // their ids, so that which ones pass the bound on what they keep does
-    // not depend on how long each takes.
+    // One read of a texture, in the order the bound is spent.
+    struct TextureRead {
+        std::string id;
+        bool whole = false;                // kept whether a corner finds a block in it or not
+        std::optional<std::uint64_t> tag;  // once handed to the image loader
+    };
+
+    // The bytes each texture load decoded, held from its hand-over until
+    // its pixels are taken or its answer comes without them.
+    class DecodeSpans {
+    public:
+        void handed(std::uint64_t tag) {
+            if (tag >= spans_.size()) spans_.resize(tag + 1);
+            spans_[tag].from = events_++;
+        }
+        void let_go(std::uint64_t tag, const resources::LoadedImage& answer) {
+            Span& span = spans_[tag];
+            if (answer.decoded_size)
+                span.bytes =
+                    std::uint64_t{answer.decoded_size->width} * answer.decoded_size->height * 4;
+            span.to = events_++;
+        }
+        std::uint64_t peak() const {
+            std::vector<std::int64_t> change(events_ + 1, 0);
+            for (const Span& span : spans_) {
+                change[span.from] += static_cast<std::int64_t>(span.bytes);
+                change[span.to] -= static_cast<std::int64_t>(span.bytes);
+            }
+            std::int64_t held = 0, most = 0;
+            for (const std::int64_t c : change) most = std::max(most, held += c);
+            return static_cast<std::uint64_t>(most);
+        }
+
+    private:
+        struct Span {
+            std::size_t from = 0, to = 0;
+            std::uint64_t bytes = 0;
+        };
+        std::vector<Span> spans_;
+        std::size_t events_ = 0;
+    };
+
+    // The textures a first-person model with elements names, read and
+    // decoded by `images` a few at a time and decided in the order of their
+    // ids, so that which ones pass the bound on what they keep does not
+    // depend on how long each takes. A weapon texture brings the textures
+    // it is drawn beside right after it.
     bool load_textures(resources::ImageLoader& images) {
-        std::vector<std::string> ids;
+        std::vector<TextureRead> reads;
         {
+            std::vector<std::string> ids;
             std::unordered_set<std::string_view> distinct;
             for (const auto& [id, model] : resolved_)
                 if (model.elements_owner)
                     for (const auto& [name, texture] : model.textures)
                         if (distinct.insert(texture).second) ids.push_back(texture);
+            std::sort(ids.begin(), ids.end());
+            for (std::string& id : ids) reads.push_back({std::move(id)});
         }
-        std::sort(ids.begin(), ids.end());
-        const platform::TextMap<std::shared_ptr<const Corners>> corners = quad_corners();
-        if (!load_texture_ids(images, std::move(ids), &corners)) return false;
-        // Read again, kept whole: only a weapon's companions come here.
-        std::vector<std::string> companions = companion_textures();
-        return companions.empty() || load_texture_ids(images, std::move(companions), nullptr);
-    }
-
-    // Reads and decodes the textures `ids` in their order. With `corners`
-    // each keeps its pixels only when one of its corners finds a block.
-    bool load_texture_ids(resources::ImageLoader& images, std::vector<std::string> ids,
-                          const platform::TextMap<std::shared_ptr<const Corners>>* corners) {
+        gather_corners();
         // Each load in flight may take the most an image may; one goes alone.
         const std::size_t in_flight =
             std::max<std::uint64_t>(1, options_.decode_budget / resources::image_memory_limit);
         resources::ImageAnswers loads;
         std::map<std::uint64_t, resources::LoadedImage> arrived;
-        std::uint64_t arrived_bytes = 0;
-        std::size_t handed = 0;
-        for (std::size_t next = 0; next < ids.size(); ++next) {
-            for (; handed < ids.size() && handed < next + in_flight; ++handed) {
+        DecodeSpans spans;
+        std::uint64_t tags = 0;
+        std::size_t outstanding = 0;
+        for (std::size_t next = 0; next < reads.size(); ++next) {
+            for (std::size_t i = next; i < reads.size() && outstanding < in_flight; ++i) {
+                if (reads[i].tag) continue;
                 if (stopped()) return false;
+                reads[i].tag = tags++;
+                ++outstanding;
+                spans.handed(*reads[i].tag);
                 resources::ImageRequest request;
-                request.path = texture_file_path(ids[handed]);
+                request.path = texture_file_path(reads[i].id);
                 request.memory_limit = resources::image_memory_limit;
                 request.accept = [](std::uint32_t width, std::uint32_t) {
                     return width >= min_weapon_texture_width;
                 };
-                request.tag = handed;
-                if (corners != nullptr) {
-                    const auto found = corners->find(ids[handed]);
-                    request.shape =
-                        keep_if_addressed(found != corners->end() ? found->second : nullptr);
-                }
+                request.tag = *reads[i].tag;
+                request.shape =
+                    shape(corners_of(reads[i].id), reads[i].whole, options_.max_texture_side);
                 if (texture_source_ != nullptr)
                     images.load(std::move(request), loads.to, *texture_source_);
                 else
                     images.load(std::move(request), loads.to);
             }
-            auto found = arrived.find(next);
+            auto found = arrived.find(*reads[next].tag);
             while (found == arrived.end()) {
                 if (stopped()) return false;
                 std::optional<resources::LoadedImage> answer =
                     loads.answers.recv_for(std::chrono::milliseconds(50));
                 if (!answer) continue;
-                arrived_bytes += answer->kept_bytes();
-                data_.peak_decode_bytes = std::max(data_.peak_decode_bytes, arrived_bytes);
+                if (answer->kept_bytes() == 0) spans.let_go(answer->tag, *answer);
                 const std::uint64_t tag = answer->tag;
                 arrived.emplace(tag, std::move(*answer));
-                found = arrived.find(next);
+                found = arrived.find(*reads[next].tag);
             }
             resources::LoadedImage answer = std::move(found->second);
             arrived.erase(found);
-            arrived_bytes -= answer.kept_bytes();
-            std::string& id = ids[next];
-            slots_[id] = {};
-            if (answer.outcome == resources::ImageOutcome::Failed) {
-                if (answer.read_error)
-                    fail(*answer.read_error);
-                else if (answer.decode_error)
-                    fail_texture(id, resources::resource_error_parse(texts::texture_subject(id),
-                                                                     *answer.decode_error));
-                continue;
-            }
-            if (answer.outcome != resources::ImageOutcome::Loaded) continue;
-            // Dropped on the worker: no quad's corner finds a block in it.
-            if (answer.kept_bytes() == 0) {
-                dropped_.insert(std::move(id));
-                continue;
-            }
-            if (kept_ + answer.kept_bytes() > options_.texture_budget) {
-                if (!std::exchange(over_budget_, true))
-                    print(texts::weapon_textures_over_budget(options_.texture_budget, id));
-                continue;
-            }
-            kept_ += answer.kept_bytes();
-            resources::RgbaImage image = answer.take_image();
-            slots_[id] = {true, static_cast<std::uint32_t>(data_.textures.size())};
-            data_.textures.push_back(
-                {std::move(id), std::move(image.pixels), image.width, image.height});
+            --outstanding;
+            if (answer.kept_bytes() != 0) spans.let_go(answer.tag, answer);
+            decide(reads, next, std::move(answer));
         }
+        data_.peak_decode_bytes = spans.peak();
         return true;
+    }
+
+    // What the read at `at` keeps, and the reads a weapon texture brings.
+    void decide(std::vector<TextureRead>& reads, std::size_t at, resources::LoadedImage answer) {
+        const std::string id = reads[at].id;
+        const bool whole = reads[at].whole;
+        slots_[id] = {};
+        if (answer.outcome == resources::ImageOutcome::Failed) {
+            if (answer.read_error)
+                fail(*answer.read_error);
+            else if (answer.decode_error)
+                fail_texture(id, resources::resource_error_parse(texts::texture_subject(id),
+                                                                 *answer.decode_error));
+            return;
+        }
+        if (answer.outcome != resources::ImageOutcome::Loaded) return;
+        if (answer.kept_bytes() == 0) {
+            if (answer.image && answer.image->width != 0) {
+                report(texture_file_path(id), texts::weapon_texture_over_device_limit(
+                                                  id, answer.image->width, answer.image->height,
+                                                  options_.max_texture_side));
+                return;
+            }
+            // No corner finds a block in it: read again whole if a weapon
+            // texture kept before it is drawn beside it.
+            const std::vector<std::string>& beside = beside_[id];
+            if (std::any_of(beside.begin(), beside.end(),
+                            [&](const std::string& t) { return carriers_.contains(t); }))
+                reads.insert(reads.begin() + static_cast<std::ptrdiff_t>(at) + 1, {id, true});
+            else
+                no_block_.insert(id);
+            return;
+        }
+        if (kept_ + answer.kept_bytes() > options_.texture_budget) {
+            if (!std::exchange(over_budget_, true))
+                print(texts::weapon_textures_over_budget(options_.texture_budget, id));
+            return;
+        }
+        kept_ += answer.kept_bytes();
+        resources::RgbaImage image = answer.take_image();
+        const bool carrier = !whole || finds_block(image, corners_of(id).get());
+        slots_[id] = {true, static_cast<std::uint32_t>(data_.textures.size())};
+        data_.textures.push_back({id, std::move(image.pixels), image.width, image.height});
+        if (carrier) {
+            carriers_.insert(id);
+            bring_beside(reads, at, id);
+        }
+    }
+
+    // Moves the reads of the textures a weapon texture is drawn beside to
+    // right after its own, each kept whole: the one read already, without a
+    // block, is read again.
+    void bring_beside(std::vector<TextureRead>& reads, std::size_t at, const std::string& id) {
+        std::size_t to = at + 1;
+        for (const std::string& other : beside_[id]) {
+            const auto pending =
+                std::find_if(reads.begin() + static_cast<std::ptrdiff_t>(to), reads.end(),
+                             [&](const TextureRead& r) { return r.id == other; });
+            if (pending != reads.end()) {
+                TextureRead read = std::move(*pending);
+                // One in flight already is decided from its answer.
+                if (!read.tag) read.whole = true;
+                reads.erase(pending);
+                reads.insert(reads.begin() + static_cast<std::ptrdiff_t>(to++), std::move(read));
+            } else if (no_block_.erase(other) != 0) {
+                reads.insert(reads.begin() + static_cast<std::ptrdiff_t>(to++), {other, true});
+            }
+        }
     }
 #undef TRY_OR_FAIL
 
@@ -418,15 +501,31 @@ private:
     std::vector<std::pair<std::uint32_t, ResolvedModel>> resolved_;
     std::vector<std::uint32_t> refused_;  // the model ids that draw the missing model
     WeaponTextureTable slots_;
-    std::vector<std::vector<std::string>> quad_textures_;  // of each model with elements
-    platform::TextSet dropped_;  // decoded, but with no block a corner finds
-    std::uint64_t kept_ = 0;     // bytes of the weapon textures
+    platform::TextMap<std::shared_ptr<const Corners>> corners_;
+    platform::TextMap<std::vector<std::string>> beside_;  // the others on its models
+    platform::TextSet carriers_;                          // kept, with a block a corner finds
+    platform::TextSet no_block_;  // decoded, with none, and not read again yet
+    std::uint64_t kept_ = 0;      // bytes of the weapon textures
     bool over_budget_ = false;
 };
 
 }  // namespace
 
 namespace {
+
+// The load's result, whatever throws on the way (memory the system
+// refuses, say): the load fails as it does when a worker stops.
+tl::expected<WeaponData, ItemError> without_throwing(
+    const std::function<tl::expected<WeaponData, ItemError>()>& load) {
+    try {
+        return load();
+    } catch (const std::exception& e) {
+        QLOG_ERROR("client::items", "weapon data: {}", e.what());
+    } catch (...) {
+        QLOG_ERROR("client::items", "weapon data: unknown failure");
+    }
+    return tl::unexpected(texts::weapon_worker_failed());
+}
 
 // The options with one pool for the whole load, started unless they name
 // one; false when it could not be started.
@@ -448,8 +547,8 @@ tl::expected<WeaponData, ItemError> load_weapon_data(const resources::ResourceRe
     WeaponLoadOptions with_pool = options;
     if (!with_parse_pool(with_pool, pool)) return tl::unexpected(texts::weapon_worker_failed());
     // The textures are read and decoded on the caller's thread: the source
-    // serves one thread at a time.
-    return Loader(source, with_pool).run();
+    // serves one thread at a time. Its warnings were printed as they came.
+    return without_throwing([&] { return Loader(source, with_pool).run(); });
 }
 
 // What the load's thread owns: it may outlive the load at the program's end.
@@ -459,6 +558,14 @@ struct WeaponDataLoad::State {
     resources::ImageLoader images;
     std::optional<Loader> loader;
     std::atomic<bool> stop{false};
+
+    // The textures and the meshes, and what the load would have said: a
+    // fault that throws on the way fails the load, and the warnings met
+    // before it are said all the same.
+    Finished finish(const std::atomic<bool>* stopped) {
+        auto data = without_throwing([&] { return loader->finish(images, stopped); });
+        return {std::move(data), loader->take_warnings()};
+    }
 };
 
 tl::expected<WeaponDataLoad, ItemError> WeaponDataLoad::start(
@@ -487,9 +594,8 @@ tl::expected<WeaponDataLoad, ItemError> WeaponDataLoad::start(
     auto thread = platform::rt::Thread::start(
         "quenk-silah",
         [state, done = std::move(done)] {
-            auto data = state->loader->finish(state->images, &state->stop);
-            if (!state->stop.load(std::memory_order_relaxed))
-                (void)done.send({std::move(data), state->loader->take_warnings()});
+            Finished finished = state->finish(&state->stop);
+            if (!state->stop.load(std::memory_order_relaxed)) (void)done.send(std::move(finished));
         },
         // Frames go first: the view model a moment later costs less than a late frame.
         platform::rt::ThreadPriority::Background);
@@ -497,8 +603,9 @@ tl::expected<WeaponDataLoad, ItemError> WeaponDataLoad::start(
     if (thread) {
         load.thread_ = std::move(*thread);
     } else {
-        load.finished_ = loader.finish(state->images);
-        loader.print_warnings(loader.take_warnings());
+        Finished finished = state->finish(nullptr);
+        load.finished_ = std::move(finished.data);
+        loader.print_warnings(std::move(finished.warnings));
     }
     return load;
 }

@@ -92,14 +92,19 @@ struct WeaponData {
     std::uint64_t first_person_models = 0, model_files = 0, entries_present = 0;
     std::uint64_t mesh_count = 0, quads = 0, texture_count = 0;
     double item_ms = 0, model_ms = 0, texture_ms = 0;
-    // The most bytes of decoded pixels loaded and not yet taken at once.
+    // The most bytes of decoded pixels the texture loads held at once, those
+    // the workers dropped included: each load counts its decoded size from
+    // its hand-over to the workers until its pixels are taken, or until its
+    // answer comes without them.
     std::uint64_t peak_decode_bytes = 0;
     std::shared_ptr<const ItemModelSet> set;
 };
 
 inline constexpr std::uint64_t default_decode_budget = 128ull << 20;
-// What the weapon textures decoded may keep in all: past it, in the order
-// of their ids, a texture is not a weapon texture, with one warning.
+// What the weapon textures decoded may keep in all: past it a texture is
+// not a weapon texture, with one warning. It is spent in the order of the
+// textures' ids, each weapon texture followed at once by the plain
+// textures it is drawn beside.
 inline constexpr std::uint64_t weapon_texture_budget = 128ull << 20;
 // A texture narrower than this cannot hold a block's header row.
 inline constexpr std::uint32_t min_weapon_texture_width = 104;
@@ -111,11 +116,20 @@ struct WeaponLoadOptions {
     // image may take; one load still goes alone.
     std::uint64_t decode_budget = default_decode_budget;
     std::uint64_t texture_budget = weapon_texture_budget;
+    // The widest and tallest texture the device takes; 0 takes any. A weapon
+    // texture past it is left out as it is decoded, with one warning, before
+    // it counts toward the bound: fitted, its pixels would no longer say
+    // what its block says of them.
+    std::uint32_t max_texture_side = 0;
     // Each per-file failure's warning line, as it happens; stderr when unset.
     std::function<void(std::string_view)> print;
     // Where model files refused for their elements are reported, shared
     // with the other item roads; through `print` when unset.
     ModelRefusals* refusals = nullptr;
+    // Called once the textures are read, before the meshes are built, on
+    // the thread that reads them. Whatever it throws ends the load as any
+    // fault there does; tests make it throw.
+    std::function<void()> textures_read;
 };
 
 tl::expected<WeaponData, ItemError> load_weapon_data(const resources::ResourceReader& source,
@@ -142,7 +156,8 @@ public:
     // The item model set, compiled by the first step.
     const std::shared_ptr<const ItemModelSet>& set() const { return set_; }
     // The data once the textures and meshes are done, given once; none
-    // before, without waiting.
+    // before, without waiting. A load that failed on its thread is given
+    // as its error, and what it met before is said then as well.
     std::optional<tl::expected<WeaponData, ItemError>> take();
 
     // A warning met on the thread: a line for the refusals under a path, or

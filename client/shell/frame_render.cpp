@@ -197,7 +197,6 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
     if (g.item_work) g.item_work->time.start_frame();
     g.uploads.start_frame();
     take_weapon_data(g);
-    set_up_viewmodel(g);
     prepare_held_items(g);
     if (g.gui.menu.debug_visible) fill_overlay(g, view);
     const render::HandAnimation hand =
@@ -271,6 +270,10 @@ tl::expected<void, ClientError> render_frame(GameState& g, const platform::gpu::
         info.uploads = &g.uploads;
         TRY(gui::draw_gui_pass(*g.gui_state, device, device.queue(), encoder, target, info));
     }
+    // Last, with what the frame's allowance has left: the text and the HUD
+    // the frame draws go up first, and the weapon, drawn once it is all up,
+    // may take many frames.
+    set_up_viewmodel(g);
     const auto commands = TRY(shaders::gpu(encoder.finish()));
     TRY(shaders::gpu(device.queue().submit(std::span(&commands, 1))));
     return {};

@@ -60,6 +60,7 @@ tl::expected<void, ClientError> init_game_state(GameState& g, GameGpu gpu,
     if (models) items::take_bake_refusals(*g.item_work, models->warnings);
     items::WeaponLoadOptions weapon_options;
     weapon_options.refusals = &g.item_work->refusals;
+    weapon_options.max_texture_side = gpu.device.limits().max_texture_dimension_2d;
     // The weapon data's items and models are read before the GUI takes the
     // layers over; its textures are decoded beside the first frames, which
     // draw no view model until they are done.

@@ -35,6 +35,12 @@ struct Captured {
     }
 };
 
+std::vector<std::string> texture_names(const WeaponData& data) {
+    std::vector<std::string> out;
+    for (const WeaponTexture& t : data.textures) out.push_back(t.name);
+    return out;
+}
+
 std::uint32_t model_number(const WeaponData& data, std::string_view id) {
     const auto& ids = data.set->model_ids;
     return static_cast<std::uint32_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
@@ -175,11 +181,6 @@ TEST(WeaponData, TexturesPastTheirBoundAreNotWeaponTextures) {
     EXPECT_EQ(warning,
               "Uyarı: silah dokuları 0 MiB sınırını dolduruyor; weapons:item/gun_3 ve sonra sınırı "
               "aşan dokular silah dokusu sayılmayacak.");
-    const auto names = [](const WeaponData& data) {
-        std::vector<std::string> out;
-        for (const WeaponTexture& t : data.textures) out.push_back(t.name);
-        return out;
-    };
     const std::vector<std::string> kept{"weapons:item/gun_0", "weapons:item/gun_1",
                                         "weapons:item/gun_2"};
 
@@ -188,7 +189,7 @@ TEST(WeaponData, TexturesPastTheirBoundAreNotWeaponTextures) {
     options.texture_budget = bound;
     const auto data = load_weapon_data(pack, options);
     ASSERT_TRUE(data);
-    EXPECT_EQ(names(*data), kept);
+    EXPECT_EQ(texture_names(*data), kept);
     EXPECT_EQ(data->meshes.size(), 3u);
     EXPECT_EQ(std::count(out.lines.begin(), out.lines.end(), warning), 1);
     EXPECT_EQ(out.lines.back(), warning);
@@ -203,7 +204,7 @@ TEST(WeaponData, TexturesPastTheirBoundAreNotWeaponTextures) {
     auto two_step_data = take_within(*load);
     ASSERT_TRUE(two_step_data);
     ASSERT_TRUE(*two_step_data);
-    EXPECT_EQ(names(**two_step_data), kept);
+    EXPECT_EQ(texture_names(**two_step_data), kept);
     EXPECT_EQ(std::count(two_step_out.lines.begin(), two_step_out.lines.end(), warning), 1);
 }
 
@@ -248,7 +249,106 @@ TEST(WeaponData, OnlyTexturesWhoseBlockAQuadAddressesCountTowardTheBound) {
     for (const std::string& line : out.lines)
         EXPECT_FALSE(line.starts_with("Uyarı: silah dokuları")) << line;
     EXPECT_EQ(out.lines.size(), 2u);  // the fixture's broken definitions
-    EXPECT_EQ(data->peak_decode_bytes, rifle);
+}
+
+// What the workers decode and drop counts toward the decodes' peak: two
+// block textures at once, none of them kept.
+TEST(WeaponData, TheDecodePeakCountsWhatTheWorkersDrop) {
+    testing::MemorySource pack;
+    for (int i = 0; i < 4; ++i) {
+        const std::string id = fmt::format("block/b_{}", i);
+        pack.files[fmt::format("assets/minecraft/items/b_{}.json", i)] =
+            fmt::format(R"({{"model":{{"type":"model","model":"{}"}}}})", id);
+        pack.model(id, fmt::format(R"({{"textures":{{"all":"{}"}},"elements":[{}]}})", id,
+                                   testing::carrier_element(0, 1, "#all")));
+        pack.files["assets/minecraft/textures/" + id + ".png"] =
+            resources::testing::solid_png(256, 256);
+    }
+    Captured out;
+    auto options = out.options(2);
+    options.decode_budget = 2 * resources::image_memory_limit;
+    const auto data = load_weapon_data(pack, options);
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(data->textures.empty());
+    EXPECT_EQ(data->peak_decode_bytes, 2u * 256 * 256 * 4);
+}
+
+// A weapon texture wider than the device takes is left out as it is
+// decoded, with one warning, and takes no room within the bound: the
+// weapons after it in id order keep theirs, in the one-step load and in the
+// two-step one, whose thread keeps the warning until the load is taken.
+TEST(WeaponData, ATextureTheDeviceCannotTakeLeavesItsRoomToTheNextWeapons) {
+    auto pack = weapon_pack();
+    add_guns(pack, 4);
+    pack.files["assets/weapons/textures/item/gun_1.png"] = testing::weapon_png(512);
+    pack.model("weapons:item/gun_1", R"({"textures":{"skin":"weapons:item/gun_1"},"elements":[)" +
+                                         testing::carrier_element(0, 1, "#skin", 512) + "]}");
+    const std::uint64_t one = 256 * 256 * 4;
+    const std::string warning =
+        texts::weapon_texture_over_device_limit("weapons:item/gun_1", 512, 512, 300);
+    const std::vector<std::string> kept{"weapons:item/gun_0", "weapons:item/gun_2",
+                                        "weapons:item/gun_3", "weapons:item/rifle"};
+    const auto check = [&](const WeaponData& data, const std::vector<std::string>& lines) {
+        EXPECT_EQ(texture_names(data), kept);
+        EXPECT_FALSE(data.entries[model_number(data, "weapons:item/gun_1")]);
+        EXPECT_TRUE(data.entries[model_number(data, "weapons:item/gun_3")]);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), warning), 1);
+        for (const std::string& line : lines)
+            EXPECT_FALSE(line.starts_with("Uyarı: silah dokuları")) << line;
+    };
+    const auto options = [&](Captured& out) {
+        auto o = out.options(2);
+        o.max_texture_side = 300;
+        // Room for the wide one (four of the others) and one more.
+        o.texture_budget = 5 * one + 1000;
+        return o;
+    };
+
+    Captured out;
+    const auto data = load_weapon_data(pack, options(out));
+    ASSERT_TRUE(data);
+    check(*data, out.lines);
+
+    Captured two_step_out;
+    auto load = WeaponDataLoad::start(
+        pack, resources::shared_reader(std::make_shared<testing::MemorySource>(pack)),
+        options(two_step_out));
+    ASSERT_TRUE(load);
+    auto two_step = take_within(*load);
+    ASSERT_TRUE(two_step && *two_step);
+    check(**two_step, two_step_out.lines);
+}
+
+// A weapon drawn beside a plain texture (no block) on one model: the plain
+// one is read right after the weapon's, so the bound is spent in weapon
+// order whether its id comes before the weapon's (decoded and dropped
+// already, read again whole), right after it (in flight) or after every
+// other (not read yet).
+TEST(WeaponData, AWeaponsPlainTextureTakesItsRoomBeforeTheNextWeapons) {
+    for (const char* plain :
+         {"weapons:item/a_plain", "weapons:item/gun_0_plain", "weapons:item/z_plain"}) {
+        SCOPED_TRACE(plain);
+        testing::MemorySource pack;
+        add_guns(pack, 4);
+        pack.model("weapons:item/gun_0",
+                   fmt::format(R"({{"textures":{{"skin":"weapons:item/gun_0","plain":"{}"}},)"
+                               R"("elements":[{},{}]}})",
+                               plain, testing::carrier_element(0, 1),
+                               testing::carrier_element(0, 1, "#plain")));
+        pack.files[texture_file_path(plain)] = resources::testing::solid_png(256, 256);
+        const std::uint64_t one = 256 * 256 * 4;
+        Captured out;
+        auto options = out.options(2);
+        options.texture_budget = 3 * one + 1000;
+        const auto data = load_weapon_data(pack, options);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(texture_names(*data),
+                  (std::vector<std::string>{"weapons:item/gun_0", plain, "weapons:item/gun_1"}));
+        EXPECT_EQ(data->meshes.size(), 2u);
+        EXPECT_TRUE(data->entries[model_number(*data, "weapons:item/gun_0")]);
+        EXPECT_EQ(out.lines, (std::vector<std::string>{texts::weapon_textures_over_budget(
+                                 3 * one + 1000, "weapons:item/gun_2")}));
+    }
 }
 
 // The files of the pack, each read waiting until the gate opens, and
@@ -439,6 +539,43 @@ TEST(WeaponData, TheLoadsThreadWritesOnlyWhatItOwns) {
     EXPECT_NE(printer->lines[0].find("textures/a.png"), std::string::npos) << printer->lines[0];
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_NE(refused[0].find("Doku (t:b)"), std::string::npos) << refused[0];
+}
+
+// A load whose thread throws is answered with its error, and the warning
+// its thread kept is said when it is taken; the one-step load fails the
+// same way.
+TEST(WeaponData, ALoadThatThrowsIsAnsweredWithItsErrorAndItsWarnings) {
+    auto pack = weapon_pack();
+    pack.files["assets/weapons/textures/item/rifle.png"] =
+        resources::testing::png_header_only(256, 256);
+    const auto options = [](Captured& out) {
+        auto o = out.options(2);
+        o.textures_read = [] { throw std::runtime_error("kırık"); };
+        return o;
+    };
+    const auto worker_failed = [](const ItemError& error) {
+        const auto* invalid = error.as<ItemError::Invalid>();
+        return invalid != nullptr && invalid->kind == ItemError::Invalid::Kind::WeaponWorkerFailed;
+    };
+
+    Captured out;
+    auto load = WeaponDataLoad::start(
+        pack, resources::shared_reader(std::make_shared<testing::MemorySource>(pack)),
+        options(out));
+    ASSERT_TRUE(load) << load.error().display();
+    auto data = take_within(*load);
+    ASSERT_TRUE(data);
+    ASSERT_FALSE(*data);
+    EXPECT_TRUE(worker_failed(data->error())) << data->error().display();
+    // The fixture's broken definitions, said at the start, and the texture.
+    ASSERT_EQ(out.lines.size(), 3u);
+    EXPECT_NE(out.lines[2].find("Doku (weapons:item/rifle)"), std::string::npos) << out.lines[2];
+
+    Captured once_out;
+    const auto once = load_weapon_data(pack, options(once_out));
+    ASSERT_FALSE(once);
+    EXPECT_TRUE(worker_failed(once.error()));
+    EXPECT_EQ(once_out.lines, out.lines);
 }
 
 TEST(WeaponData, WorkerThatCannotStartFailsTheLoad) {

@@ -28,14 +28,14 @@ std::string carrier_element(std::uint32_t x, std::uint32_t y, const std::string&
         face_uv(x, y, texture_size), texture, face_uv(x + 1, y, texture_size), texture);
 }
 
-std::string weapon_png() {
+std::string weapon_png(std::uint32_t size) {
     render::testing::GenBlock block;
     block.faces.resize(2);
     block.faces[1].translucent = true;
     block.frames = {{render::testing::GenBone{}}};
-    render::testing::BlockImage image(256, 256);
+    render::testing::BlockImage image(size, size);
     render::testing::write_viewmodel_block(image, block);
-    return resources::testing::write_png(256, 256,
+    return resources::testing::write_png(size, size,
                                          std::string(image.pixels.begin(), image.pixels.end()));
 }
 

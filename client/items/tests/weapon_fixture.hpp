@@ -16,8 +16,8 @@ std::string carrier_element(std::uint32_t x, std::uint32_t y, const std::string&
                             std::uint32_t texture_size = 256);
 
 // The weapon texture: a block with two faces (the second translucent) at
-// the origin of a 256 × 256 image, as a PNG.
-std::string weapon_png();
+// the origin of a square image, as a PNG.
+std::string weapon_png(std::uint32_t size = 256);
 
 // 20 item definitions: weapons:rifle_red and weapons:rifle_blue (one mesh
 // through weapons:item/rifle_base), weapons:pistol (one quad on a plain

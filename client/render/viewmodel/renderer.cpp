@@ -177,10 +177,14 @@ tl::expected<ViewModelRenderer, ItemError> ViewModelRenderer::create(
     gpu_api::Device& device, gpu_api::TextureFormat target_format,
     const resources::ResourceReader& source, const items::WeaponLoadOptions& options) {
     const auto start = Clock::now();
-    auto data = TRY(items::load_weapon_data(source, options));
+    items::WeaponLoadOptions within_device = options;
+    const std::uint32_t side = device.limits().max_texture_dimension_2d;
+    within_device.max_texture_side =
+        options.max_texture_side == 0 ? side : std::min(options.max_texture_side, side);
+    auto data = TRY(items::load_weapon_data(source, within_device));
     ViewModelRenderer renderer =
         ViewModelRenderer::start(target_format, std::move(data), options.refusals);
-    // Before the set-up, which may have a texture to leave out.
+    // The stacks the draws refuse are said where the load's warnings went.
     if (options.refusals == nullptr && options.print)
         renderer.own_refusals_ = items::ModelRefusals(options.print);
     TRY(renderer.set_up(device, nullptr));
@@ -204,16 +208,6 @@ struct ViewModelRenderer::Setup {
     std::vector<std::uint32_t> indices;
     Clock::duration spent{};
 };
-
-tl::expected<ViewModelRenderer, ItemError> ViewModelRenderer::from_weapon_data(
-    gpu_api::Device& device, gpu_api::TextureFormat target_format, items::WeaponData data,
-    items::ModelRefusals* refusals) {
-    const auto began = Clock::now();
-    ViewModelRenderer r = start(target_format, std::move(data), refusals);
-    TRY(r.set_up(device, nullptr));
-    r.counters_.creation_ms = ms_since(began);
-    return r;
-}
 
 ViewModelRenderer ViewModelRenderer::start(gpu_api::TextureFormat target_format,
                                            items::WeaponData data, items::ModelRefusals* refusals) {
@@ -311,8 +305,6 @@ gpu_api::Result<bool> ViewModelRenderer::set_up_piece(gpu_api::Device& device,
             return true;
         }
         case Setup::Step::textures: {
-            if (s.next == 0 && !s.texture)
-                leave_out_oversized(device.limits().max_texture_dimension_2d);
             if (s.next == data_.textures.size()) {
                 s.step = Setup::Step::vertices;
                 s.next = 0;
@@ -525,44 +517,6 @@ tl::expected<void, ItemError> ViewModelRenderer::draw(gpu_api::Device& device,
     pass.end();
     last_parts_ = static_cast<std::uint32_t>(g.slots.size());
     return {};
-}
-
-void ViewModelRenderer::leave_out_oversized(std::uint32_t limit) {
-    // Fitted, its pixels would no longer say what its block says of them.
-    const auto oversized = [&](const items::WeaponTexture& t) {
-        return t.width > limit || t.height > limit;
-    };
-    if (std::none_of(data_.textures.begin(), data_.textures.end(), oversized)) return;
-    items::ModelRefusals& refusals =
-        shared_refusals_ != nullptr ? *shared_refusals_ : own_refusals_;
-    constexpr std::uint32_t gone = std::numeric_limits<std::uint32_t>::max();
-    std::vector<std::uint32_t> renumbered(data_.textures.size(), gone);
-    std::vector<items::WeaponTexture> kept;
-    for (std::size_t i = 0; i < data_.textures.size(); ++i) {
-        items::WeaponTexture& t = data_.textures[i];
-        if (oversized(t)) {
-            refusals.report(
-                items::texture_file_path(t.name),
-                items::texts::weapon_texture_over_device_limit(t.name, t.width, t.height, limit));
-            continue;
-        }
-        renumbered[i] = static_cast<std::uint32_t>(kept.size());
-        kept.push_back(std::move(t));
-    }
-    data_.textures = std::move(kept);
-    // A weapon missing one of its textures is not shown at all.
-    std::vector<bool> shown(data_.meshes.size(), true);
-    for (std::size_t m = 0; m < data_.meshes.size(); ++m) {
-        auto& groups = data_.meshes[m].groups;
-        for (items::WeaponMeshGroup& group : groups) {
-            if (group.texture >= renumbered.size()) continue;
-            group.texture = renumbered[group.texture];
-            shown[m] = shown[m] && group.texture != gone;
-        }
-        if (!shown[m]) groups.clear();
-    }
-    for (auto& entry : data_.entries)
-        if (entry && entry->mesh < shown.size() && !shown[entry->mesh]) entry.reset();
 }
 
 bool ViewModelRenderer::over_stack_budget(const Gpu& g) const {

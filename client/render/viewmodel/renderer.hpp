@@ -95,20 +95,19 @@ public:
     ViewModelRenderer& operator=(ViewModelRenderer&&) noexcept;
     ~ViewModelRenderer();
 
-    // Loads the weapon data from the layers and builds the GPU state for
-    // the target format; a failed load fails creation. Stacks refused for
-    // their cost are reported through the options' refusals (which must
-    // outlive the renderer), or their `print`.
+    // Loads the weapon data from the layers, within the device's texture
+    // side, and builds the GPU state for the target format; a failed load
+    // fails creation. Stacks refused for their cost are reported through
+    // the options' refusals (which must outlive the renderer), or their
+    // `print`.
     static tl::expected<ViewModelRenderer, items::ItemError> create(
         platform::gpu::Device& device, platform::gpu::TextureFormat target_format,
         const resources::ResourceReader& source, const items::WeaponLoadOptions& options = {});
-    // The same from weapon data loaded already; refused stacks are reported
-    // through `refusals` when given, else on stderr.
-    static tl::expected<ViewModelRenderer, items::ItemError> from_weapon_data(
-        platform::gpu::Device& device, platform::gpu::TextureFormat target_format,
-        items::WeaponData data, items::ModelRefusals* refusals = nullptr);
-    // The same with no GPU work yet: set_up() makes the GPU state over as
-    // many frames as their uploads ask, and nothing is drawn until it is done.
+    // The same from weapon data loaded already (within the device's texture
+    // side) with no GPU work yet: set_up() makes the GPU state over as many
+    // frames as their uploads ask, and nothing is drawn until it is done.
+    // Refused stacks are reported through `refusals` when given, else on
+    // stderr.
     static ViewModelRenderer start(platform::gpu::TextureFormat target_format,
                                    items::WeaponData data,
                                    items::ModelRefusals* refusals = nullptr);
@@ -178,9 +177,6 @@ private:
     // One piece of the set-up; false when it is over.
     [[nodiscard]] platform::gpu::Result<bool> set_up_piece(platform::gpu::Device& device,
                                                            platform::gpu::UploadAllowance* uploads);
-    // Leaves out, with one warning each, the textures larger than the device
-    // takes, and the weapons drawn with them.
-    void leave_out_oversized(std::uint32_t limit);
     // Whether the stack's parts in the draw list pass the stack budget.
     bool over_stack_budget(const Gpu& g) const;
     // Places one part: its uniform records for both passes and its mesh.

@@ -13,6 +13,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <span>
 #include <utility>
 
 namespace client::shell::testing {
@@ -23,13 +24,14 @@ namespace ev = client_net::net_event;
 
 // The text shaders of the name tags, and a view-model weapon for the
 // diamond sword (the stand-in jar has neither).
-std::string scene_pack(bool with_shaders) {
+std::string scene_pack(const FrameSceneOptions& options) {
     resources::testing::ZipWriter zip;
     zip.add("pack.mcmeta", R"({"pack":{"pack_format":80,"description":"kare"}})");
-    if (with_shaders)
+    if (options.pack_shaders)
         for (const auto& [path, text] : shaders::testing::core_shader_pack().files)
             zip.add(path, text);
     add_demo_rifle(zip);
+    add_demo_rifles(zip, options.weapons);
     return zip.finish();
 }
 
@@ -72,7 +74,7 @@ tl::expected<std::unique_ptr<FrameScene>, std::string> FrameScene::make(
         return tl::unexpected(std::string("no stand-in jar (run scripts/setup)"));
     std::filesystem::create_directories(dir);
     const std::filesystem::path pack = dir / "kare.zip";
-    resources::testing::write_file(pack, scene_pack(options.pack_shaders));
+    resources::testing::write_file(pack, scene_pack(options));
 
     auto scene = std::unique_ptr<FrameScene>(new FrameScene);
     scene->err_ = options.err;
@@ -214,6 +216,31 @@ tl::expected<void, std::string> FrameScene::frames_until_steady() {
     for (int i = 0; i < 240; ++i)
         if (auto done = frame(); !done) return done;
     return {};
+}
+
+void FrameScene::apply(client_net::NetEvent event) {
+    apply_net_message(*game_, std::move(event), now_);
+}
+
+tl::expected<std::vector<std::uint8_t>, std::string> FrameScene::pixels() {
+    const auto gpu_error = [](const gpu::Error& e) { return e.display(); };
+    gpu::Device& device = *game_->device;
+    const auto [w, h, layers] = target_.descriptor().size;
+    const std::uint32_t row = w * 4;
+    auto buffer = device.create_buffer({"read-back", std::uint64_t{row} * h,
+                                        gpu::BufferUsage::MapRead | gpu::BufferUsage::CopyDst});
+    if (!buffer) return tl::unexpected(gpu_error(buffer.error()));
+    auto encoder = device.create_command_encoder("read-back");
+    if (!encoder) return tl::unexpected(gpu_error(encoder.error()));
+    encoder->copy_texture_to_buffer(target_, 0, {}, {w, h, 1}, *buffer, {0, row, h});
+    auto commands = encoder->finish();
+    if (!commands) return tl::unexpected(gpu_error(commands.error()));
+    if (auto sent = device.queue().submit(std::span(&*commands, 1)); !sent)
+        return tl::unexpected(gpu_error(sent.error()));
+    auto bytes = buffer->read(0, buffer->size());
+    if (!bytes) return tl::unexpected(gpu_error(bytes.error()));
+    const auto* first = reinterpret_cast<const std::uint8_t*>(bytes->data());
+    return std::vector<std::uint8_t>(first, first + bytes->size());
 }
 
 tl::expected<void, std::string> FrameScene::finish() {

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace client::shell::testing {
 
@@ -27,7 +28,10 @@ struct FrameSceneOptions {
     std::int32_t radius = 2;  // columns around the player's, each way
     std::uint32_t width = 1280, height = 720;
     bool pack_shaders = true;  // the pack's GUI and text shaders, else the client's own
-    std::FILE* err = stderr;   // the game's warnings
+    // More weapons in the pack that nothing holds, each on a weapon texture
+    // of 256² of its own: the weapon's uploads take that many frames more.
+    std::uint32_t weapons = 0;
+    std::FILE* err = stderr;  // the game's warnings
 };
 
 class FrameScene {
@@ -54,6 +58,11 @@ public:
     tl::expected<void, std::string> frames_until_steady();
     // Waits for the GPU work submitted so far.
     tl::expected<void, std::string> finish();
+    // The last frame's pixels (BGRA8, rows top first), once the GPU is done
+    // with it.
+    tl::expected<std::vector<std::uint8_t>, std::string> pixels();
+    // A message from the network thread, taken at the scene's time.
+    void apply(client_net::NetEvent event);
 
     GameState& game() { return *game_; }
     platform::gpu::Device& device() { return *game_->device; }

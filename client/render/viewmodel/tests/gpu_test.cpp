@@ -654,8 +654,9 @@ TEST_F(ViewModelGpu, FacesThatDoNotResolveCostNothing) {
 }
 
 // A weapon texture wider than the device takes (within what a pack's
-// image may decode to) is left out with one warning, and the weapon drawn
-// with it is not shown; the set-up ends and the other weapons draw.
+// image may decode to) is left out by the load, which create() tells the
+// device's side, with one warning, and the weapon drawn with it is not
+// shown; the set-up ends and the other weapons draw.
 TEST_F(ViewModelGpu, ATextureWiderThanTheDeviceTakesIsLeftOutWithOneWarning) {
     GenBlock block = base_block();
     block.faces = {square_face(0.5)};
