@@ -592,9 +592,12 @@ TEST(ParticleAtlas, TheWarningNamesTheCauseWhereTexelsAreLost) {
         std::uint32_t jar, pack;  // sides; no pack's copy where 0
         std::uint32_t room;       // rows the atlas has left
         std::string said;
+        bool drawn = false;  // the pack's an artist's own, not the jar's scaled
     };
     const Case cases[] = {
         {"5 times, kept at the jar's", 8, 40, 1024, ""},
+        {"an artist's own at 5 times", 8, 40, 1024, fmt::format(fmt::runtime(side_text), 40, 32),
+         true},
         {"the jar's own past the side", 64, 0, 1024, fmt::format(fmt::runtime(side_text), 64, 32)},
         {"not the jar's scaled", 8, 36, 1024, fmt::format(fmt::runtime(side_text), 36, 32)},
         {"within the side, not the room", 8, 36, 20, fmt::format(fmt::runtime(room_text), 36, 20)},
@@ -609,8 +612,11 @@ TEST(ParticleAtlas, TheWarningNamesTheCauseWhereTexelsAreLost) {
         files.files[path] = resources::testing::nearest_scaled_png(jar, 1);
         if (c.pack != 0) {
             files.jar[path] = files.files[path];
-            files.files[path] = resources::testing::nearest_scaled_png(
-                resources::testing::distinct_texels(c.pack, c.pack), 1);
+            files.files[path] =
+                c.pack % c.jar == 0 && !c.drawn
+                    ? resources::testing::nearest_scaled_png(jar, c.pack / c.jar)
+                    : resources::testing::nearest_scaled_png(
+                          resources::testing::distinct_texels(c.pack, c.pack, 9), 1);
         }
         ParticleSystem system = new_particle_system(1);
         register_particle_sprite(system, files, "minecraft:particle/p");
