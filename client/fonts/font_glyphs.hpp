@@ -15,10 +15,13 @@ gui::GlyphInfo glyph_info(const FontGlyph& glyph);
 class FontGlyphs final : public gui::GlyphSource {
 public:
     // The reader and the loader of the bitmap pages (none: each is loaded
-    // at once) must outlive the source.
-    explicit FontGlyphs(const ResourceReader& reader, resources::ImageLoader* loader = nullptr)
+    // at once) must outlive the source; the pages are kept for the GUI scale
+    // `max_gui_scale` at most (FontStore).
+    explicit FontGlyphs(const ResourceReader& reader, resources::ImageLoader* loader = nullptr,
+                        std::uint32_t max_gui_scale = 1)
         : reader_(&reader) {
         store_.loader = loader;
+        store_.max_gui_scale = max_gui_scale;
     }
 
     gui::GlyphInfo glyph(std::string_view font, char32_t code_point) override;

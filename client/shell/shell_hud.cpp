@@ -29,7 +29,7 @@ constexpr std::pair<char32_t, char32_t> folded[] = {
 tl::expected<std::unique_ptr<GameGuiParts>, gui::GuiError> build_game_gui(
     gui::GuiState& state, const platform::gpu::Device& device, platform::gpu::TextureFormat format,
     std::unique_ptr<resources::ResourceLayers> layers, std::FILE* warnings,
-    resources::ImageLoader* images) {
+    resources::ImageLoader* images, std::uint32_t max_gui_scale) {
     const shaders::ResourceReader& reader = *layers;
     PackGuiShaders shader_source(reader, warnings);
     const auto now = gui::GuiClock::now();
@@ -39,7 +39,7 @@ tl::expected<std::unique_ptr<GameGuiParts>, gui::GuiError> build_game_gui(
     if (state.rects) state.game_gui->pending_item_icons = state.rects->atlas();
     auto parts = std::make_unique<GameGuiParts>();
     parts->layers = std::move(layers);
-    parts->fonts = std::make_unique<fonts::GuiFonts>(*parts->layers, images);
+    parts->fonts = std::make_unique<fonts::GuiFonts>(*parts->layers, images, max_gui_scale);
     parts->fonts->textures().registry().max_texture_side = device.limits().max_texture_dimension_2d;
     parts->fonts->attach(state);
     gui::GuiFrameBuilder& frame = state.game_gui->frame;
@@ -153,7 +153,8 @@ tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Devi
     const resources::JarResources jar(*owned);
     // The menu font's glyphs go in after the white patch, before the sprites.
     gui::GuiAtlasBuild built = TRY(gui::start_gui_sprites());
-    gui::MenuFont font = TRY(fonts::create_menu_font(reader, built.atlas, jar, warnings));
+    gui::MenuFont font =
+        TRY(fonts::create_menu_font(reader, built.atlas, jar, warnings, max_gui_scale));
     TRY(gui::add_gui_sprites(built, reader, warnings, max_gui_scale));
     platform::gpu::Device handle = device;
     auto state = TRY(gui::build_gui_atlas(handle, handle.queue(), format, std::move(built)));
@@ -162,8 +163,8 @@ tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Devi
     out.state = std::make_unique<gui::GuiState>(std::move(state));
     out.hud = std::make_unique<ShellHud>(std::move(font), out.state->sprites);
     out.state->menus = out.hud.get();
-    if (auto game =
-            build_game_gui(*out.state, device, format, std::move(owned), warnings, images)) {
+    if (auto game = build_game_gui(*out.state, device, format, std::move(owned), warnings, images,
+                                   max_gui_scale)) {
         out.game = std::move(*game);
     } else {
         out.state->game_gui.reset();
