@@ -30,6 +30,7 @@ public:
     gui::WhiteTexel white_texel() const override;
     std::uint64_t glyphs_added() const override { return store_.atlas.glyphs_placed; }
     std::uint64_t pages_arrived() const override { return store_.page_arrivals; }
+    std::uint64_t glyphs_waiting() const override { return store_.glyphs_waiting; }
 
     // Moves the glyph images placed since the last call to the end of `out`.
     void take_uploads(std::vector<gui::GlyphPageWrite>& out);

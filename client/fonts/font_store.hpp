@@ -102,6 +102,9 @@ struct FontStore {
     // loaded without workers is there at once.
     bool untold_arrival = false;
     std::uint64_t page_arrivals = 0;  // the takes that brought pages
+    // The lookups answered with nothing because the character's page was
+    // still loading.
+    std::uint64_t glyphs_waiting = 0;
 };
 
 // Takes the bitmap pages loaded since the last call; whether any arrived

@@ -225,7 +225,10 @@ FontGlyph glyph_for_char(FontStore& store, const ResourceReader& reader, std::st
         }
         // The character is this page's: it shows nothing until the page
         // arrives, and is looked up again then.
-        if (loading) return FontGlyph{};
+        if (loading) {
+            ++store.glyphs_waiting;
+            return FontGlyph{};
+        }
     }
     // Looking up may have added fonts, so the entry is found again.
     store.fonts.find(font)->second.glyphs.emplace(c, result);
