@@ -12,17 +12,20 @@
 #include "client/fonts/item_icons.hpp"
 #include "client/fonts/menu_font.hpp"
 #include "client/fonts/tests/fixture_files.hpp"
+#include "client/gui/gui_state.hpp"
 #include "client/gui/text_measure.hpp"
+#include "client/resources/image_fit.hpp"
 #include "client/resources/png.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/scaled_pack.hpp"
 #include "platform/base/text.hpp"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace client::fonts {
 namespace {
@@ -143,35 +146,37 @@ void BM_FirstObfuscatedLookupOutline(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstObfuscatedLookupOutline)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+const std::string ascii_page_path = "assets/minecraft/textures/font/ascii.png";
+
 // The stand-in jar's ASCII page as a 512x pack draws it: 4096 × 4096,
 // each texel a square of 32 × 32.
 const resources::RgbaImage& page_at_32x() {
     static const resources::RgbaImage page = [] {
-        resources::RgbaImage out;
-        auto bytes = standin()->read("assets/minecraft/textures/font/ascii.png");
-        if (!bytes || !*bytes) return out;
+        auto bytes = standin()->read(ascii_page_path);
+        if (!bytes || !*bytes) return resources::RgbaImage{};
         auto small = resources::decode_png_rgba8(**bytes);
-        if (!small) return out;
-        out.width = small->width * 32, out.height = small->height * 32;
-        out.pixels.resize(std::size_t{out.width} * out.height * 4);
-        for (std::uint32_t y = 0; y < out.height; ++y)
-            for (std::uint32_t x = 0; x < out.width; ++x)
-                std::copy_n(&small->pixels[(std::size_t{y / 32} * small->width + x / 32) * 4], 4,
-                            &out.pixels[(std::size_t{y} * out.width + x) * 4]);
-        return out;
+        if (!small) return resources::RgbaImage{};
+        auto large = resources::decode_png_rgba8(
+            resources::testing::to_bytes(resources::testing::nearest_scaled_png(*small, 32)));
+        return large ? std::move(*large) : resources::RgbaImage{};
     }();
     return page;
 }
 
 // That page arriving from the image loader and the 94 printable ASCII
 // glyphs looked up on the main thread, as the first chat line after it
-// does; the worker's part (the road's shaping of the page) is not timed.
+// does, in a 1920 × 1080 window; the worker's part (the road's shaping of
+// the page) is not timed.
 void BM_AsciiGlyphsOfA32xPage(benchmark::State& state) {
     NEED_STANDIN(state);
-    if (page_at_32x().pixels.empty()) {
+    const resources::RgbaImage& full = page_at_32x();
+    if (full.pixels.empty()) {
         state.SkipWithError("no ASCII page in the stand-in jar");
         return;
     }
+    const resources::ImageSize size{full.width, full.height};
+    const std::optional<std::uint32_t> multiple =
+        resources::jar_multiple(size, resources::jar_image_size(*standin(), ascii_page_path));
     std::size_t texels = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -179,18 +184,21 @@ void BM_AsciiGlyphsOfA32xPage(benchmark::State& state) {
         resources::ImageLoader loader(std::move(to_jobs));
         std::optional<FontStore> store(new_font_store());
         store->loader = &loader;
+        store->max_gui_scale = gui::gui_scale_for(1920, 1080, 0);
         glyph_for_char(*store, *standin(), "minecraft:default", U'!');
         std::optional<resources::ImageJob> job = jobs.try_take();
         if (!job) {
             state.SkipWithError("the page was not asked for");
             return;
         }
-        resources::RgbaImage page = page_at_32x();
+        resources::RgbaImage page = full;
         if (job->request.shape)
-            job->request.shape(page, resources::ImageOrigin{*standin(), std::nullopt});
+            job->request.shape(page, resources::ImageOrigin{*standin(), multiple});
         resources::LoadedImage answer;
         answer.tag = job->request.tag;
         answer.outcome = resources::ImageOutcome::Loaded;
+        answer.decoded_size = size;
+        answer.jar_multiple = multiple;
         answer.image = std::make_shared<const resources::RgbaImage>(std::move(page));
         (void)job->answer.send(std::move(answer));
         state.ResumeTiming();

@@ -15,10 +15,13 @@ gui::GlyphInfo glyph_info(const FontGlyph& glyph);
 class FontGlyphs final : public gui::GlyphSource {
 public:
     // The reader and the loader of the bitmap pages (none: each is loaded
-    // at once) must outlive the source.
-    explicit FontGlyphs(const ResourceReader& reader, resources::ImageLoader* loader = nullptr)
+    // at once) must outlive the source; the pages are kept for the GUI scale
+    // `max_gui_scale` at most (FontStore).
+    explicit FontGlyphs(const ResourceReader& reader, resources::ImageLoader* loader = nullptr,
+                        std::uint32_t max_gui_scale = 1)
         : reader_(&reader) {
         store_.loader = loader;
+        store_.max_gui_scale = max_gui_scale;
     }
 
     gui::GlyphInfo glyph(std::string_view font, char32_t code_point) override;
@@ -27,6 +30,7 @@ public:
     gui::WhiteTexel white_texel() const override;
     std::uint64_t glyphs_added() const override { return store_.atlas.glyphs_placed; }
     std::uint64_t pages_arrived() const override { return store_.page_arrivals; }
+    std::uint64_t glyphs_waiting() const override { return store_.glyphs_waiting; }
 
     // Moves the glyph images placed since the last call to the end of `out`.
     void take_uploads(std::vector<gui::GlyphPageWrite>& out);

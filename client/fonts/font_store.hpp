@@ -43,6 +43,9 @@ namespace provider {
 struct Bitmap {
     std::string file;  // resource id of the page image
     LoadSlot<std::shared_ptr<const RgbaImage>> image;
+    // How many times the game's cells the cells of the page kept are
+    // (kept_jar_multiple()); none for a page not scaled from the jar's.
+    std::optional<std::uint32_t> jar_multiple;
     std::unordered_map<char32_t, std::pair<std::uint64_t, std::uint64_t>> chars;  // (row, column)
     std::uint64_t columns = 0, rows = 0;
     std::int32_t height = 8, ascent = 0;
@@ -89,6 +92,9 @@ struct FontStore {
     // Loads the bitmap pages beside the frame; none: each is loaded at once
     // through the lookup's reader (a tool, a test).
     resources::ImageLoader* loader = nullptr;
+    // The largest GUI scale of the window: the pages' cells are kept with a
+    // texel for each screen pixel their glyphs cover at it (kept_glyph_cell()).
+    std::uint32_t max_gui_scale = 1;
     // The pages' loads answer here, tagged by provider number.
     resources::ImageAnswers page_loads;
     // Pages arrived that take_font_pages() has not yet told of: a lookup
@@ -96,6 +102,9 @@ struct FontStore {
     // loaded without workers is there at once.
     bool untold_arrival = false;
     std::uint64_t page_arrivals = 0;  // the takes that brought pages
+    // The lookups answered with nothing because the character's page was
+    // still loading.
+    std::uint64_t glyphs_waiting = 0;
 };
 
 // Takes the bitmap pages loaded since the last call; whether any arrived

@@ -68,6 +68,13 @@ std::optional<PackPosition> packer_insert(PackNode& node, std::uint32_t w, std::
     return at;
 }
 
+bool packer_fits(const PackNode& node, std::uint32_t w, std::uint32_t h) {
+    if (w > node.free_w || h > node.free_h) return false;
+    if (node.children)
+        return packer_fits((*node.children)[0], w, h) || packer_fits((*node.children)[1], w, h);
+    return !node.filled && node.w >= w && node.h >= h;
+}
+
 namespace {
 
 struct Slot {
@@ -92,21 +99,24 @@ std::optional<Slot> find_slot(GlyphAtlas& atlas, std::uint32_t w, std::uint32_t 
 
 std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::uint8_t> pixels,
                                           std::uint32_t w, std::uint32_t h, GlyphRect quad,
+                                          std::optional<std::uint32_t> jar_multiple,
                                           std::FILE* warnings) {
     // A glyph larger than a page, or without room once the pages reach their
     // bound, is drawn smaller over the same quad.
     const resources::ImageSize full{w, h};
-    resources::ImageSize size = resources::halved_size(
-        full, resources::halvings_to_fit(full, [](resources::ImageSize s) {
-                  return s.width <= glyph_page_size && s.height <= glyph_page_size;
-              }).value_or(0));
+    resources::ImageSize size = resources::kept_within_side(full, jar_multiple, glyph_page_size);
     std::optional<Slot> slot =
         find_slot(atlas, size.width, size.height, atlas.pages.size() < glyph_page_bound);
     if (!slot && w > 0 && h > 0) {
-        if (const auto n = resources::halvings_to_fit(size, [&](resources::ImageSize s) {
-                return (slot = find_slot(atlas, s.width, s.height, false)).has_value();
-            }))
-            size = resources::halved_size(size, *n);
+        const auto has_room = [&](resources::ImageSize s) {
+            for (std::size_t page = 0; page < atlas.pages.size() && page <= max_glyph_page; ++page)
+                if (packer_fits(atlas.pages[page], s.width, s.height)) return true;
+            return false;
+        };
+        if (const auto room = resources::kept_size(full, jar_multiple, has_room)) {
+            size = *room;
+            slot = find_slot(atlas, size.width, size.height, false);
+        }
     }
     if (!slot) slot = find_slot(atlas, size.width, size.height, true);
     if (!slot) return std::nullopt;
@@ -117,10 +127,14 @@ std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::ui
         resources::RgbaImage smaller;
         resources::shrink_image(resources::RgbaImage{w, h, std::move(pixels)}, size, smaller);
         pixels = std::move(smaller.pixels);
-        if (!atlas.drawn_smaller && warnings != nullptr)
-            std::fprintf(warnings, "%s\n",
-                         texts::glyph_drawn_smaller(w, h, size.width, size.height).c_str());
-        atlas.drawn_smaller = true;
+        // A game's glyph kept by a factor of its scale still shows each of
+        // the game's texels: the screen loses nothing to say.
+        if (!resources::keeps_texels(full, jar_multiple, size)) {
+            if (!atlas.drawn_smaller && warnings != nullptr)
+                std::fprintf(warnings, "%s\n",
+                             texts::glyph_drawn_smaller(w, h, size.width, size.height).c_str());
+            atlas.drawn_smaller = true;
+        }
         w = size.width, h = size.height;
     } else if (size != full) {
         w = std::min(w, size.width), h = std::min(h, size.height);

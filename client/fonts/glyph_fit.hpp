@@ -1,21 +1,19 @@
 #pragma once
 // Glyph pages kept at the size the screens draw them: a page's cells are
-// shrunk by one integer factor, each cell on its own, so that a cell keeps
-// at most as many texels as its glyph covers screen pixels at the largest
-// GUI scale the fit allows for. A pack drawn at k times the game's
-// resolution by nearest neighbour and shrunk by a factor that divides k
-// gives back exactly the game's texels, each repeated k / factor times, so
-// its text draws the same screen pixels as the game's own.
+// shrunk, each cell on its own, to the smallest size that still has a
+// texel for every screen pixel its glyph covers at the window's largest
+// GUI scale, the same density the GUI sprites are kept at. A page that is
+// the jar's page drawn k times larger by nearest neighbour is shrunk by a
+// factor of k only (resources::kept_size()), so each of the game's texels
+// stays a whole square of texels and its text draws the same screen pixels
+// as the game's own.
 
-#include "client/resources/png.hpp"
+#include "client/resources/image_fit.hpp"
 
 #include <cstdint>
+#include <optional>
 
 namespace client::fonts {
-
-// A GUI scale above this draws a fitted glyph's texels larger than a
-// screen pixel; the game's own pages already do at every scale above 1.
-inline constexpr std::uint32_t glyph_fit_gui_scale = 4;
 
 // How a page is cut: `columns` × `rows` cells, each drawn `height` GUI
 // pixels high.
@@ -24,18 +22,26 @@ struct GlyphGrid {
     std::int32_t height = 8;
 };
 
-// The smallest factor after which a cell of the page is at most `height` ×
-// `scale` texels high and neither side is above `most_side` (0 for no
-// bound); among the factors up to twice that one, the first that divides
-// both cell sides, so that the box filter takes whole texels. 1 when the
-// cells are small enough, or the grid does not fit the page.
-std::uint32_t glyph_page_factor(resources::PngSize page, const GlyphGrid& grid,
-                                std::uint32_t scale = glyph_fit_gui_scale,
-                                std::uint32_t most_side = 0);
+// The size each cell of `page` is kept at: by resources::kept_size(), with
+// `jar_multiple` how many times the jar's copy of the same file the page
+// is, `most_cell` the largest cell the road takes, and a cell `height` ×
+// `max_gui_scale` texels high enough. The page's size when the grid does
+// not fit it.
+resources::ImageSize kept_glyph_cell(resources::ImageSize page, const GlyphGrid& grid,
+                                     std::optional<std::uint32_t> jar_multiple,
+                                     std::uint32_t max_gui_scale, resources::ImageSize most_cell);
 
-// The page with each cell shrunk by `factor` (sides rounded up), the cells
-// still in their grid; the texels beyond the last whole cell are dropped.
-// Unchanged for a factor of 1 or a grid that does not fit the page.
-void fit_glyph_page(resources::RgbaImage& page, const GlyphGrid& grid, std::uint32_t factor);
+// The page with each cell shrunk to `cell`, the cells still in their grid;
+// the texels beyond the last whole cell are dropped. Unchanged where the
+// cells are that size already or the grid does not fit the page.
+void fit_glyph_page(resources::RgbaImage& page, const GlyphGrid& grid, resources::ImageSize cell);
+
+// How many times the jar's cells the cells of a page kept at `kept` are,
+// where the page read at `read` was `jar_multiple` times the jar's copy:
+// what a further shrink may divide and keep the game's texels whole; none
+// where the cells were not shrunk by a factor of it.
+std::optional<std::uint32_t> kept_jar_multiple(resources::ImageSize read, resources::ImageSize kept,
+                                               const GlyphGrid& grid,
+                                               std::optional<std::uint32_t> jar_multiple);
 
 }  // namespace client::fonts

@@ -20,9 +20,11 @@ std::int32_t round_half_up_trunc(float product) {
 // The glyph's image placed in the atlas, or the missing glyph's image when
 // there is no room; the advance is the glyph's own either way.
 FontGlyph placed(FontStore& store, std::vector<std::uint8_t> pixels, std::uint32_t w,
-                 std::uint32_t h, GlyphRect quad, float advance) {
+                 std::uint32_t h, GlyphRect quad, float advance,
+                 std::optional<std::uint32_t> jar_multiple = std::nullopt) {
     FontGlyph out = store.missing_glyph;
-    if (auto slot = alloc_glyph_slot(store.atlas, std::move(pixels), w, h, quad)) out = *slot;
+    if (auto slot = alloc_glyph_slot(store.atlas, std::move(pixels), w, h, quad, jar_multiple))
+        out = *slot;
     out.advance = advance;
     return out;
 }
@@ -40,12 +42,13 @@ const RgbaImage* page_image(FontStore& store, std::uint32_t number, const Resour
         request.path = gui::asset_path(b.file, "textures", "");
         request.memory_limit = resources::image_memory_limit;
         // The cells are fitted where the page is decoded, to what the glyph
-        // atlas takes and the screens draw.
-        request.shape = [grid = GlyphGrid{b.columns, b.rows, b.height}](
-                            RgbaImage& page, const resources::ImageOrigin&) {
+        // atlas's pages take and the screens draw.
+        request.shape = [grid = GlyphGrid{b.columns, b.rows, b.height},
+                         scale = store.max_gui_scale](RgbaImage& page,
+                                                      const resources::ImageOrigin& origin) {
             fit_glyph_page(page, grid,
-                           glyph_page_factor({page.width, page.height}, grid, glyph_fit_gui_scale,
-                                             glyph_page_size));
+                           kept_glyph_cell({page.width, page.height}, grid, origin.jar_multiple,
+                                           scale, {glyph_page_size, glyph_page_size}));
         };
         request.tag = number;
         if (store.loader != nullptr)
@@ -87,8 +90,10 @@ std::optional<FontGlyph> bitmap_glyph(FontStore& store, std::uint32_t number,
     const auto advance =
         static_cast<float>(round_half_up_trunc(static_cast<float>(width) * scale) + 1);
     const float top = 7.0f - static_cast<float>(b.ascent);
-    const GlyphRect quad{0, static_cast<float>(cell_w) * scale, top,
-                         static_cast<float>(cell_h) * scale + top};
+    // The quad's sides worked out whole before the one division, so that a
+    // cell of any height covers exactly the glyph's height.
+    const GlyphRect quad{0, static_cast<float>(static_cast<double>(cell_w) * b.height / cell_h),
+                         top, static_cast<float>(b.height) + top};
     std::vector<std::uint8_t> pixels(std::size_t{cell_w} * cell_h * 4, 0);
     for (std::uint32_t j = 0; j < cell_h; ++j)
         for (std::uint32_t i = 0; i < cell_w; ++i) {
@@ -97,7 +102,7 @@ std::optional<FontGlyph> bitmap_glyph(FontStore& store, std::uint32_t number,
             std::copy_n(&image->pixels[(y * image->width + x) * 4], 4,
                         &pixels[(std::size_t{j} * cell_w + i) * 4]);
         }
-    return placed(store, std::move(pixels), cell_w, cell_h, quad, advance);
+    return placed(store, std::move(pixels), cell_w, cell_h, quad, advance, b.jar_multiple);
 }
 
 std::optional<FontGlyph> outline_glyph(FontStore& store, provider::Outline& o,
@@ -155,8 +160,14 @@ void receive_font_pages(FontStore& store) {
         auto* b = std::get_if<provider::Bitmap>(&store.providers[answer->tag]);
         if (b == nullptr || !b->image.loading) continue;
         b->image.loading = false;
-        if (answer->image && answer->image->width >= b->columns && answer->image->height >= b->rows)
+        if (answer->image && answer->image->width >= b->columns &&
+            answer->image->height >= b->rows) {
+            const resources::ImageSize kept{answer->image->width, answer->image->height};
+            b->jar_multiple =
+                kept_jar_multiple(answer->decoded_size.value_or(kept), kept,
+                                  GlyphGrid{b->columns, b->rows, b->height}, answer->jar_multiple);
             b->image.value = std::move(answer->image);
+        }
         any = true;
     }
     if (!any) return;
@@ -214,7 +225,10 @@ FontGlyph glyph_for_char(FontStore& store, const ResourceReader& reader, std::st
         }
         // The character is this page's: it shows nothing until the page
         // arrives, and is looked up again then.
-        if (loading) return FontGlyph{};
+        if (loading) {
+            ++store.glyphs_waiting;
+            return FontGlyph{};
+        }
     }
     // Looking up may have added fonts, so the entry is found again.
     store.fonts.find(font)->second.glyphs.emplace(c, result);

@@ -2,8 +2,9 @@
 
 namespace client::fonts {
 
-GuiFonts::GuiFonts(const ResourceReader& reader, resources::ImageLoader* loader)
-    : glyphs_(reader, loader), textures_(reader, loader) {}
+GuiFonts::GuiFonts(const ResourceReader& reader, resources::ImageLoader* loader,
+                   std::uint32_t max_gui_scale)
+    : glyphs_(reader, loader, max_gui_scale), textures_(reader, loader) {}
 GuiFonts::~GuiFonts() = default;
 
 void GuiFonts::attach(gui::GuiState& state) {

@@ -17,8 +17,9 @@ namespace client::fonts {
 class GuiFonts final : public gui::GuiUploads {
 public:
     // The reader and the loader (none: each image is loaded at once) must
-    // outlive the fonts.
-    explicit GuiFonts(const ResourceReader& reader, resources::ImageLoader* loader = nullptr);
+    // outlive the fonts; `max_gui_scale` is the window's largest GUI scale.
+    explicit GuiFonts(const ResourceReader& reader, resources::ImageLoader* loader = nullptr,
+                      std::uint32_t max_gui_scale = 1);
     GuiFonts(const GuiFonts&) = delete;
     GuiFonts& operator=(const GuiFonts&) = delete;
     ~GuiFonts() override;

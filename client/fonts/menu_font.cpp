@@ -6,6 +6,7 @@
 #include "client/fonts/texts.hpp"
 #include "client/gui/font_provider.hpp"
 #include "client/gui/texts.hpp"
+#include "client/resources/image_fit.hpp"
 #include "platform/base/numeric.hpp"
 #include "platform/base/text.hpp"
 #include "platform/json/record.hpp"
@@ -55,7 +56,7 @@ const gui::FontFilter* filter_of(const gui::Provider& p) {
 tl::expected<void, FontError> load_bitmap(gui::MenuFont& font, std::string_view path,
                                           const gui::provider::Bitmap& b,
                                           const resources::ResourceReader& reader,
-                                          gui::GuiAtlas& atlas) {
+                                          gui::GuiAtlas& atlas, std::uint32_t max_gui_scale) {
     std::vector<std::vector<char32_t>> rows;
     for (const std::string& row : b.chars) rows.push_back(code_points_of(row));
     const std::size_t cols = rows.empty() ? 0 : rows.front().size();
@@ -70,9 +71,17 @@ tl::expected<void, FontError> load_bitmap(gui::MenuFont& font, std::string_view 
     gui::DecodedImage image = TRY(gui::load_asset_image(image_path, *file));
     if (image.width < cols || image.height < rows.size())
         return tl::unexpected(texts::page_too_small(image_path));
-    // A pack's page of any resolution goes in at the size the menus draw.
+    // A pack's page of any resolution goes in at the size the menus draw,
+    // leaving the sprites their share of the atlas.
     const GlyphGrid grid{cols, rows.size(), b.height};
-    fit_glyph_page(image, grid, glyph_page_factor({image.width, image.height}, grid));
+    const resources::ImageSize read_size{image.width, image.height};
+    const resources::ImageSize most_cell{
+        std::max<std::uint32_t>(1, menu_page_width / static_cast<std::uint32_t>(cols)),
+        std::max<std::uint32_t>(1, menu_page_height / static_cast<std::uint32_t>(rows.size()))};
+    fit_glyph_page(
+        image, grid,
+        kept_glyph_cell(read_size, grid, resources::jar_multiple_of(reader, image_path, read_size),
+                        max_gui_scale, most_cell));
     const std::uint32_t cell_w = image.width / static_cast<std::uint32_t>(cols);
     const std::uint32_t cell_h = image.height / static_cast<std::uint32_t>(rows.size());
     const gui::AtlasRect at = TRY(
@@ -102,7 +111,7 @@ tl::expected<void, FontError> load_bitmap(gui::MenuFont& font, std::string_view 
             g.v1 = g.v0 + static_cast<float>(cell_h);
             const float drawn = static_cast<float>(width) * scale;
             g.width = drawn;
-            g.height = scale * static_cast<float>(cell_h);
+            g.height = static_cast<float>(b.height);
             g.y_offset = 7.0f - static_cast<float>(b.ascent);
             g.advance = static_cast<float>(
                 platform::saturating_cast<std::int32_t>(std::trunc(double{drawn} + 0.5)) + 1);
@@ -132,12 +141,10 @@ void add_menu_glyph(gui::MenuFont& font, char32_t cp, const gui::MenuGlyph& glyp
     font.page_slots[page][cp & 0xFF] = index;
 }
 
-tl::expected<void, FontError> load_menu_font_file(gui::MenuFont& font, std::string_view path,
-                                                  std::span<const std::uint8_t> bytes,
-                                                  std::uint32_t depth,
-                                                  const resources::ResourceReader& reader,
-                                                  gui::GuiAtlas& atlas,
-                                                  std::set<std::string, std::less<>>& read) {
+tl::expected<void, FontError> load_menu_font_file(
+    gui::MenuFont& font, std::string_view path, std::span<const std::uint8_t> bytes,
+    std::uint32_t depth, const resources::ResourceReader& reader, gui::GuiAtlas& atlas,
+    std::set<std::string, std::less<>>& read, std::uint32_t max_gui_scale) {
     read.emplace(path);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     auto parsed = json::from_json<FontFile>(text);
@@ -158,16 +165,19 @@ tl::expected<void, FontError> load_menu_font_file(gui::MenuFont& font, std::stri
             if (read.count(next) != 0) continue;
             const std::optional<gui::Bytes> file = TRY(reader.read(next));
             if (!file) continue;
-            TRY(load_menu_font_file(font, next, *file, depth + 1, reader, atlas, read));
+            TRY(load_menu_font_file(font, next, *file, depth + 1, reader, atlas, read,
+                                    max_gui_scale));
         } else {
-            TRY(load_bitmap(font, path, std::get<gui::provider::Bitmap>(p), reader, atlas));
+            TRY(load_bitmap(font, path, std::get<gui::provider::Bitmap>(p), reader, atlas,
+                            max_gui_scale));
         }
     }
     return {};
 }
 
 tl::expected<gui::MenuFont, FontError> create_menu_font(const resources::ResourceReader& reader,
-                                                        gui::GuiAtlas& atlas) {
+                                                        gui::GuiAtlas& atlas,
+                                                        std::uint32_t max_gui_scale) {
     const std::vector<std::uint8_t> box = missing_glyph_image(true);
     const gui::AtlasRect at = TRY(gui::atlas_insert(atlas, {5, 8, box}, texts::atlas_label));
     gui::MenuFont font;
@@ -177,7 +187,7 @@ tl::expected<gui::MenuFont, FontError> create_menu_font(const resources::Resourc
     const std::optional<gui::Bytes> file = TRY(reader.read(path));
     if (!file) return tl::unexpected(gui::texts::missing_game_file(path));
     std::set<std::string, std::less<>> read;
-    TRY(load_menu_font_file(font, path, *file, 0, reader, atlas, read));
+    TRY(load_menu_font_file(font, path, *file, 0, reader, atlas, read, max_gui_scale));
     if (std::none_of(font.glyphs.begin(), font.glyphs.end(),
                      [](const gui::MenuGlyph& g) { return g.width > 0; }))
         return tl::unexpected(texts::no_visible_glyph(path));
@@ -187,15 +197,16 @@ tl::expected<gui::MenuFont, FontError> create_menu_font(const resources::Resourc
 tl::expected<gui::MenuFont, FontError> create_menu_font(const resources::ResourceReader& reader,
                                                         gui::GuiAtlas& atlas,
                                                         const resources::ResourceReader& fallback,
-                                                        std::FILE* warnings) {
+                                                        std::FILE* warnings,
+                                                        std::uint32_t max_gui_scale) {
     const gui::GuiAtlas before = atlas;
-    auto font = create_menu_font(reader, atlas);
+    auto font = create_menu_font(reader, atlas, max_gui_scale);
     if (font) return font;
     if (warnings != nullptr)
         std::fprintf(warnings, "%s\n", texts::menu_font_fallback(font.error()).c_str());
     // What the failed build placed is given back first.
     atlas = before;
-    return create_menu_font(fallback, atlas);
+    return create_menu_font(fallback, atlas, max_gui_scale);
 }
 
 }  // namespace client::fonts

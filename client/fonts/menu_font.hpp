@@ -25,20 +25,30 @@ void add_menu_glyph(gui::MenuFont& font, char32_t code_point, const gui::MenuGly
 // References are followed below this depth.
 inline constexpr std::uint32_t max_menu_font_depth = 8;
 
+// The most a page of the menu font takes of the GUI atlas: a quarter of
+// its packed area, so that the sprites that follow keep room at the
+// window's largest GUI scale.
+inline constexpr std::uint32_t menu_page_width = gui::gui_atlas_size / 2;
+inline constexpr std::uint32_t menu_page_height = gui::gui_atlas_packed_height / 2;
+
+// A page's cells go into the atlas with a texel for each screen pixel their
+// glyphs cover at `max_gui_scale`, the window's largest GUI scale, the page
+// within menu_page_width × menu_page_height (kept_glyph_cell()).
 [[nodiscard]] tl::expected<gui::MenuFont, FontError> create_menu_font(
-    const resources::ResourceReader& reader, gui::GuiAtlas& atlas);
+    const resources::ResourceReader& reader, gui::GuiAtlas& atlas, std::uint32_t max_gui_scale = 1);
 // When the font cannot be built from `reader`, it is built from `fallback`
 // (the jar's files) over the atlas as it was before, with one warning on
 // `warnings`.
 [[nodiscard]] tl::expected<gui::MenuFont, FontError> create_menu_font(
     const resources::ResourceReader& reader, gui::GuiAtlas& atlas,
-    const resources::ResourceReader& fallback, std::FILE* warnings);
+    const resources::ResourceReader& fallback, std::FILE* warnings,
+    std::uint32_t max_gui_scale = 1);
 
 // Reads one definition file into the font. `read` holds the files read so
 // far: a reference to one of them adds nothing, so a file is read once.
 [[nodiscard]] tl::expected<void, FontError> load_menu_font_file(
     gui::MenuFont& font, std::string_view path, std::span<const std::uint8_t> bytes,
     std::uint32_t depth, const resources::ResourceReader& reader, gui::GuiAtlas& atlas,
-    std::set<std::string, std::less<>>& read);
+    std::set<std::string, std::less<>>& read, std::uint32_t max_gui_scale = 1);
 
 }  // namespace client::fonts

@@ -54,6 +54,10 @@ public:
     // change of it may measure otherwise now (a character of a page still
     // loading measures nothing).
     virtual std::uint64_t pages_arrived() const { return 0; }
+    // Counts the lookups answered with nothing because the character's font
+    // page was still loading: a text whose measuring changed it is the one
+    // to measure again when pages arrive.
+    virtual std::uint64_t glyphs_waiting() const { return 0; }
 };
 
 // What every glyph lookup needs; the random state drives obfuscated text.

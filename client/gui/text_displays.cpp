@@ -16,16 +16,22 @@ TextDisplayRequest::~TextDisplayRequest() = default;
 void TextDisplayLayouts::note_texture_stamp(std::uint64_t stamp) {
     if (stamp == texture_stamp_) return;
     texture_stamp_ = stamp;
-    // The font pages that arrived may change what the lines were measured
-    // with (a character of a page still loading measures nothing), so the
-    // texts are broken into lines again, not only their glyphs placed.
-    cached_.clear();
+    for (Cached& c : cached_)
+        if (c.shows_textures) c.glyphs.reset();
 }
 
 void TextDisplayLayouts::build(GuiTextState& text, TextureRegistry* registry,
                                std::span<const TextDisplayRequest> requests,
                                std::vector<WorldQuad>& out) {
     static const HudText empty_text;
+    const auto waiting = [&] { return text.fonts != nullptr ? text.fonts->glyphs_waiting() : 0; };
+    // A character of a page still loading measured nothing: the texts that
+    // met one are broken into lines again once pages arrived.
+    if (const std::uint64_t pages = text.fonts != nullptr ? text.fonts->pages_arrived() : 0;
+        pages != pages_seen_) {
+        pages_seen_ = pages;
+        std::erase_if(cached_, [](const Cached& c) { return c.waiting; });
+    }
     for (Cached& c : cached_) c.used = false;
     chosen_.clear();
     for (std::size_t i = 0; i < requests.size(); ++i) {
@@ -43,16 +49,19 @@ void TextDisplayLayouts::build(GuiTextState& text, TextureRegistry* registry,
             Cached laid;
             laid.text = wanted;
             laid.width = r.line_width;
+            const std::uint64_t waiting_before = waiting();
             for (MeasuredLine& line : wrap_text_lines(text, wanted, r.line_width)) {
                 laid.block_width = std::max(laid.block_width, line.width);
                 laid.lines.push_back({std::move(line.chars), line.width});
             }
+            laid.waiting = waiting() != waiting_before;
             // The textures a text's sprites and player heads show, asked for
             // once per laid-out text.
-            if (registry != nullptr)
-                for (const WorldTextLine& line : laid.lines)
-                    for (const StyledChar& c : line.chars)
-                        if (c.style->object) {
+            for (const WorldTextLine& line : laid.lines)
+                for (const StyledChar& c : line.chars)
+                    if (c.style->object) {
+                        laid.shows_textures = true;
+                        if (registry != nullptr) {
                             if (const auto* sprite =
                                     std::get_if<client_net::text_object::AtlasSprite>(
                                         &*c.style->object))
@@ -64,6 +73,7 @@ void TextDisplayLayouts::build(GuiTextState& text, TextureRegistry* registry,
                                      !skin.starts_with("skin:"))
                                 registry->register_texture(skin);
                         }
+                    }
             cached_.push_back(std::move(laid));
         }
         Cached& c = cached_[hit];
@@ -81,7 +91,10 @@ void TextDisplayLayouts::build(GuiTextState& text, TextureRegistry* registry,
             auto key_of = [&](const GlyphQuad& glyph) {
                 return glyph_texture_key(glyph, registry);
             };
+            ++glyph_layouts_;
+            const std::uint64_t waiting_before = waiting();
             layout_world_text_glyphs(text, entry, key_of, *c.glyphs);
+            if (waiting() != waiting_before) c.waiting = true;
         }
         chosen_.push_back(hit);
     }

@@ -34,15 +34,19 @@ struct TextDisplayRequest {
 
 // Text displays laid out, reusing the previous frame's lines and glyphs for
 // the same text and width (and the glyphs for the same flags and opacity):
-// a steady frame only places them.
+// a steady frame only places them. A text measured while one of its font
+// pages loaded is broken into lines again once pages arrive; no other is.
 class TextDisplayLayouts {
 public:
     void build(GuiTextState& text, TextureRegistry* registry,
                std::span<const TextDisplayRequest> requests, std::vector<WorldQuad>& out);
-    // The GUI's textures or fonts changed since this stamp: the texts are
-    // laid out again, as the name tags are.
+    // The GUI's textures or fonts changed since this stamp: the glyphs of
+    // the texts that show textures (sprites, player heads, whose skin may
+    // have arrived) are laid out again, their lines kept.
     void note_texture_stamp(std::uint64_t stamp);
     std::uint64_t wraps() const { return wraps_; }
+    // Counts the texts whose glyphs were laid out, lines kept or not.
+    std::uint64_t glyph_layouts() const { return glyph_layouts_; }
 
 private:
     struct Cached {
@@ -53,12 +57,16 @@ private:
         std::uint8_t flags = 0, text_opacity = 0;
         std::optional<WorldTextGlyphs> glyphs;  // none until laid out for the flags
         bool used = false;                      // by a request of this frame
+        bool shows_textures = false;            // a sprite or a player head among its characters
+        bool waiting = false;                   // measured a character of a page still loading
     };
     std::vector<Cached> cached_;
     std::vector<std::size_t> chosen_;  // per request of the frame, its entry
     WorldTextPlacer placer_;
     std::uint64_t texture_stamp_ = 0;
+    std::uint64_t pages_seen_ = 0;  // GlyphSource::pages_arrived() at the last build
     std::uint64_t wraps_ = 0;
+    std::uint64_t glyph_layouts_ = 0;
 };
 
 }  // namespace client::gui

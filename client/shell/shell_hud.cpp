@@ -39,7 +39,7 @@ tl::expected<std::unique_ptr<GameGuiParts>, gui::GuiError> build_game_gui(
     if (state.rects) state.game_gui->pending_item_icons = state.rects->atlas();
     auto parts = std::make_unique<GameGuiParts>();
     parts->layers = std::move(layers);
-    parts->fonts = std::make_unique<fonts::GuiFonts>(*parts->layers, images);
+    parts->fonts = std::make_unique<fonts::GuiFonts>(*parts->layers, images, max_gui_scale);
     fonts::GuiTextureRegistry& textures = parts->fonts->textures().registry();
     textures.max_texture_side = device.limits().max_texture_dimension_2d;
     textures.max_gui_scale = max_gui_scale;
@@ -155,7 +155,8 @@ tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Devi
     const resources::JarResources jar(*owned);
     // The menu font's glyphs go in after the white patch, before the sprites.
     gui::GuiAtlasBuild built = TRY(gui::start_gui_sprites());
-    gui::MenuFont font = TRY(fonts::create_menu_font(reader, built.atlas, jar, warnings));
+    gui::MenuFont font =
+        TRY(fonts::create_menu_font(reader, built.atlas, jar, warnings, max_gui_scale));
     TRY(gui::add_gui_sprites(built, reader, warnings, max_gui_scale));
     platform::gpu::Device handle = device;
     auto state = TRY(gui::build_gui_atlas(handle, handle.queue(), format, std::move(built)));

@@ -94,6 +94,8 @@ struct ShellGuiGpu {
 // The GUI atlas with the menu font and the sprites, its pipeline, the game
 // GUI over the same layers and the HUD that draws with them. A game GUI
 // that cannot be made leaves the rectangle layers alone, with a warning.
+// The sprites and both fonts' pages are kept for the window's largest GUI
+// scale, `max_gui_scale`.
 tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Device& device,
                                                        platform::gpu::TextureFormat format,
                                                        resources::ResourceLayers layers,

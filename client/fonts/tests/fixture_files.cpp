@@ -32,6 +32,19 @@ tl::expected<std::vector<Bytes>, ResourceError> FakeLayers::read_every_layer(
     return out;
 }
 
+bool FakeLayers::from_pack(std::string_view path) const {
+    for (std::size_t layer = layers.size(); layer-- > 1;)
+        if (layers[layer].count(path) != 0) return true;
+    return false;
+}
+
+tl::expected<std::optional<Bytes>, ResourceError> FakeLayers::read_jar(
+    std::string_view path) const {
+    if (const auto it = layers.front().find(path); it != layers.front().end())
+        return std::optional<Bytes>(Bytes(it->second.begin(), it->second.end()));
+    return std::optional<Bytes>();
+}
+
 std::string png_of(std::uint32_t width, std::uint32_t height,
                    const std::function<std::uint32_t(std::uint32_t, std::uint32_t)>& colour) {
     std::string samples;
@@ -70,10 +83,17 @@ std::string sheet_provider(std::string_view file, std::string_view first,
                        file, cell_height, cell_height == 8 ? 7 : 10, row);
 }
 
-const std::vector<SheetScale> sheet_scales = {
-    {1, 8, U'a', "a", 1},  {4, 8, U'a', "a", 4},  {8, 8, U'a', "a", 4},  {32, 8, U'a', "a", 4},
-    {1, 12, U'ş', "ş", 1}, {4, 12, U'ş', "ş", 4}, {8, 12, U'ş', "ş", 4}, {32, 12, U'ş', "ş", 4},
-};
+const std::vector<SheetScale> sheet_scales = [] {
+    // scale -> kept
+    const std::vector<std::pair<std::uint32_t, std::uint32_t>> kept = {
+        {1, 1},  {2, 2},   {3, 3},  {4, 4},   {5, 5},  {6, 3},  {7, 7},  {8, 4},  {9, 3},
+        {10, 5}, {11, 11}, {12, 3}, {13, 13}, {14, 7}, {15, 3}, {16, 4}, {32, 4},
+    };
+    std::vector<SheetScale> out;
+    for (const auto& [scale, k] : kept) out.push_back({scale, 8, U'a', "a", k});
+    for (const auto& [scale, k] : kept) out.push_back({scale, 12, U'ş', "ş", k});
+    return out;
+}();
 
 std::size_t texels_unlike_sheet(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
                                 std::uint32_t height, std::uint32_t kept,

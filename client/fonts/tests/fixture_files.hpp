@@ -18,15 +18,19 @@ using ResourceError = resources::ResourceError;
 
 struct FakeLayers final : ResourceReader {
     std::vector<std::map<std::string, std::string, std::less<>>> layers{1};
-    mutable std::map<std::string, int, std::less<>> reads;  // reads per path
+    mutable std::map<std::string, int, std::less<>> reads;  // reads per path, the jar's copy's not
 
-    // Into layer `layer` (0 the jar), growing the stack as needed.
+    // Into layer `layer` (0 the jar, the packs above it), growing the stack
+    // as needed.
     void put(std::string_view path, std::string_view bytes, std::size_t layer = 0);
 
     tl::expected<std::optional<Bytes>, ResourceError> read(std::string_view path) const override;
     tl::expected<std::vector<Bytes>, ResourceError> read_every_layer(
         std::string_view path) const override;
     std::vector<std::string> namespaces() const override { return {"minecraft"}; }
+    bool from_pack(std::string_view path) const override;
+    tl::expected<std::optional<Bytes>, ResourceError> read_jar(
+        std::string_view path) const override;
 };
 
 // An RGBA PNG whose pixel (x, y) is `colour(x, y)` as 0xRRGGBBAA.
@@ -48,9 +52,12 @@ std::string glyph_sheet(std::uint32_t columns, std::uint32_t rows, std::uint32_t
 // 12), `first` in the first cell and "b" and "c" after it.
 std::string sheet_provider(std::string_view file, std::string_view first,
                            std::uint32_t cell_height);
-// The sheets of the game's two page heights at 1, 4, 8 and 32 times its
+// The largest GUI scale the sheets are fitted for: a 1280 x 720 window's.
+inline constexpr std::uint32_t sheet_gui_scale = 3;
+// The sheets of the game's two page heights at 1 to 16 and 32 times its
 // resolution, with the character of the first cell and the texels a game
-// texel keeps once fitted to four texels a GUI pixel.
+// texel keeps once fitted for sheet_gui_scale: the smallest factor of the
+// scale that keeps at least three, the whole scale where none does.
 struct SheetScale {
     std::uint32_t scale = 1, cell_height = 8;
     char32_t first = U'a';

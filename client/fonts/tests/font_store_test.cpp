@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include <fmt/format.h>
@@ -245,43 +247,111 @@ TEST(GlyphAtlas, NewPagesOnlyWhenNoPageTakesTheImage) {
     EXPECT_EQ(atlas.uploads[1].pixels.size(), 16u * 16 * 4);
 }
 
+// Every page at the bound full but for a strip of `rows` rows at its foot.
+void fill_pages_but_for(GlyphAtlas& atlas, std::uint32_t rows) {
+    atlas.pages.clear();
+    atlas.pages.resize(glyph_page_bound);
+    for (PackNode& page : atlas.pages) {
+        page = PackNode::root();
+        ASSERT_TRUE(packer_insert(page, glyph_page_size, glyph_page_size - rows - 1));
+    }
+}
+
 // A glyph image larger than a page, or without room once the pages reach
-// their bound, is drawn smaller over the same quad, said once.
+// their bound, is drawn smaller over the same quad, said once: one that is
+// not a game's glyph scaled at the largest size that has room.
 TEST(GlyphAtlas, AGlyphWithoutRoomIsDrawnSmaller) {
     GlyphAtlas atlas;
     const resources::testing::CapturedFile warnings;
     auto place = [&](std::uint32_t w, std::uint32_t h) {
         return alloc_glyph_slot(atlas, std::vector<std::uint8_t>(std::size_t{w} * h * 4, 7), w, h,
-                                {0, 8, -1, 7}, warnings.file);
+                                {0, 8, -1, 7}, std::nullopt, warnings.file);
     };
     const auto wide = place(300, 2);
     ASSERT_TRUE(wide);
     EXPECT_EQ(wide->quad, (GlyphRect{0, 8, -1, 7}));
-    EXPECT_FLOAT_EQ(wide->uv.right, 149.99f / 256);
-    EXPECT_EQ(atlas.uploads.back().w, 150u);
-    EXPECT_EQ(atlas.uploads.back().pixels, std::vector<std::uint8_t>(150 * 1 * 4, 7));
+    EXPECT_FLOAT_EQ(wide->uv.right, 255.99f / 256);
+    EXPECT_EQ(atlas.uploads.back().w, 256u);
+    EXPECT_EQ(atlas.uploads.back().pixels, std::vector<std::uint8_t>(256 * 2 * 4, 7));
     ASSERT_TRUE(place(512, 512));
     EXPECT_EQ(atlas.uploads.back().w, 256u);
     EXPECT_EQ(atlas.pages.size(), 2u);
 
     // Every page at the bound full but for its last five rows: a 16 x 16
-    // glyph is drawn at 4 x 4 on the first, and no page is added.
-    atlas.pages.clear();
-    atlas.pages.resize(glyph_page_bound);
-    for (PackNode& page : atlas.pages) {
-        page = PackNode::root();
-        ASSERT_TRUE(packer_insert(page, 256, 250));
-    }
+    // glyph is drawn at 5 x 5 on the first, and no page is added.
+    fill_pages_but_for(atlas, 5);
     const auto small = place(16, 16);
     ASSERT_TRUE(small);
     EXPECT_EQ(small->page, 0);
     EXPECT_EQ(atlas.pages.size(), glyph_page_bound);
-    EXPECT_EQ(atlas.uploads.back().w, 4u);
+    EXPECT_EQ(atlas.uploads.back().w, 5u);
     EXPECT_EQ(atlas.uploads.back().y, 251u);
 
     EXPECT_EQ(warnings.text(),
               "Uyarı: 300 × 2 boyutundaki karakter görüntüsü karakter atlasına kendi boyutunda "
-              "sığmıyor; 150 × 1 boyutunda çiziliyor, sığmayan sonrakiler de küçültülerek.\n");
+              "sığmıyor; 256 × 2 boyutunda çiziliyor, sığmayan sonrakiler de küçültülerek.\n");
+}
+
+// A cell of a page that draws the game's 8 x 8 glyph k times larger by
+// nearest neighbour, without room at its size, is drawn smaller by a factor
+// of k: at the largest multiple of the game's glyph the 40 rows left take,
+// which are the game's texels, each a whole square, so nothing is said of
+// it; one that is no game glyph scaled is said. Halving would keep whole
+// texels only where k is a power of two (a 5 times glyph of 40 texels
+// drawn at 20, two and a half texels to each of the game's).
+TEST(GlyphAtlas, AGameGlyphAtAnyScaleIsDrawnSmallerByAFactorOfItsScale) {
+    const auto game_texel = [](std::uint32_t x, std::uint32_t y) {
+        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(30 * x),
+                                           static_cast<std::uint8_t>(30 * y), 100,
+                                           static_cast<std::uint8_t>((x + y) % 3 == 0 ? 0 : 255)};
+    };
+    const auto scaled = [&](std::uint32_t k) {
+        std::vector<std::uint8_t> out(std::size_t{8} * k * 8 * k * 4);
+        for (std::uint32_t y = 0; y < 8 * k; ++y)
+            for (std::uint32_t x = 0; x < 8 * k; ++x) {
+                const auto t = game_texel(x / k, y / k);
+                std::copy(t.begin(), t.end(), &out[(std::size_t{y} * 8 * k + x) * 4]);
+            }
+        return out;
+    };
+    // The game's colours where a texel shows; a clear one keeps no colour.
+    const auto shown = [](std::vector<std::uint8_t> pixels) {
+        for (std::size_t i = 0; i < pixels.size(); i += 4)
+            if (pixels[i + 3] == 0) std::fill_n(&pixels[i], 3, std::uint8_t{0});
+        return pixels;
+    };
+    struct Case {
+        std::uint32_t scale, kept;
+    };
+    const std::vector<Case> cases = {
+        {2, 2},  {3, 3},  {4, 4},  {5, 5},  {6, 3},  {7, 1},  {8, 4},  {9, 3},
+        {10, 5}, {11, 1}, {12, 4}, {13, 1}, {14, 2}, {15, 5}, {16, 4}, {32, 4},
+    };
+    GlyphAtlas atlas;
+    const resources::testing::CapturedFile warnings;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} times", c.scale));
+        fill_pages_but_for(atlas, 40);
+        atlas.uploads.clear();
+        const std::uint32_t side = 8 * c.scale;
+        ASSERT_TRUE(
+            alloc_glyph_slot(atlas, scaled(c.scale), side, side, {}, c.scale, warnings.file));
+        ASSERT_EQ(atlas.uploads.size(), 1u);
+        const GlyphUpload& up = atlas.uploads.front();
+        ASSERT_EQ(up.w, 8 * c.kept);
+        ASSERT_EQ(up.h, 8 * c.kept);
+        EXPECT_EQ(shown(up.pixels), shown(scaled(c.kept)));
+    }
+    // The screen loses none of the game's texels: nothing is said.
+    EXPECT_EQ(warnings.text(), "");
+
+    // Not a game's glyph scaled: as large as the room, which is said.
+    fill_pages_but_for(atlas, 40);
+    atlas.uploads.clear();
+    ASSERT_TRUE(alloc_glyph_slot(atlas, std::vector<std::uint8_t>(50 * 50 * 4, 7), 50, 50, {},
+                                 std::nullopt, warnings.file));
+    EXPECT_EQ(atlas.uploads.front().w, 40u);
+    EXPECT_NE(warnings.text().find("40 × 40 boyutunda"), std::string::npos) << warnings.text();
 }
 
 }  // namespace

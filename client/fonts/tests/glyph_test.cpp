@@ -1,6 +1,7 @@
 // Glyph lookup over space, bitmap and outline providers, the cache, and the
 // random glyphs of obfuscated text.
 
+#include "client/fonts/glyph_fit.hpp"
 #include "client/fonts/glyph_lookup.hpp"
 #include "client/fonts/outline_face.hpp"
 #include "client/fonts/tests/fixture_files.hpp"
@@ -192,19 +193,24 @@ TEST(GlyphLookup, BitmapScaleAscentAndPageSize) {
     }
 }
 
-// A pack that draws the game's pages at 4 to 32 times their resolution by
+// A pack that draws the game's pages at 2 to 32 times their resolution by
 // nearest neighbour gives the game's glyphs: the same widths, advances and
-// quads, and cells fitted where the page is loaded to at most four texels
-// a GUI pixel, which are the game's texels each repeated; no cell of such
-// a page is lost to the glyph atlas's page size.
+// quads, and cells fitted where the page is loaded to the fewest texels
+// that still cover the screen pixels of the window's largest GUI scale,
+// which are the game's texels each repeated a whole number of times at
+// every scale, not only at powers of two; no cell of such a page is lost to
+// the glyph atlas's page size.
 TEST(GlyphLookup, APageAtAnyResolutionGivesTheGamesGlyphs) {
     for (const testing::SheetScale& c : testing::sheet_scales) {
         SCOPED_TRACE(fmt::format("{}x, cells {} high", c.scale, c.cell_height));
         FakeLayers files;
         files.put(font_path,
                   providers(testing::sheet_provider("font/page.png", c.first_utf8, c.cell_height)));
-        files.put(page_path, testing::glyph_sheet(16, 1, c.cell_height, c.scale));
+        files.put(page_path, testing::glyph_sheet(16, 1, c.cell_height, 1));
+        if (c.scale > 1)
+            files.put(page_path, testing::glyph_sheet(16, 1, c.cell_height, c.scale), 1);
         FontStore store = new_font_store();
+        store.max_gui_scale = testing::sheet_gui_scale;
         const std::size_t uploads_before = store.atlas.uploads.size();
 
         const FontGlyph first = glyph_for_char(store, files, "minecraft:default", c.first);
@@ -215,9 +221,12 @@ TEST(GlyphLookup, APageAtAnyResolutionGivesTheGamesGlyphs) {
         EXPECT_EQ(glyph_for_char(store, files, "minecraft:default", U'b').advance, 1.0f);
         EXPECT_EQ(glyph_for_char(store, files, "minecraft:default", U'c').advance, 9.0f);
 
-        // The page arrived fitted: the store keeps no more than it draws.
-        const auto& page = std::get<provider::Bitmap>(store.providers.at(0)).image.value;
+        // The page arrived fitted: the store keeps no more than it draws,
+        // and knows how many times the game's its cells still are.
+        const provider::Bitmap& bitmap = std::get<provider::Bitmap>(store.providers.at(0));
+        const auto& page = bitmap.image.value;
         ASSERT_TRUE(page);
+        EXPECT_EQ(bitmap.jar_multiple, c.kept);
         EXPECT_EQ(page->width, 16 * 8 * c.kept);
         EXPECT_EQ(page->height, c.cell_height * c.kept);
         ASSERT_EQ(store.atlas.uploads.size(), uploads_before + 3);
@@ -227,6 +236,64 @@ TEST(GlyphLookup, APageAtAnyResolutionGivesTheGamesGlyphs) {
         EXPECT_EQ(testing::texels_unlike_sheet(cell.pixels, cell.w, cell.h, c.kept, c.cell_height),
                   0u);
     }
+}
+
+// The size a page's cells are kept at: a page scaled from the jar's by a
+// factor of its scale, to the fewest texels that still draw its glyphs at
+// the window's largest GUI scale, within the largest cell its road takes
+// (the glyph atlas's page, the menu font's share of the GUI atlas);
+// another page at the smallest size that does, by no whole factor.
+TEST(GlyphFit, TheCellsKeptByTheWindowsLargestGuiScale) {
+    struct Case {
+        resources::ImageSize page;
+        std::int32_t height;
+        std::optional<std::uint32_t> multiple;
+        std::uint32_t gui_scale;
+        resources::ImageSize cell;
+        resources::ImageSize most{256, 256};  // the largest cell the road takes
+    };
+    const std::vector<Case> cases = {
+        {{640, 40}, 8, 5, 3, {40, 40}},    // 8 texels are too few, 40 / 5 is all there is
+        {{640, 40}, 8, 5, 1, {8, 8}},      // the game's own texels
+        {{1280, 80}, 8, 10, 3, {40, 40}},  // 80 / 2
+        {{1280, 80}, 8, 10, 9, {80, 80}},  // 40 would be too few for 72
+        {{1280, 80}, 8, 1, 1, {80, 80}},   // the jar's own page
+        {{640, 40}, 8, std::nullopt, 3, {24, 24}},
+        {{640, 40}, 8, std::nullopt, 1, {8, 8}},
+        {{4096, 384}, 12, 32, 30, {128, 192}},         // the page side before the GUI scale
+        {{4096, 384}, 12, 32, 9, {128, 192}},          // 192 / 2 would be too few for 108
+        {{15, 8}, 8, 2, 3, {15, 8}},                   // no grid of 16 columns: as it is
+        {{2048, 128}, 8, 16, 9, {64, 64}, {64, 640}},  // 128 would be enough, 64 is taken
+        {{4096, 256}, 8, std::nullopt, 9, {64, 64}, {64, 640}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} x {}, {} high, {}x, GUI scale {}", c.page.width, c.page.height,
+                                 c.height, c.multiple.value_or(0), c.gui_scale));
+        EXPECT_EQ(kept_glyph_cell(c.page, {16, 1, c.height}, c.multiple, c.gui_scale, c.most),
+                  c.cell);
+    }
+}
+
+// Cells shrunk by no whole factor each keep to their own cell: a glyph's
+// texels do not bleed into its neighbour's.
+TEST(GlyphFit, CellsShrinkOneByOne) {
+    RgbaImage page{80, 40, std::vector<std::uint8_t>(80 * 40 * 4, 0)};
+    for (std::uint32_t y = 0; y < 40; ++y)
+        for (std::uint32_t x = 0; x < 40; ++x)
+            std::fill_n(&page.pixels[(std::size_t{y} * 80 + x) * 4], 4, std::uint8_t{0xFF});
+    const GlyphGrid grid{2, 1, 8};
+    fit_glyph_page(page, grid, {24, 24});
+    ASSERT_EQ(page.width, 48u);
+    ASSERT_EQ(page.height, 24u);
+    for (std::uint32_t y = 0; y < 24; ++y)
+        for (std::uint32_t x = 0; x < 48; ++x)
+            ASSERT_EQ(page.pixels[(std::size_t{y} * 48 + x) * 4 + 3], x < 24 ? 0xFF : 0)
+                << x << ", " << y;
+    // A page kept by a factor of its scale still is the jar's scaled.
+    EXPECT_EQ(kept_jar_multiple({80, 40}, {48, 24}, grid, std::nullopt), std::nullopt);
+    EXPECT_EQ(kept_jar_multiple({1280, 80}, {640, 40}, {16, 1, 8}, 10), 5u);
+    EXPECT_EQ(kept_jar_multiple({1280, 80}, {384, 24}, {16, 1, 8}, 10), std::nullopt);
+    EXPECT_EQ(kept_jar_multiple({1280, 80}, {1280, 80}, {16, 1, 8}, 10), 10u);
 }
 
 // 16 columns over a page 127 texels wide give cells of 7 texels; a page

@@ -122,18 +122,25 @@ TEST(MenuFont, BitmapPagesAndSpacesBecomeGlyphs) {
     }
 }
 
-// A pack's page at 4 to 32 times the game's resolution (4096 texels wide
-// at 32) goes into the GUI atlas fitted to at most four texels a GUI
-// pixel: the game's widths and advances, its texels each repeated.
+// A pack's page at 2 to 32 times the game's resolution (4096 texels wide
+// at 32) goes into the GUI atlas fitted as the chat's pages are, for the
+// window's largest GUI scale: the game's widths and advances, its texels
+// each repeated a whole number of times. At 11 and 13 times a cell (88 and
+// 104 texels wide) passes the menu font's share of the atlas (64 a cell of
+// 16 columns), and only the game's own size divides the scale.
 TEST(MenuFont, APageAtAnyResolutionGoesInFitted) {
-    for (const testing::SheetScale& c : testing::sheet_scales) {
+    const std::string page_path = "assets/minecraft/textures/font/p.png";
+    for (testing::SheetScale c : testing::sheet_scales) {
         SCOPED_TRACE(fmt::format("{}x, cells {} high", c.scale, c.cell_height));
-        FakeResources files;
+        if (c.scale == 11 || c.scale == 13) c.kept = 1;
+        testing::FakeLayers files;
         files.put(font_path,
                   providers(testing::sheet_provider("font/p.png", c.first_utf8, c.cell_height)));
-        files.put("assets/minecraft/textures/font/p.png",
-                  testing::glyph_sheet(16, 1, c.cell_height, c.scale), true);
-        Built built = build(files);
+        files.put(page_path, testing::glyph_sheet(16, 1, c.cell_height, 1));
+        if (c.scale > 1)
+            files.put(page_path, testing::glyph_sheet(16, 1, c.cell_height, c.scale), 1);
+        Built built{tl::unexpected(FontError{}), {}};
+        built.font = create_menu_font(files, built.atlas, testing::sheet_gui_scale);
         ASSERT_TRUE(built.font) << built.font.error().display();
         const gui::MenuGlyph g = gui::menu_glyph(*built.font, c.first);
         EXPECT_EQ(g.width, 5);
@@ -154,10 +161,32 @@ TEST(MenuFont, APageAtAnyResolutionGoesInFitted) {
     }
 }
 
-// A pack's page that the atlas cannot take even fitted (cells of 256 × 8)
-// costs the pack's font; the jar's, built instead, keeps every character
-// it has, its Turkish letters among them.
-TEST(MenuFont, APageTooLargeForTheAtlasKeepsTheJarsLetters) {
+// A pack's page at 16 times the game's resolution for a 3840 × 2160
+// window (GUI scale 9) goes in by a factor of its scale, within its share
+// of the atlas: at 8 times, not at the 16 the scale would take, so the
+// sprites keep their room.
+TEST(MenuFont, APageForALargeWindowKeepsToItsShareOfTheAtlas) {
+    const std::string page_path = "assets/minecraft/textures/font/p.png";
+    testing::FakeLayers files;
+    files.put(font_path, providers(testing::sheet_provider("font/p.png", "a", 8)));
+    files.put(page_path, testing::glyph_sheet(16, 1, 8, 1));
+    files.put(page_path, testing::glyph_sheet(16, 1, 8, 16), 1);
+    gui::GuiAtlas atlas;
+    const auto font = create_menu_font(files, atlas, 9);
+    ASSERT_TRUE(font) << font.error().display();
+    EXPECT_EQ(gui::menu_glyph(*font, U'a').u1 - gui::menu_glyph(*font, U'a').u0, 5.0f * 8);
+    ASSERT_EQ(atlas.pending.size(), 2u);  // the box, the page
+    const gui::AtlasRegion& page = atlas.pending[1];
+    ASSERT_EQ(page.width, menu_page_width);
+    ASSERT_EQ(page.height, 8u * 8);
+    EXPECT_EQ(testing::texels_unlike_sheet(page.pixels, page.width, page.height, 8, 8), 0u);
+}
+
+// A pack's pages that the atlas cannot take even fitted (four that each
+// take their whole share of it, beside the box) cost the pack's font; the
+// jar's, built instead, keeps every character it has, its Turkish letters
+// among them.
+TEST(MenuFont, PagesTooLargeForTheAtlasKeepTheJarsLetters) {
     const std::string definition = providers(testing::sheet_provider("font/p.png", "a", 8) + "," +
                                              testing::sheet_provider("font/t.png", "ş", 12));
     FakeResources jar;
@@ -165,12 +194,25 @@ TEST(MenuFont, APageTooLargeForTheAtlasKeepsTheJarsLetters) {
     jar.put("assets/minecraft/textures/font/p.png", testing::glyph_sheet(16, 1, 8, 1));
     jar.put("assets/minecraft/textures/font/t.png", testing::glyph_sheet(16, 1, 12, 1));
     FakeResources pack = jar;
-    pack.put("assets/minecraft/textures/font/p.png",
-             testing::png_of(4096, 8, [](auto, auto) { return 0xFFFFFFFFu; }), true);
+    std::string large;
+    for (int i = 0; i < 4; ++i) large += testing::sheet_provider("font/large.png", "a", 8) + ",";
+    pack.put(font_path, providers(large + testing::sheet_provider("font/t.png", "ş", 12)), true);
+    pack.put(
+        "assets/minecraft/textures/font/large.png",
+        testing::png_of(menu_page_width, menu_page_height, [](auto, auto) { return 0xFFFFFFFFu; }),
+        true);
     std::FILE* warnings = std::tmpfile();
     gui::GuiAtlas atlas;
-    const auto font = create_menu_font(pack, atlas, jar, warnings);
+    // A window whose GUI scale keeps the pages' cells at their size.
+    const auto font = create_menu_font(pack, atlas, jar, warnings, menu_page_height / 8);
+    std::rewind(warnings);
+    char line[512] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, warnings), nullptr);
     std::fclose(warnings);
+    EXPECT_NE(std::string(line).find(
+                  fmt::format("atlasa sığmıyor ({} × {})", menu_page_width, menu_page_height)),
+              std::string::npos)
+        << line;
     ASSERT_TRUE(font) << font.error().display();
     for (const char32_t letter : {U'a', U'ş', U'c'}) {
         const gui::MenuGlyph& g = gui::menu_glyph(*font, letter);

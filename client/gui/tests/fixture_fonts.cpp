@@ -11,6 +11,10 @@ FixtureFonts::FixtureFonts() {
 
 GlyphInfo FixtureFonts::glyph(std::string_view font, char32_t cp) {
     ++lookups;
+    if (page_loading) {
+        ++waiting;
+        return GlyphInfo{};
+    }
     GlyphInfo g = glyphs.count(cp) ? glyphs[cp] : fallback;
     if (font == "minecraft:alt") g.page = 1;
     return g;

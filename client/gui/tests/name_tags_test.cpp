@@ -1,6 +1,7 @@
 // Name tags: which tags show by the team rules, when a label is laid out
 // again, where it sits and how it faces the camera, and the order of the
-// frame's world-text quads; a text display laid out again with its page.
+// frame's world-text quads; a text display laid out again with its page,
+// and only then.
 
 #include "client/gui/name_tags.hpp"
 #include "client/gui/scoreboard.hpp"
@@ -13,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
+#include <string>
 
 namespace client::gui {
 namespace {
@@ -165,13 +168,14 @@ TEST_F(NameTagFixture, FarTagsFirstThenTheDepthTestedOnesByTexture) {
 }
 
 // A text display laid out while its font's page loads (its characters
-// measure nothing) is laid out again once the page arrives, which the
-// GUI's texture stamp tells: its panel is then as wide as its text, and
-// the text starts at the panel's left, as when the page was there first.
-TEST(TextDisplays, ALayoutMadeWhileItsPageLoadsIsMadeAgainWhenItArrives) {
+// measure nothing) is broken into lines again once pages arrive: its panel
+// is then as wide as its text, and the text starts at the panel's left, as
+// when the page was there first. A texture's arrival alone (a skin's: the
+// GUI's texture stamp moves, no page arrived) lays no text out again, and
+// a page's arrival none that was measured with its pages there.
+TEST(TextDisplays, OnlyATextMeasuredWhileItsPageLoadedIsLaidOutAgainWhenPagesArrive) {
     FixtureFonts fonts;
-    const GlyphInfo drawn = fonts.fallback;
-    fonts.fallback = GlyphInfo{};
+    fonts.page_loading = true;
     GuiTextState text;
     text.fonts = &fonts;
     TextDisplayLayouts displays;
@@ -195,15 +199,71 @@ TEST(TextDisplays, ALayoutMadeWhileItsPageLoadsIsMadeAgainWhenItArrives) {
     };
     displays.note_texture_stamp(1);
     EXPECT_EQ(measure().first, 1.0f);  // the panel of an empty text
+    const std::uint64_t wraps = displays.wraps();
 
-    fonts.fallback = drawn;
-    displays.note_texture_stamp(2);
+    displays.note_texture_stamp(2);  // a skin arrived
+    EXPECT_EQ(measure().first, 1.0f);
+    EXPECT_EQ(displays.wraps(), wraps);
+
+    fonts.page_loading = false;
+    ++fonts.pages;
+    displays.note_texture_stamp(3);
     const auto [panel, inset] = measure();
     EXPECT_EQ(panel, 6 * 6 + 1.0f);
     EXPECT_EQ(inset, 1.0f);
-    const std::uint64_t wraps = displays.wraps();
+    EXPECT_EQ(displays.wraps(), wraps + 1);
+
+    ++fonts.pages;
+    displays.note_texture_stamp(4);
+    const std::uint64_t glyph_layouts = displays.glyph_layouts();
     measure();
-    EXPECT_EQ(displays.wraps(), wraps);  // a steady frame only places it
+    measure();  // a steady frame only places it
+    EXPECT_EQ(displays.wraps(), wraps + 1);
+    EXPECT_EQ(displays.glyph_layouts(), glyph_layouts);
+}
+
+// The registry of a player's head: its default skin until the downloaded
+// one arrives.
+struct SkinRegistry final : TextureRegistry {
+    bool arrived = false;
+    std::string player_skin_texture(const client_net::TextPlayerProfile&) override {
+        return arrived ? "skin:k" : "minecraft:textures/entity/player/wide/steve.png";
+    }
+    std::string texture_id_for_sprite(std::string_view, std::string_view sprite) override {
+        return std::string(sprite);
+    }
+    void register_texture(std::string_view) override {}
+    void register_player_skin(const client_net::TextPlayerProfile&) override {}
+};
+
+// A display that shows a player's head draws the skin that arrived, with
+// the lines it was broken into.
+TEST(TextDisplays, AHeadTakesTheSkinThatArrivedWithItsLinesKept) {
+    FixtureFonts fonts;
+    GuiTextState text;
+    text.fonts = &fonts;
+    SkinRegistry registry;
+    TextDisplayLayouts displays;
+    const HudText head{client_net::content::Object{client_net::text_object::Player{{}, false}, {}},
+                       {},
+                       {literal_text(" Ali")}};
+    TextDisplayRequest request;
+    request.text = &head;
+    auto skins = [&] {
+        std::vector<WorldQuad> quads;
+        displays.build(text, &registry, std::span(&request, 1), quads);
+        std::set<std::string> out;
+        for (const WorldQuad& q : quads)
+            if (q.material.kind() == TextureKey::Kind::Named) out.emplace(q.material.name());
+        return out;
+    };
+    displays.note_texture_stamp(1);
+    EXPECT_EQ(skins(), (std::set<std::string>{"minecraft:textures/entity/player/wide/steve.png"}));
+    const std::uint64_t wraps = displays.wraps();
+    registry.arrived = true;
+    displays.note_texture_stamp(2);
+    EXPECT_EQ(skins(), (std::set<std::string>{"skin:k"}));
+    EXPECT_EQ(displays.wraps(), wraps);
 }
 
 TEST(WorldTextVertices, EachPipelinesFormatAndTheDrawsChecks) {
