@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -325,6 +326,153 @@ TEST(ClientEntities, AZombieAndFlamesOfAHighResolutionPackShow) {
     }
     EXPECT_GT(zombie, 150) << "no zombie in its texture's blue";
     EXPECT_GT(flame, 150) << "no flames";
+}
+
+// The stand-in jar's images below each of `dirs` (textures/...) drawn
+// `factor` times larger by nearest neighbour, as an artist's pack at a
+// higher resolution draws them.
+resources::testing::ZipWriter scaled_jar_pack(std::uint32_t factor,
+                                              const std::vector<std::string>& dirs) {
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack": {"pack_format": 64, "description": "deneme"}})");
+    const auto jar = resources::build_resource_layers({QUENK_STANDIN_JAR, {}, {}});
+    EXPECT_TRUE(jar) << jar.error().display();
+    if (!jar) return zip;
+    for (const std::string& dir : dirs)
+        for (const std::string& path :
+             jar->list_resource_dir(fmt::format("assets/minecraft/textures/{}", dir), ".png")) {
+            const auto bytes = jar->read(path);
+            if (!bytes || !*bytes) continue;
+            const auto image = resources::decode_png_rgba8(**bytes);
+            if (image) zip.add(path, resources::testing::nearest_scaled_png(*image, factor), true);
+        }
+    return zip;
+}
+
+// Three screenshots of the scene a moment apart, once the scenario of the
+// client with `zip` as its pack has ended.
+std::vector<resources::RgbaImage> scene_shots(const resources::testing::ZipWriter& zip,
+                                              const std::string& name) {
+    quenk_testing::ScriptServer server("game_server.py", scene_server_args);
+    EXPECT_NE(server.port(), 0);
+    const fs::path pack = server.dir() / "pack.zip";
+    std::ofstream(pack, std::ios::binary) << zip.finish();
+    auto client = start_client(server, pack);
+    EXPECT_TRUE(client) << client.error().display();
+    if (!client) return {};
+    std::vector<resources::RgbaImage> shots;
+    std::string out;
+    client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out);
+    for (int i = 0; i < 3 && !::testing::Test::HasFatalFailure(); ++i) {
+        if (i > 0) std::this_thread::sleep_for(150ms);
+        auto shot = screenshot(server.dir() / "shot.png",
+                               fs::path(QUENK_PICTURE_DIR) / fmt::format("{}.png", name));
+        if (shot) shots.push_back(std::move(*shot));
+    }
+    ::kill(client->pid(), SIGTERM);
+    const auto status = client->wait_for(20s);
+    EXPECT_TRUE(status && *status) << "the client did not close";
+    if (status && *status) {
+        EXPECT_EQ((*status)->code, 0) << client_tests::read_all(server.dir() / "client.txt");
+    }
+    return shots;
+}
+
+bool differ(const std::uint8_t* a, const std::uint8_t* b) {
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(int{a[c]} - int{b[c]}) > 24) return true;
+    return false;
+}
+
+// Whether pixel `i` of `a` differs from `b`'s pixel there and from each of
+// its neighbours: an edge that a texel boundary's rounding puts a pixel
+// over, as it may where the texture has other sides, still matches.
+bool unmatched(const resources::RgbaImage& a, const resources::RgbaImage& b, std::size_t i) {
+    const std::size_t w = a.width, h = a.height, x = i % w, y = i / w;
+    for (std::size_t ny = y > 0 ? y - 1 : 0; ny <= std::min(h - 1, y + 1); ++ny)
+        for (std::size_t nx = x > 0 ? x - 1 : 0; nx <= std::min(w - 1, x + 1); ++nx)
+            if (!differ(&a.pixels[i * 4], &b.pixels[(ny * w + nx) * 4])) return false;
+    return true;
+}
+
+// The pixels that change between one run's shots (the flames, the players'
+// and the zombie's idle motion), with their neighbours.
+std::vector<bool> moving_pixels(const std::vector<resources::RgbaImage>& shots) {
+    const std::size_t w = shots[0].width, h = shots[0].height;
+    std::vector<bool> moving(w * h, false);
+    for (std::size_t y = 0; y < h; ++y)
+        for (std::size_t x = 0; x < w; ++x) {
+            const std::size_t i = (y * w + x) * 4;
+            bool changed = false;
+            for (std::size_t s = 1; s < shots.size(); ++s)
+                changed = changed || differ(&shots[0].pixels[i], &shots[s].pixels[i]);
+            if (!changed) continue;
+            for (std::size_t ny = y > 0 ? y - 1 : 0; ny <= std::min(h - 1, y + 1); ++ny)
+                for (std::size_t nx = x > 0 ? x - 1 : 0; nx <= std::min(w - 1, x + 1); ++nx)
+                    moving[ny * w + nx] = true;
+        }
+    return moving;
+}
+
+// Packs of the jar's textures drawn at 3 and 5 times its resolution (48
+// and 80 texels to a block), scales that are not a power of two: the
+// zombie, the chat's welcome line, the text display, the name tags and
+// everything else left of the chest that stands still draw the same pixels
+// as the jar alone, and the flames by the chest keep the colours of the
+// jar's flame, unblurred.
+TEST(ClientEntities, PacksAtThreeAndFiveTimesDrawTheSceneAsTheJarAlone) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    const std::vector<std::string> dirs{"entity/zombie", "font", "particle"};
+    const auto own = scene_shots(scaled_jar_pack(1, {}), "scaled-packs-jar");
+    ASSERT_EQ(own.size(), 3u);
+    const auto flame_png = [] {
+        const auto jar = resources::build_resource_layers({QUENK_STANDIN_JAR, {}, {}});
+        auto bytes =
+            jar ? jar->read("assets/minecraft/textures/particle/flame.png")
+                : tl::expected<std::optional<resources::Bytes>, resources::ResourceError>{};
+        return bytes && *bytes ? resources::decode_png_rgba8(**bytes) : std::nullopt;
+    }();
+    ASSERT_TRUE(flame_png);
+    // Flame-coloured pixels of the chest's quarter in none of the flame's own
+    // colours: what a texture drawn with fewer texels than the jar's blurs.
+    const auto off_colour_flames = [&](const resources::RgbaImage& shot) {
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < shot.pixels.size(); i += 4) {
+            const std::uint8_t* p = &shot.pixels[i];
+            if ((i / 4) % shot.width < shot.width * 3 / 4 || !flame_coloured(p[0], p[1], p[2]))
+                continue;
+            bool own_colour = false;
+            for (std::size_t j = 0; j + 3 < flame_png->pixels.size() && !own_colour; j += 4)
+                own_colour = flame_png->pixels[j + 3] != 0 && !differ(p, &flame_png->pixels[j]);
+            n += !own_colour;
+        }
+        return n;
+    };
+    const int own_off = off_colour_flames(own[0]);
+    const auto own_moving = moving_pixels(own);
+    for (const std::uint32_t factor : {3u, 5u}) {
+        SCOPED_TRACE(fmt::format("{} times", factor));
+        const auto scaled =
+            scene_shots(scaled_jar_pack(factor, dirs), fmt::format("scaled-packs-{}x", factor));
+        ASSERT_EQ(scaled.size(), 3u);
+        ASSERT_EQ(scaled[0].width, own[0].width);
+        ASSERT_EQ(scaled[0].height, own[0].height);
+        const auto scaled_moving = moving_pixels(scaled);
+        int differing = 0;
+        std::string where;
+        for (std::size_t i = 0; i < own_moving.size(); ++i) {
+            // The flames, born at random places, are counted by colour.
+            const bool by_the_chest = i % own[0].width >= own[0].width * 3 / 4;
+            if (by_the_chest || own_moving[i] || scaled_moving[i] ||
+                !unmatched(own[0], scaled[0], i) || !unmatched(scaled[0], own[0], i))
+                continue;
+            if (++differing <= 12)
+                where += fmt::format(" ({}, {})", i % own[0].width, i / own[0].width);
+        }
+        EXPECT_EQ(differing, 0) << "at" << where;
+        EXPECT_LE(off_colour_flames(scaled[0]), own_off + 50) << "against " << own_off;
+    }
 }
 
 // What the client may hold at its peak. A sanitized build's own shadow and
