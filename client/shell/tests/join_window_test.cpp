@@ -945,10 +945,11 @@ TEST(ClientMenus, TheInventoryWindowDrawsTheSlotsItemIcons) {
 }
 
 // A pack's inventory background at 8 times the jar's size (2048 x 2048, one
-// colour) is kept in the GUI atlas at the size the window's GUI scale draws
-// it (768 x 768 at scale 3): the inventory window shows that colour where
-// its background is, drawn smaller, not the missing texture, and as it
-// loses nothing on screen the console says nothing of it.
+// colour) is kept in the GUI atlas at the smallest copy of whole texels that
+// holds what the window's GUI scale draws of it (1024 x 1024, four times the
+// jar's, for the 768 x 768 scale 3 shows): the inventory window shows that
+// colour where its background is, drawn smaller, not the missing texture,
+// and as it loses nothing on screen the console says nothing of it.
 TEST(ClientMenus, ALargePacksInventoryBackgroundIsDrawnSmaller) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
