@@ -63,15 +63,10 @@ void fit_glyph_page(resources::RgbaImage& page, const GlyphGrid& grid, resources
 std::optional<std::uint32_t> kept_jar_multiple(resources::ImageSize read, resources::ImageSize kept,
                                                const GlyphGrid& grid,
                                                std::optional<std::uint32_t> jar_multiple) {
-    if (!jar_multiple || read == kept) return jar_multiple;
     const std::optional<resources::ImageSize> from = cell_size(read, grid);
     const std::optional<resources::ImageSize> to = cell_size(kept, grid);
-    if (!from || !to || to->width == 0 || to->height == 0) return std::nullopt;
-    const std::uint32_t factor = from->width / to->width;
-    if (factor == 0 || *jar_multiple % factor != 0 || to->width * factor != from->width ||
-        to->height * factor != from->height)
-        return std::nullopt;
-    return *jar_multiple / factor;
+    if (!from || !to) return std::nullopt;
+    return resources::kept_multiple(*from, jar_multiple, *to);
 }
 
 }  // namespace client::fonts

@@ -229,7 +229,7 @@ void shape_sprite(RgbaImage& image, const resources::ImageOrigin& origin, const 
     if (image.width == 0 || image.height == 0) return;
     const ImageSize read{image.width, image.height};
     const std::optional<std::uint32_t> multiple = origin.jar_multiple;
-    const ImageSize layout = gui::layout_or_jar(screens.layout, read, multiple);
+    const ImageSize layout = gui::layout_or_jar(screens.layout, read, origin.size_multiple);
     shape.shown = gui::shown_size(read, gui::drawn_size(layout, screens.scale));
     const ImageSize kept =
         gui::kept_sprite_size(read, multiple, shape.shown, within_page).value_or(ImageSize{1, 1});

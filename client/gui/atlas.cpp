@@ -171,9 +171,9 @@ tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceR
         out.read_size = {image->width, image->height};
         // An artist's own drawing at a multiple of the jar's size is fitted
         // as any other image, and warned of where a screen loses texels.
-        out.multiple = resources::blocks_multiple(
-            *image, resources::jar_multiple_of(reader, out.path, out.read_size));
-        out.layout = layout_or_jar(layout, out.read_size, out.multiple);
+        const auto size_multiple = resources::jar_multiple_of(reader, out.path, out.read_size);
+        out.multiple = resources::blocks_multiple(*image, size_multiple);
+        out.layout = layout_or_jar(layout, out.read_size, size_multiple);
         const ImageSize kept = out.kept(out.read_size, max_scale, gui_atlas_size);
         out.image =
             kept == out.read_size ? std::move(*image) : resources::shrink_image(*image, kept);

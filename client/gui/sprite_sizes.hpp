@@ -60,8 +60,9 @@ inline std::optional<ImageSize> jar_size(ImageSize read, std::optional<std::uint
 }
 
 // The layout of a sprite the screens give none: the jar's image's where the
-// one read is it scaled (the game lays its sprites out at their own size),
-// else the one read's.
+// one read is `multiple` times its size (the game lays its sprites out at
+// their own size, an artist's larger drawing at the jar's), else the one
+// read's.
 inline ImageSize layout_or_jar(std::optional<ImageSize> layout, ImageSize read,
                                std::optional<std::uint32_t> multiple) {
     if (layout) return *layout;

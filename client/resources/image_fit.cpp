@@ -39,7 +39,11 @@ std::optional<std::uint32_t> kept_multiple(ImageSize read, std::optional<std::ui
                                            ImageSize kept) {
     const std::uint32_t k = multiple.value_or(0);
     if (k == 0 || read.width % k != 0 || read.height % k != 0) return std::nullopt;
-    return jar_multiple(kept, ImageSize{read.width / k, read.height / k});
+    // Only a whole shrink of the read keeps its texels whole: 24 from 80 is
+    // three times an 8-texel jar's image in size alone.
+    const auto m = jar_multiple(kept, ImageSize{read.width / k, read.height / k});
+    if (!m || k % *m != 0) return std::nullopt;
+    return m;
 }
 
 bool keeps_texels(ImageSize read, std::optional<std::uint32_t> multiple, ImageSize kept) {

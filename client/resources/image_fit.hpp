@@ -61,7 +61,7 @@ ImageSize kept_within_side(ImageSize read, std::optional<std::uint32_t> multiple
 // How many times the jar's image the copy of an image read at `read` (the
 // jar's scaled `multiple` times) kept at `kept` is: what a road that shrinks
 // the copy again may shrink it by. None where the copy is not the jar's
-// scaled by a whole number.
+// scaled by a whole number, or not the read shrunk by a whole factor.
 std::optional<std::uint32_t> kept_multiple(ImageSize read, std::optional<std::uint32_t> multiple,
                                            ImageSize kept);
 // Whether a screen shows every texel of an image read at `read` when it is

@@ -58,6 +58,9 @@ struct ImageOrigin {
     // that size): the factors kept_size() may shrink it by and keep the
     // jar's texels whole.
     std::optional<std::uint32_t> jar_multiple;
+    // The same by the file's size alone, whatever its texels: the screens lay
+    // an image out at the jar's size, an artist's own drawing too.
+    std::optional<std::uint32_t> size_multiple;
 };
 
 struct ImageRequest {

@@ -8,6 +8,7 @@
 #include "client/gui/tests/fixture_resources.hpp"
 #include "client/resources/skins.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/scaled_pack.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -206,6 +207,14 @@ TEST(GuiTextureRegistry, ASpriteIsWarnedOfOnlyWhereTheScreenLosesTexels) {
     other_shape.put(hotbar_png, resources::testing::solid_png(1000, 100), true);
     gui::testing::FakeResources wide;  // no layout, its own size shown
     wide.put(sprite_path("wide"), resources::testing::solid_png(3000, 4));
+    // No layout either: an artist's own drawing at 8 times the jar's 16 is
+    // laid out at the jar's size, so scale 4 shows 64 texels of it.
+    gui::testing::FakeResources drawn;
+    drawn.put(sprite_path("drawn"), resources::testing::solid_png(16, 16));
+    drawn.put(
+        sprite_path("drawn"),
+        resources::testing::nearest_scaled_png(resources::testing::distinct_texels(128, 128), 1),
+        true);
     const std::vector<Case> cases = {
         {"a 32x pack", scaled_hotbar(32), "hud/hotbar", 0, 728, 88, ""},
         {"the jar's own large image", own_large, "hud/hotbar", 0, 728, 88, ""},
@@ -216,6 +225,7 @@ TEST(GuiTextureRegistry, ASpriteIsWarnedOfOnlyWhereTheScreenLosesTexels) {
          "Uyarı: Arayüz dokularının 8 sayfası (2048 × 2048) dolu; minecraft:hud/hotbar "
          "(1456 × 176) ekranda gösterilebilecek 728 × 88 yerine 169 × 20 boyutunda çiziliyor, "
          "yer bulamayan sonrakiler de küçültülerek.\n"},
+        {"an artist's own drawing at 8 times", drawn, "drawn", 0, 64, 64, ""},
         {"a sprite wider than a page", wide, "wide", 0, 2048, 3,
          "Uyarı: Arayüz dokusu minecraft:wide (3000 × 4) ekranda 3000 × 4 ayrıntıyla "
          "gösterilebilecekken 2048 × 2048 boyutundaki doku sayfasına ancak 2048 × 3 boyutunda "

@@ -314,10 +314,7 @@ BlockEntityAtlas pack_block_entity_atlas(std::vector<std::optional<resources::Rg
     BlockEntityAtlas atlas = layout_block_entity_atlas(std::move(sizes), bounds);
     resources::RgbaImage scratch;
     for (std::size_t i = 0; i < images.size(); ++i)
-        if (images[i] && fill_block_entity_texture(atlas, i, *images[i], scratch) &&
-            atlas.drawn_smaller.empty() &&
-            !resources::shows_every_texel(*images[i], atlas.slots[i].drawn))
-            say_drawn_smaller(atlas, i);
+        if (images[i]) fill_block_entity_texture(atlas, i, *images[i], scratch);
     return atlas;
 }
 

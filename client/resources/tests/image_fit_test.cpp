@@ -66,6 +66,14 @@ TEST(ImageFit, TheMultipleIsOfBothSidesAlike) {
     EXPECT_EQ(jar_multiple({8, 8}, ImageSize{16, 16}), std::nullopt);
     EXPECT_EQ(jar_multiple({48, 48}, std::nullopt), std::nullopt);
     EXPECT_EQ(jar_multiple({48, 48}, ImageSize{0, 0}), std::nullopt);
+    // A kept copy is still the jar's scaled only where it is the read shrunk
+    // by a whole factor of its multiple.
+    EXPECT_EQ(kept_multiple({80, 80}, 10, {40, 40}), 5u);
+    EXPECT_EQ(kept_multiple({80, 80}, 10, {80, 80}), 10u);
+    EXPECT_EQ(kept_multiple({80, 80}, 10, {24, 24}), std::nullopt);
+    EXPECT_EQ(kept_multiple({80, 80}, std::nullopt, {40, 40}), std::nullopt);
+    EXPECT_FALSE(keeps_texels({80, 80}, 10, {24, 24}));
+    EXPECT_TRUE(keeps_texels({80, 80}, 10, {16, 16}));
 }
 
 // The loader knows the multiple from the jar's copy of the same path, and a
