@@ -349,22 +349,30 @@ resources::testing::ZipWriter scaled_jar_pack(std::uint32_t factor,
     return zip;
 }
 
-// Three screenshots of the scene a moment apart, once the scenario of the
-// client with `zip` as its pack has ended.
+// The screenshots of the scene taken a moment apart: over most of a
+// second, so that what moves (the players' and the zombie's idle motion)
+// changes in them whatever its pace on a loaded machine.
+constexpr std::size_t scene_shot_count = 5;
+
+// The scene's screenshots, once the client with `zip` as its pack has
+// waited six seconds in front of it (the pages, skins and particles all
+// arrived, the chat's welcome line not yet faded).
 std::vector<resources::RgbaImage> scene_shots(const resources::testing::ZipWriter& zip,
                                               const std::string& name) {
     quenk_testing::ScriptServer server("game_server.py", scene_server_args);
     EXPECT_NE(server.port(), 0);
     const fs::path pack = server.dir() / "pack.zip";
     std::ofstream(pack, std::ios::binary) << zip.finish();
-    auto client = start_client(server, pack);
+    auto client = platform::os::Process::spawn(client_tests::client_command(
+        server.dir(), server.port(),
+        {"--paket", pack.string(), "--ayarlar-yok", "--senaryo", "bekle:6"}));
     EXPECT_TRUE(client) << client.error().display();
     if (!client) return {};
     std::vector<resources::RgbaImage> shots;
     std::string out;
     client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out);
-    for (int i = 0; i < 3 && !::testing::Test::HasFatalFailure(); ++i) {
-        if (i > 0) std::this_thread::sleep_for(150ms);
+    for (std::size_t i = 0; i < scene_shot_count && !::testing::Test::HasFatalFailure(); ++i) {
+        if (i > 0) std::this_thread::sleep_for(200ms);
         auto shot = screenshot(server.dir() / "shot.png",
                                fs::path(QUENK_PICTURE_DIR) / fmt::format("{}.png", name));
         if (shot) shots.push_back(std::move(*shot));
@@ -425,7 +433,7 @@ TEST(ClientEntities, PacksAtThreeAndFiveTimesDrawTheSceneAsTheJarAlone) {
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
     const std::vector<std::string> dirs{"entity/zombie", "font", "particle"};
     const auto own = scene_shots(scaled_jar_pack(1, {}), "scaled-packs-jar");
-    ASSERT_EQ(own.size(), 3u);
+    ASSERT_EQ(own.size(), scene_shot_count);
     const auto flame_png = [] {
         const auto jar = resources::build_resource_layers({QUENK_STANDIN_JAR, {}, {}});
         auto bytes =
@@ -455,7 +463,7 @@ TEST(ClientEntities, PacksAtThreeAndFiveTimesDrawTheSceneAsTheJarAlone) {
         SCOPED_TRACE(fmt::format("{} times", factor));
         const auto scaled =
             scene_shots(scaled_jar_pack(factor, dirs), fmt::format("scaled-packs-{}x", factor));
-        ASSERT_EQ(scaled.size(), 3u);
+        ASSERT_EQ(scaled.size(), scene_shot_count);
         ASSERT_EQ(scaled[0].width, own[0].width);
         ASSERT_EQ(scaled[0].height, own[0].height);
         const auto scaled_moving = moving_pixels(scaled);
