@@ -55,17 +55,24 @@ bool made_of_blocks(const RgbaImage& image, std::uint32_t factor) {
     if (factor == 0 || w % factor != 0 || h % factor != 0 || image.pixels.size() < w * h * 4)
         return false;
     if (factor == 1) return true;
+    // Clear texels are one class, any other colour its own.
     const auto same = [](const std::uint8_t* a, const std::uint8_t* b) {
         return (a[3] == 0 && b[3] == 0) || std::memcmp(a, b, 4) == 0;
     };
     for (std::size_t y = 0; y < h; ++y) {
         const std::uint8_t* row = &image.pixels[y * w * 4];
-        // Each row of a block as the block's first row, texel by texel.
-        const std::uint8_t* top = &image.pixels[(y - y % factor) * w * 4];
-        for (std::size_t x = 0; x < w; ++x) {
-            const std::uint8_t* first = &top[(x - x % factor) * 4];
-            if (!same(&row[x * 4], first)) return false;
+        if (y % factor == 0) {
+            // A block's first row: each run of `factor` texels one colour.
+            for (std::size_t x = 0; x < w; ++x)
+                if (!same(&row[x * 4], &row[(x - x % factor) * 4])) return false;
+            continue;
         }
+        // Any other row repeats the block's first, the whole row at once
+        // where a pack scaled by nearest neighbour copied it.
+        const std::uint8_t* top = &image.pixels[(y - y % factor) * w * 4];
+        if (std::memcmp(row, top, w * 4) == 0) continue;
+        for (std::size_t x = 0; x < w; ++x)
+            if (!same(&row[x * 4], &top[x * 4])) return false;
     }
     return true;
 }
