@@ -7,7 +7,9 @@
 
 #include "client/fonts/gui_textures.hpp"
 #include "client/gui/gui_state.hpp"
+#include "client/gui/sprite_sizes.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/scaled_pack.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -37,27 +39,27 @@ struct Files final : ResourceReader {
     }
 };
 
-// Each of the jar's texels a colour of its own, `scale` x `scale` pixels of
-// it.
-std::string scaled_hotbar(std::uint32_t scale) {
-    constexpr std::uint32_t w = 182, h = 22;
+// The jar's hotbar, each texel a colour of its own.
+resources::RgbaImage jar_hotbar() {
+    const gui::ImageSize size = gui::hud_size::hotbar;
+    resources::RgbaImage image{
+        size.width, size.height,
+        std::vector<std::uint8_t>(std::size_t{size.width} * size.height * 4)};
     std::mt19937 random(7);
-    std::vector<std::uint32_t> texels(std::size_t{w} * h);
-    for (std::uint32_t& t : texels) t = static_cast<std::uint32_t>(random()) | 0xFF000000u;
-    std::string samples(std::size_t{w} * scale * h * scale * 4, '\0');
-    for (std::uint32_t y = 0; y < h * scale; ++y)
-        for (std::uint32_t x = 0; x < w * scale; ++x) {
-            const std::uint32_t t = texels[std::size_t{y / scale} * w + x / scale];
-            char* p = &samples[(std::size_t{y} * w * scale + x) * 4];
-            for (int c = 0; c < 4; ++c) p[c] = static_cast<char>(t >> (8 * c));
-        }
-    return resources::testing::write_png(w * scale, h * scale, samples);
+    for (std::size_t i = 0; i < image.pixels.size(); i += 4) {
+        const std::uint32_t t = static_cast<std::uint32_t>(random()) | 0xFF000000u;
+        for (int c = 0; c < 4; ++c) image.pixels[i + c] = static_cast<std::uint8_t>(t >> (8 * c));
+    }
+    return image;
 }
 
 void BM_LargeHotbarSpriteArrives(benchmark::State& state) {
     Files files;
-    files.files[hotbar_path] = resources::testing::to_bytes(scaled_hotbar(32));
-    files.jar[hotbar_path] = resources::testing::to_bytes(scaled_hotbar(1));
+    const resources::RgbaImage jar = jar_hotbar();
+    files.files[hotbar_path] =
+        resources::testing::to_bytes(resources::testing::nearest_scaled_png(jar, 32));
+    files.jar[hotbar_path] =
+        resources::testing::to_bytes(resources::testing::nearest_scaled_png(jar, 1));
     std::uint64_t queued = 0;
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,6 +1,7 @@
 #include "client/fonts/legacy_hud.hpp"
 
 #include "client/gui/hud_math.hpp"
+#include "client/gui/sprite_sizes.hpp"
 #include "platform/base/numeric.hpp"
 
 #include <fmt/format.h>
@@ -21,6 +22,10 @@ std::uint32_t bar_colour(float remaining) {
         return static_cast<std::uint32_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f);
     };
     return 0xFF000000u | (byte(r) << 16) | (byte(g) << 8) | byte(b);
+}
+
+std::int32_t side(std::uint32_t length) {
+    return static_cast<std::int32_t>(length);
 }
 
 bool holds_item(std::span<const ItemSlotView> slots, std::size_t i) {
@@ -74,38 +79,50 @@ void draw_legacy_hotbar(gui::MenuTextBatch& batch, const gui::MenuFont& font,
                         std::int32_t gui_width, std::int32_t gui_height,
                         const LegacyHudSprites& hud, std::span<const ItemSlotView> slots,
                         const PlayerStatusView& status) {
+    using gui::hud_size::hotbar, gui::hud_size::hotbar_selection, gui::hud_size::hotbar_offhand,
+        gui::hud_size::icon;
+    const auto blit = [&](const GuiAtlasSprite& sprite, std::int32_t x, std::int32_t y,
+                          gui::ImageSize size) {
+        gui_blit_sprite(batch, sprite, x, y, side(size.width), side(size.height), white);
+    };
     const std::int32_t c = gui_width / 2, b = gui_height;
+    // The hotbar sits centred on the bottom edge; the offhand's frame just
+    // left of it, and the hearts and food over its two ends.
+    const std::int32_t left = c - side(hotbar.width) / 2, right = c + side(hotbar.width) / 2;
+    const std::int32_t top = b - side(hotbar.height);
+    const std::int32_t offhand_x = left - side(hotbar_offhand.width);
     const auto& s = hud.sprites;
     using S = LegacyHudSprites;
-    gui_blit_sprite(batch, s[S::Hotbar], c - 91, b - 22, 182, 22, white);
+    blit(s[S::Hotbar], left, top, hotbar);
     const auto selected =
         static_cast<std::int32_t>(std::min<std::uint64_t>(status.selected_slot, 8));
-    gui_blit_sprite(batch, s[S::Selection], c - 92 + 20 * selected, b - 23, 24, 23, white);
+    blit(s[S::Selection], left - 1 + 20 * selected, b - side(hotbar_selection.height),
+         hotbar_selection);
     const bool offhand = slots.size() >= 46 && holds_item(slots, 45);
-    if (offhand) gui_blit_sprite(batch, s[S::Offhand], c - 120, b - 23, 29, 24, white);
+    if (offhand) blit(s[S::Offhand], offhand_x, b - 23, hotbar_offhand);
     if (slots.size() >= 37) {
         for (std::size_t k = 0; k < 9 && 36 + k < slots.size(); ++k)
             if (holds_item(slots, 36 + k))
                 draw_slot_item(batch, font, slots[36 + k],
-                               c - 88 + 20 * static_cast<std::int32_t>(k), b - 19);
-        if (offhand) draw_slot_item(batch, font, slots[45], c - 117, b - 19);
+                               left + 3 + 20 * static_cast<std::int32_t>(k), top + 3);
+        if (offhand) draw_slot_item(batch, font, slots[45], offhand_x + 3, top + 3);
     }
     const float health = std::isnan(status.health) ? 0.0f : std::clamp(status.health, 0.0f, 20.0f);
     const auto h = static_cast<std::int32_t>(std::ceil(health));
     const auto food = static_cast<std::int64_t>(status.food);
     for (std::int32_t i = 0; i < 10; ++i) {
-        const std::int32_t hx = c - 91 + 8 * i, y = b - 39;
-        gui_blit_sprite(batch, s[S::HeartContainer], hx, y, 9, 9, white);
+        const std::int32_t hx = left + 8 * i, y = b - 39;
+        blit(s[S::HeartContainer], hx, y, icon);
         if (h > 2 * i + 1)
-            gui_blit_sprite(batch, s[S::HeartFull], hx, y, 9, 9, white);
+            blit(s[S::HeartFull], hx, y, icon);
         else if (h == 2 * i + 1)
-            gui_blit_sprite(batch, s[S::HeartHalf], hx, y, 9, 9, white);
-        const std::int32_t fx = c + 82 - 8 * i;
-        gui_blit_sprite(batch, s[S::FoodEmpty], fx, y, 9, 9, white);
+            blit(s[S::HeartHalf], hx, y, icon);
+        const std::int32_t fx = right - side(icon.width) - 8 * i;
+        blit(s[S::FoodEmpty], fx, y, icon);
         if (food > 2 * i + 1)
-            gui_blit_sprite(batch, s[S::FoodFull], fx, y, 9, 9, white);
+            blit(s[S::FoodFull], fx, y, icon);
         else if (food == 2 * i + 1)
-            gui_blit_sprite(batch, s[S::FoodHalf], fx, y, 9, 9, white);
+            blit(s[S::FoodHalf], fx, y, icon);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "client/gui/layer_slots.hpp"
+#include "client/gui/sprite_sizes.hpp"
 
 #include <cstring>
 #include <limits>
@@ -120,8 +121,10 @@ bool hud_layer(HudLayers& layers, std::uint8_t index, bool unchanged, SlotDrawin
 }
 
 void draw_crosshair(GuiDrawList& list, std::int32_t gui_width, std::int32_t gui_height) {
-    list.sprite(GuiPipeline::Crosshair, "hud/crosshair", (gui_width - 15) / 2,
-                (gui_height - 15) / 2, 15, 15, 0xFFFFFFFFu);
+    const auto w = static_cast<std::int32_t>(hud_size::crosshair.width),
+               h = static_cast<std::int32_t>(hud_size::crosshair.height);
+    list.sprite(GuiPipeline::Crosshair, "hud/crosshair", (gui_width - w) / 2, (gui_height - h) / 2,
+                w, h, 0xFFFFFFFFu);
 }
 
 void join_slot_geometry(std::span<const GuiLayerSlot> slots, GuiGeometry& out) {

@@ -4,6 +4,7 @@
 #include "client/fonts/font_store.hpp"
 #include "client/fonts/tests/fixture_files.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/scaled_pack.hpp"
 
 #include <gtest/gtest.h>
 
@@ -300,19 +301,15 @@ TEST(GlyphAtlas, AGlyphWithoutRoomIsDrawnSmaller) {
 // texels only where k is a power of two (a 5 times glyph of 40 texels
 // drawn at 20, two and a half texels to each of the game's).
 TEST(GlyphAtlas, AGameGlyphAtAnyScaleIsDrawnSmallerByAFactorOfItsScale) {
-    const auto game_texel = [](std::uint32_t x, std::uint32_t y) {
-        return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(30 * x),
-                                           static_cast<std::uint8_t>(30 * y), 100,
-                                           static_cast<std::uint8_t>((x + y) % 3 == 0 ? 0 : 255)};
-    };
+    RgbaImage game{8, 8, {}};
+    for (std::uint32_t y = 0; y < 8; ++y)
+        for (std::uint32_t x = 0; x < 8; ++x)
+            game.pixels.insert(
+                game.pixels.end(),
+                {static_cast<std::uint8_t>(30 * x), static_cast<std::uint8_t>(30 * y), 100,
+                 static_cast<std::uint8_t>((x + y) % 3 == 0 ? 0 : 255)});
     const auto scaled = [&](std::uint32_t k) {
-        std::vector<std::uint8_t> out(std::size_t{8} * k * 8 * k * 4);
-        for (std::uint32_t y = 0; y < 8 * k; ++y)
-            for (std::uint32_t x = 0; x < 8 * k; ++x) {
-                const auto t = game_texel(x / k, y / k);
-                std::copy(t.begin(), t.end(), &out[(std::size_t{y} * 8 * k + x) * 4]);
-            }
-        return out;
+        return resources::testing::nearest_scaled(game, k).pixels;
     };
     // The game's colours where a texel shows; a clear one keeps no colour.
     const auto shown = [](std::vector<std::uint8_t> pixels) {

@@ -100,39 +100,32 @@ TEST(GuiTextureRegistry, APageThatIsFullOpensTheNext) {
     EXPECT_EQ(registry.pending.back().page, 1);
 }
 
-// Once the pages reach their bound, a sprite without room is drawn at the
-// largest power-of-two share some page has room for, never the missing
-// texture; every page is then full to the last row.
+// Once the pages reach their bound, a sprite without room is drawn smaller,
+// never as the missing texture. The jar's own image, which no factor shrinks
+// into whole texels, is drawn at the largest size of its aspect that some
+// page has room for (not half its size), filling that page to the last row.
 TEST(GuiTextureRegistry, PagesAtTheirBoundDrawASpriteSmaller) {
     FakeLayers files;
     files.put(sprite_path("big"), resources::testing::solid_png(1024, 1024, 1, 2, 3));
     GuiTextureRegistry registry;
     registry.warnings = nullptr;
     registry.pages.resize(max_sprite_pages);
-    for (SpritePage& page : registry.pages) ASSERT_TRUE(page.packer.place(2048, 1536));
-    // 512 rows are left on every page: the 1024² sprite is drawn at 512².
+    for (SpritePage& page : registry.pages) ASSERT_TRUE(page.packer.place(2048, 1448));
+    // 600 rows are left on every page: the 1024² sprite is drawn at 600².
     const GuiSpriteInfo big = load_gui_sprite(registry, files, "big");
     EXPECT_EQ(registry.pages.size(), max_sprite_pages);
     EXPECT_EQ(big.page, 0);
-    EXPECT_FLOAT_EQ(big.top, 1536.0f / 2048);
-    EXPECT_FLOAT_EQ(big.right - big.left, 512.0f / 2048);
-    EXPECT_EQ(registry.pending.back().image.width, 512u);
+    EXPECT_FLOAT_EQ(big.top, 1448.0f / 2048);
+    EXPECT_FLOAT_EQ(big.right - big.left, 600.0f / 2048);
+    EXPECT_EQ(registry.pending.back().image.width, 600u);
     EXPECT_EQ(rgba_at(registry.pending.back().image, 0, 0), 0x010203FFu);
     EXPECT_TRUE(registry.drawn_smaller);
 }
 
-// The jar's texel (x, y) of a pattern in which every texel differs from its
-// neighbours, 0xRRGGBBAA.
-std::uint32_t pattern_texel(std::uint32_t x, std::uint32_t y) {
-    return ((x * 7 + y) << 24 | (y * 11 + x * 3) << 16 | ((x + y) * 5) << 8 | 0xFFu) & 0xFFFFFFFFu;
-}
-
-// The pattern over `width` × `height` of the jar's texels, drawn `scale`
-// times larger by nearest neighbour.
-std::string pattern_png(std::uint32_t width, std::uint32_t height, std::uint32_t scale) {
-    return testing::png_of(width * scale, height * scale, [&](std::uint32_t x, std::uint32_t y) {
-        return pattern_texel(x / scale, y / scale);
-    });
+// The jar's hotbar.
+const RgbaImage& jar_hotbar() {
+    static const RgbaImage image = resources::testing::pattern_texels(182, 22);
+    return image;
 }
 
 const std::string hotbar_png = sprite_path("hud/hotbar");
@@ -140,8 +133,8 @@ const std::string hotbar_png = sprite_path("hud/hotbar");
 // The jar's hotbar with a pack's of it scaled `scale` times over it.
 gui::testing::FakeResources scaled_hotbar(std::uint32_t scale) {
     gui::testing::FakeResources files;
-    files.put(hotbar_png, pattern_png(182, 22, 1));
-    files.put(hotbar_png, pattern_png(182, 22, scale), true);
+    files.put(hotbar_png, resources::testing::nearest_scaled_png(jar_hotbar(), 1));
+    files.put(hotbar_png, resources::testing::nearest_scaled_png(jar_hotbar(), scale), true);
     return files;
 }
 
@@ -177,11 +170,8 @@ TEST(GuiTextureRegistry, AScaledPacksSpriteKeepsTheJarsTexelsAtEveryScale) {
             ASSERT_EQ(queued.height, 22 * kept);
             EXPECT_FLOAT_EQ((hotbar.right - hotbar.left) * sprite_page_size,
                             static_cast<float>(182 * kept));
-            std::size_t differ = 0;
-            for (std::uint32_t y = 0; y < queued.height; ++y)
-                for (std::uint32_t x = 0; x < queued.width; ++x)
-                    differ += rgba_at(queued, x, y) != pattern_texel(x / kept, y / kept);
-            EXPECT_EQ(differ, 0u);
+            EXPECT_TRUE(queued.pixels ==
+                        resources::testing::nearest_scaled(jar_hotbar(), kept).pixels);
             registry.warnings = nullptr;
             EXPECT_EQ(warnings.text(), "");
         }
@@ -202,7 +192,7 @@ TEST(GuiTextureRegistry, ASpriteIsWarnedOfOnlyWhereTheScreenLosesTexels) {
         std::string warning;
     };
     gui::testing::FakeResources own_large;  // the jar's own, 32 times its layout size
-    own_large.put(hotbar_png, pattern_png(182, 22, 32));
+    own_large.put(hotbar_png, resources::testing::nearest_scaled_png(jar_hotbar(), 32));
     gui::testing::FakeResources other_shape = scaled_hotbar(1);  // not the jar's scaled
     other_shape.put(hotbar_png, resources::testing::solid_png(1000, 100), true);
     gui::testing::FakeResources wide;  // no layout, its own size shown
@@ -389,9 +379,7 @@ TEST(GuiTextureRegistry, ASpriteArrivesShapedOnTheWorker) {
     // A 512x hotbar: 5824 x 704, kept at what GUI scale 4 shows of it,
     // 728 x 88: 4 pixels a texel of the jar's.
     worker_files.put(sprite_path("hud/hotbar"),
-                     testing::png_of(5824, 704, [](std::uint32_t x, std::uint32_t y) {
-                         return ((x / 32) * 0x01020300u + (y / 32) * 0x00000500u) | 0xFFu;
-                     }));
+                     resources::testing::nearest_scaled_png(jar_hotbar(), 32));
     worker_files.put(
         sprite_path("hud/hotbar") + ".mcmeta",
         R"({"gui":{"scaling":{"type":"nine_slice","width":182,"height":22,"border":3}}})");
@@ -426,7 +414,7 @@ TEST(GuiTextureRegistry, ASpriteArrivesShapedOnTheWorker) {
     ASSERT_EQ(registry.pending.size(), 1u);
     const RgbaImage& queued = registry.pending.back().image;
     EXPECT_EQ(queued.pixels.data(), worker_pixels);
-    EXPECT_EQ(rgba_at(queued, 4 * 3, 4 * 2), 0x030613FFu);
+    EXPECT_EQ(rgba_at(queued, 4 * 3, 4 * 2), rgba_at(jar_hotbar(), 3, 2));
 }
 
 // Whole textures are fitted to the longest side the registry is told (the

@@ -5,6 +5,7 @@
 #include "client/gui/tests/fixture_resources.hpp"
 #include "client/gui/texts.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/scaled_pack.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 namespace client::gui {
 namespace {
 
+using resources::RgbaImage;
 using resources::testing::solid_png;
 using resources::testing::to_bytes;
 using testing::all_sprites;
@@ -237,23 +239,6 @@ TEST(GuiSprites, SpritesKeptForASmallerScaleAreWarnedOfOnlyWhereTheyLoseTexels) 
     EXPECT_EQ(scaled_warnings.text(), "");
 }
 
-// The 1x texel (x, y) of a pattern in which every texel differs from its
-// neighbours.
-std::array<std::uint8_t, 4> pattern_texel(std::uint32_t x, std::uint32_t y) {
-    return {static_cast<std::uint8_t>(x * 7 + y), static_cast<std::uint8_t>(y * 11 + x * 3),
-            static_cast<std::uint8_t>((x + y) * 5), 255};
-}
-
-std::string pattern_png(std::uint32_t w, std::uint32_t h, std::uint32_t scale) {
-    std::string samples(std::size_t{w} * scale * h * scale * 4, '\0');
-    for (std::uint32_t y = 0; y < h * scale; ++y)
-        for (std::uint32_t x = 0; x < w * scale; ++x) {
-            const auto t = pattern_texel(x / scale, y / scale);
-            std::copy(t.begin(), t.end(), &samples[(std::size_t{y} * w * scale + x) * 4]);
-        }
-    return resources::testing::write_png(w * scale, h * scale, samples);
-}
-
 // A pack of every sprite scaled from the jar's by nearest neighbour at any
 // whole scale keeps, in the atlas, whole texels of the jar's: each sprite at
 // the jar's scaled by the smallest factor of the pack's that the window's
@@ -263,12 +248,14 @@ std::string pattern_png(std::uint32_t w, std::uint32_t h, std::uint32_t scale) {
 // 3, lets them all fit). So the screens draw what they draw without the
 // pack, and nothing is said.
 TEST(GuiSprites, AScaledPacksSpritesKeepTheJarsTexelsAtEveryScale) {
+    using resources::testing::nearest_scaled, resources::testing::nearest_scaled_png;
     struct Sprite {
         std::size_t index;
-        std::uint32_t w, h;
+        RgbaImage jar;
     };
-    constexpr std::array<Sprite, 3> patterned{
-        {Sprite{22, 256, 256}, Sprite{13, 182, 22}, Sprite{2, 200, 20}}};
+    const std::array<Sprite, 3> patterned{{{22, resources::testing::pattern_texels(256, 256)},
+                                           {13, resources::testing::pattern_texels(182, 22)},
+                                           {2, resources::testing::pattern_texels(200, 20)}}};
     struct Case {
         std::uint32_t pack, kept;  // times the jar's
     };
@@ -277,32 +264,24 @@ TEST(GuiSprites, AScaledPacksSpritesKeepTheJarsTexelsAtEveryScale) {
                          Case{14, 1}, Case{15, 3}, Case{16, 4}, Case{32, 4}}) {
         SCOPED_TRACE(fmt::format("{}x", c.pack));
         FakeResources r = testing::scaled_sprites(c.pack);
-        for (const Sprite s : patterned) {
+        for (const Sprite& s : patterned) {
             const std::string path = testing::sprite_path(gui_sprite_names[s.index]);
-            r.put(path, pattern_png(s.w, s.h, 1));
-            r.put(path, pattern_png(s.w, s.h, c.pack), true);
+            r.put(path, nearest_scaled_png(s.jar, 1));
+            r.put(path, nearest_scaled_png(s.jar, c.pack), true);
         }
         Captured warnings;
         auto built = build_gui_sprites(r, warnings.file, 3);
         ASSERT_TRUE(built) << built.error().display();
         EXPECT_EQ(warnings.text(), "");
-        for (const Sprite s : patterned) {
-            const std::uint32_t kept = c.kept;
+        for (const Sprite& s : patterned) {
             const AtlasRect rect = built->sprites[s.index].rect;
-            ASSERT_EQ(rect.width, s.w * kept) << s.index;
-            ASSERT_EQ(rect.height, s.h * kept) << s.index;
+            ASSERT_EQ(rect.width, s.jar.width * c.kept) << s.index;
+            ASSERT_EQ(rect.height, s.jar.height * c.kept) << s.index;
             const auto region =
                 std::find_if(built->atlas.pending.begin(), built->atlas.pending.end(),
                              [&](const AtlasRegion& a) { return a.x == rect.x && a.y == rect.y; });
             ASSERT_NE(region, built->atlas.pending.end());
-            std::size_t differ = 0;
-            for (std::uint32_t y = 0; y < rect.height; ++y)
-                for (std::uint32_t x = 0; x < rect.width; ++x) {
-                    const auto want = pattern_texel(x / kept, y / kept);
-                    differ += !std::equal(want.begin(), want.end(),
-                                          &region->pixels[(std::size_t{y} * rect.width + x) * 4]);
-                }
-            EXPECT_EQ(differ, 0u) << s.index;
+            EXPECT_TRUE(region->pixels == nearest_scaled(s.jar, c.kept).pixels) << s.index;
         }
     }
 }

@@ -89,6 +89,16 @@ RgbaImage distinct_texels(std::uint32_t width, std::uint32_t height, std::uint8_
     return out;
 }
 
+RgbaImage pattern_texels(std::uint32_t width, std::uint32_t height) {
+    RgbaImage out{width, height, {}};
+    out.pixels.reserve(std::size_t{width} * height * 4);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x)
+            for (const std::uint32_t c : {x * 7 + y, y * 11 + x * 3, (x + y) * 5, 255u})
+                out.pixels.push_back(static_cast<std::uint8_t>(c));
+    return out;
+}
+
 Rgba colour_of_path(std::string_view path) {
     const std::uint32_t h = crc_of(path);
     return {static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(h >> 8),

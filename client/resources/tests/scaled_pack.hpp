@@ -36,6 +36,10 @@ inline constexpr std::array<std::uint32_t, 16> pack_scales = {2,  3,  4,  5,  6,
 // translucent, as an entity's texture has them.
 RgbaImage distinct_texels(std::uint32_t width, std::uint32_t height, std::uint8_t seed = 0);
 
+// A texture of the jar, opaque, whose every texel differs from its four
+// neighbours: a copy that keeps any texel but whole ones of it shows.
+RgbaImage pattern_texels(std::uint32_t width, std::uint32_t height);
+
 // An opaque colour of its own for every texture path.
 Rgba colour_of_path(std::string_view path);
 

@@ -117,12 +117,6 @@ TEST(Skins, OnlyTheTwoLayoutsAreAccepted) {
     EXPECT_FALSE(decode_png_rgba8(testing::to_bytes(testing::png_header_only(900000, 900000))));
 }
 
-std::string png_of(const RgbaImage& image) {
-    return testing::write_png(
-        image.width, image.height,
-        {reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size()});
-}
-
 RgbaImage decoded(const std::string& png) {
     auto image = decode_png_rgba8(testing::to_bytes(png));
     EXPECT_TRUE(image);
@@ -136,7 +130,8 @@ RgbaImage decoded(const std::string& png) {
 TEST(Skins, APacksSkinTextureOfAnyScaleGivesTheLayerOfItsSmallForm) {
     for (const std::uint32_t h : {64u, 32u}) {
         const RgbaImage own = testing::distinct_texels(64, h);
-        const auto layer = h == 64 ? std::optional(own.pixels) : decode(png_of(own));
+        const auto layer =
+            h == 64 ? std::optional(own.pixels) : decode(testing::nearest_scaled_png(own, 1));
         ASSERT_TRUE(layer);
         std::vector<std::uint32_t> scales{1};
         scales.insert(scales.end(), testing::pack_scales.begin(), testing::pack_scales.end());
@@ -202,7 +197,7 @@ TEST(Skins, DefaultSkinsOfAPackAtAnyScaleGiveTheJarsLayers) {
     const auto own = array_of({});
     ASSERT_EQ(own.size(), skin_layer_bytes * default_skin_count);
     EXPECT_TRUE(std::equal(modern.pixels.begin(), modern.pixels.end(), own.begin()));
-    const auto converted = decode(png_of(legacy));
+    const auto converted = decode(testing::nearest_scaled_png(legacy, 1));
     ASSERT_TRUE(converted);
     EXPECT_TRUE(
         std::equal(converted->begin(), converted->end(), own.begin() + last * skin_layer_bytes));
