@@ -1,6 +1,7 @@
 #include "client/fonts/tests/fixture_files.hpp"
 
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/scaled_pack.hpp"
 
 #include <fmt/format.h>
 
@@ -68,10 +69,15 @@ std::uint32_t sheet_texel(std::uint32_t x, std::uint32_t y, std::uint32_t cell_h
 
 std::string glyph_sheet(std::uint32_t columns, std::uint32_t rows, std::uint32_t cell_height,
                         std::uint32_t scale) {
-    return png_of(columns * 8 * scale, rows * cell_height * scale,
-                  [&](std::uint32_t x, std::uint32_t y) {
-                      return sheet_texel(x / scale, y / scale, cell_height);
-                  });
+    resources::RgbaImage sheet{columns * 8, rows * cell_height, {}};
+    sheet.pixels.reserve(std::size_t{sheet.width} * sheet.height * 4);
+    for (std::uint32_t y = 0; y < sheet.height; ++y)
+        for (std::uint32_t x = 0; x < sheet.width; ++x) {
+            const std::uint32_t c = sheet_texel(x, y, cell_height);
+            for (int shift : {24, 16, 8, 0})
+                sheet.pixels.push_back(static_cast<std::uint8_t>((c >> shift) & 0xFF));
+        }
+    return resources::testing::nearest_scaled_png(sheet, scale);
 }
 
 std::string sheet_provider(std::string_view file, std::string_view first,

@@ -12,6 +12,7 @@
 #include "client/render/entities/tests/entity_fixture.hpp"
 #include "client/render/entities/tracer_renderer.hpp"
 #include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/scaled_pack.hpp"
 #include "platform/gpu/tests/gpu_fixture.hpp"
 
 #include <fmt/format.h>
@@ -697,16 +698,14 @@ struct OneFile final : resources::ResourceReader {
 // of them the missing texture's), drawn `scale` times larger by nearest
 // neighbour, as a pack of that scale holds it.
 std::string zombie_png(std::uint32_t w, std::uint32_t h, std::uint32_t scale) {
-    std::string samples;
-    for (std::uint32_t y = 0; y < h * scale; ++y)
-        for (std::uint32_t x = 0; x < w * scale; ++x) {
-            const std::uint32_t u = x / scale, v = y / scale;
-            samples.push_back(static_cast<char>(u * 4));
-            samples.push_back(static_cast<char>(64 + v * 2));
-            samples.push_back(static_cast<char>((u + v) % 64));
-            samples.push_back(static_cast<char>(255));
-        }
-    return resources::testing::write_png(w * scale, h * scale, samples);
+    resources::RgbaImage image{w, h, {}};
+    image.pixels.reserve(std::size_t{w} * h * 4);
+    for (std::uint32_t v = 0; v < h; ++v)
+        for (std::uint32_t u = 0; u < w; ++u)
+            image.pixels.insert(image.pixels.end(), {static_cast<std::uint8_t>(u * 4),
+                                                     static_cast<std::uint8_t>(64 + v * 2),
+                                                     static_cast<std::uint8_t>((u + v) % 64), 255});
+    return resources::testing::nearest_scaled_png(image, scale);
 }
 
 // The zombie texture at 3, 4 or 5 times its size draws the very pixels of
