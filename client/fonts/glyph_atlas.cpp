@@ -107,6 +107,7 @@ std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::ui
     resources::ImageSize size = resources::kept_within_side(full, jar_multiple, glyph_page_size);
     std::optional<Slot> slot =
         find_slot(atlas, size.width, size.height, atlas.pages.size() < glyph_page_bound);
+    bool pages_full = false;
     if (!slot && w > 0 && h > 0) {
         const auto has_room = [&](resources::ImageSize s) {
             for (std::size_t page = 0; page < atlas.pages.size() && page <= max_glyph_page; ++page)
@@ -116,6 +117,7 @@ std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::ui
         if (const auto room = resources::kept_size(full, jar_multiple, has_room)) {
             size = *room;
             slot = find_slot(atlas, size.width, size.height, false);
+            pages_full = true;
         }
     }
     if (!slot) slot = find_slot(atlas, size.width, size.height, true);
@@ -130,10 +132,14 @@ std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::ui
         // A game's glyph kept by a factor of its scale still shows each of
         // the game's texels: the screen loses nothing to say.
         if (!resources::keeps_texels(full, jar_multiple, size)) {
-            if (!atlas.drawn_smaller && warnings != nullptr)
+            bool& said = pages_full ? atlas.pages_full_said : atlas.beyond_page_said;
+            if (!said && warnings != nullptr)
                 std::fprintf(warnings, "%s\n",
-                             texts::glyph_drawn_smaller(w, h, size.width, size.height).c_str());
-            atlas.drawn_smaller = true;
+                             (pages_full ? texts::glyph_pages_full(full, size, glyph_page_bound,
+                                                                   glyph_page_size)
+                                         : texts::glyph_beyond_page(full, size, glyph_page_size))
+                                 .c_str());
+            said = true;
         }
         w = size.width, h = size.height;
     } else if (size != full) {

@@ -4,6 +4,8 @@
 // the queue of pixel writes that the GUI renderer copies into its page
 // textures once a frame.
 
+#include "client/gui/glyph_coverage.hpp"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +16,7 @@
 
 namespace client::fonts {
 
-inline constexpr std::uint32_t glyph_page_size = 256;
+using gui::glyph_page_size;
 inline constexpr std::uint32_t max_glyph_page = 0xFFFF;
 // 256 KiB each, so that the pages take 256 MiB: past this many a glyph
 // without room on one is drawn smaller where it finds room.
@@ -73,7 +75,8 @@ struct GlyphAtlas {
     std::vector<PackNode> pages;
     std::vector<GlyphUpload> uploads;  // oldest first
     std::uint64_t glyphs_placed = 0;
-    bool drawn_smaller = false;  // said once
+    // Each cause of a glyph drawn smaller is said once.
+    bool beyond_page_said = false, pages_full_said = false;
 };
 
 std::optional<PackPosition> packer_insert(PackNode& node, std::uint32_t w, std::uint32_t h);
@@ -87,8 +90,8 @@ bool packer_fits(const PackNode& node, std::uint32_t w, std::uint32_t h);
 // drawn smaller at the largest size that has room by resources::kept_size(),
 // with `jar_multiple` how many times the game's glyph the image is (a cell
 // of a page scaled from the jar's); the first such that does not keep the
-// game's texels whole is said on `warnings`. The pixels are consumed either
-// way.
+// game's texels whole is said on `warnings` by its cause, the page's side
+// or the pages full, each cause once. The pixels are consumed either way.
 std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::uint8_t> pixels,
                                           std::uint32_t w, std::uint32_t h, GlyphRect quad,
                                           std::optional<std::uint32_t> jar_multiple = std::nullopt,

@@ -12,6 +12,8 @@
 #include "platform/json/record.hpp"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 namespace client::fonts {
 namespace {
@@ -53,10 +55,21 @@ const gui::FontFilter* filter_of(const gui::Provider& p) {
     return nullptr;
 }
 
+// What reading the definition files carries from file to file.
+struct Reading {
+    const resources::ResourceReader& reader;
+    gui::GuiAtlas& atlas;
+    std::uint32_t max_gui_scale = 1;
+    // The files read so far: a reference to one of them adds nothing, so a
+    // file is read once.
+    std::set<std::string, std::less<>> read;
+    // The warning of the first page kept with fewer texels than the screens
+    // show of it; said only once the font is built from these files.
+    std::string lost;
+};
+
 tl::expected<void, FontError> load_bitmap(gui::MenuFont& font, std::string_view path,
-                                          const gui::provider::Bitmap& b,
-                                          const resources::ResourceReader& reader,
-                                          gui::GuiAtlas& atlas, std::uint32_t max_gui_scale) {
+                                          const gui::provider::Bitmap& b, Reading& reading) {
     std::vector<std::vector<char32_t>> rows;
     for (const std::string& row : b.chars) rows.push_back(code_points_of(row));
     const std::size_t cols = rows.empty() ? 0 : rows.front().size();
@@ -66,7 +79,7 @@ tl::expected<void, FontError> load_bitmap(gui::MenuFont& font, std::string_view 
     if (b.ascent > b.height)
         return tl::unexpected(texts::ascent_above_height(path, b.file, b.ascent));
     const std::string image_path = gui::asset_path(b.file, "textures", "");
-    const std::optional<gui::Bytes> file = TRY(reader.read(image_path));
+    const std::optional<gui::Bytes> file = TRY(reading.reader.read(image_path));
     if (!file) return {};
     gui::DecodedImage image = TRY(gui::load_asset_image(image_path, *file));
     if (image.width < cols || image.height < rows.size())
@@ -79,13 +92,27 @@ tl::expected<void, FontError> load_bitmap(gui::MenuFont& font, std::string_view 
         std::max<std::uint32_t>(1, menu_page_width / static_cast<std::uint32_t>(cols)),
         std::max<std::uint32_t>(1, menu_page_height / static_cast<std::uint32_t>(rows.size()))};
     const auto multiple = resources::blocks_multiple(
-        image, resources::jar_multiple_of(reader, image_path, read_size));
-    fit_glyph_page(image, grid,
-                   kept_glyph_cell(read_size, grid, multiple, max_gui_scale, most_cell));
+        image, resources::jar_multiple_of(reading.reader, image_path, read_size));
+    const resources::ImageSize read_cell{
+        read_size.width / static_cast<std::uint32_t>(cols),
+        read_size.height / static_cast<std::uint32_t>(rows.size())};
+    const resources::ImageSize kept =
+        kept_glyph_cell(read_size, grid, multiple, reading.max_gui_scale, most_cell);
+    fit_glyph_page(image, grid, kept);
+    // A cell is kept below the height the menus draw it at only where the
+    // page's share of the atlas has no room for more.
+    const std::uint64_t drawn_height =
+        std::uint64_t(std::max(b.height, 1)) * std::max<std::uint32_t>(reading.max_gui_scale, 1);
+    if (reading.lost.empty() && kept.height < drawn_height &&
+        !resources::keeps_texels(read_cell, multiple, kept))
+        reading.lost = texts::menu_page_beyond_share(
+            image_path, read_cell,
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(read_cell.height, drawn_height)),
+            kept, {menu_page_width, menu_page_height});
     const std::uint32_t cell_w = image.width / static_cast<std::uint32_t>(cols);
     const std::uint32_t cell_h = image.height / static_cast<std::uint32_t>(rows.size());
-    const gui::AtlasRect at = TRY(
-        gui::atlas_insert(atlas, {image.width, image.height, image.pixels}, texts::atlas_label));
+    const gui::AtlasRect at = TRY(gui::atlas_insert(
+        reading.atlas, {image.width, image.height, image.pixels}, texts::atlas_label));
     const float scale = static_cast<float>(b.height) / static_cast<float>(cell_h);
     auto visible = [&](std::uint64_t x, std::uint64_t y) {
         return image.pixels[(y * image.width + x) * 4 + 3] != 0;
@@ -141,11 +168,13 @@ void add_menu_glyph(gui::MenuFont& font, char32_t cp, const gui::MenuGlyph& glyp
     font.page_slots[page][cp & 0xFF] = index;
 }
 
-tl::expected<void, FontError> load_menu_font_file(
-    gui::MenuFont& font, std::string_view path, std::span<const std::uint8_t> bytes,
-    std::uint32_t depth, const resources::ResourceReader& reader, gui::GuiAtlas& atlas,
-    std::set<std::string, std::less<>>& read, std::uint32_t max_gui_scale) {
-    read.emplace(path);
+namespace {
+
+// Reads one definition file into the font.
+tl::expected<void, FontError> load_menu_font_file(gui::MenuFont& font, std::string_view path,
+                                                  std::span<const std::uint8_t> bytes,
+                                                  std::uint32_t depth, Reading& reading) {
+    reading.read.emplace(path);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     auto parsed = json::from_json<FontFile>(text);
     if (!parsed) return tl::unexpected(gui::texts::unreadable_game_file(path, parsed.error()));
@@ -162,22 +191,23 @@ tl::expected<void, FontError> load_menu_font_file(
         } else if (const auto* ref = std::get_if<gui::provider::Reference>(&p)) {
             if (depth >= max_menu_font_depth) continue;
             const std::string next = gui::asset_path(ref->id, "font", ".json");
-            if (read.count(next) != 0) continue;
-            const std::optional<gui::Bytes> file = TRY(reader.read(next));
+            if (reading.read.count(next) != 0) continue;
+            const std::optional<gui::Bytes> file = TRY(reading.reader.read(next));
             if (!file) continue;
-            TRY(load_menu_font_file(font, next, *file, depth + 1, reader, atlas, read,
-                                    max_gui_scale));
+            TRY(load_menu_font_file(font, next, *file, depth + 1, reading));
         } else {
-            TRY(load_bitmap(font, path, std::get<gui::provider::Bitmap>(p), reader, atlas,
-                            max_gui_scale));
+            TRY(load_bitmap(font, path, std::get<gui::provider::Bitmap>(p), reading));
         }
     }
     return {};
 }
 
+}  // namespace
+
 tl::expected<gui::MenuFont, FontError> create_menu_font(const resources::ResourceReader& reader,
                                                         gui::GuiAtlas& atlas,
-                                                        std::uint32_t max_gui_scale) {
+                                                        std::uint32_t max_gui_scale,
+                                                        std::FILE* warnings) {
     const std::vector<std::uint8_t> box = missing_glyph_image(true);
     const gui::AtlasRect at = TRY(gui::atlas_insert(atlas, {5, 8, box}, texts::atlas_label));
     gui::MenuFont font;
@@ -186,11 +216,13 @@ tl::expected<gui::MenuFont, FontError> create_menu_font(const resources::Resourc
     const std::string path = gui::asset_path("minecraft:default", "font", ".json");
     const std::optional<gui::Bytes> file = TRY(reader.read(path));
     if (!file) return tl::unexpected(gui::texts::missing_game_file(path));
-    std::set<std::string, std::less<>> read;
-    TRY(load_menu_font_file(font, path, *file, 0, reader, atlas, read, max_gui_scale));
+    Reading reading{reader, atlas, max_gui_scale, {}, {}};
+    TRY(load_menu_font_file(font, path, *file, 0, reading));
     if (std::none_of(font.glyphs.begin(), font.glyphs.end(),
                      [](const gui::MenuGlyph& g) { return g.width > 0; }))
         return tl::unexpected(texts::no_visible_glyph(path));
+    if (!reading.lost.empty() && warnings != nullptr)
+        std::fprintf(warnings, "%s\n", reading.lost.c_str());
     return font;
 }
 
@@ -200,13 +232,13 @@ tl::expected<gui::MenuFont, FontError> create_menu_font(const resources::Resourc
                                                         std::FILE* warnings,
                                                         std::uint32_t max_gui_scale) {
     const gui::GuiAtlas before = atlas;
-    auto font = create_menu_font(reader, atlas, max_gui_scale);
+    auto font = create_menu_font(reader, atlas, max_gui_scale, warnings);
     if (font) return font;
     if (warnings != nullptr)
         std::fprintf(warnings, "%s\n", texts::menu_font_fallback(font.error()).c_str());
     // What the failed build placed is given back first.
     atlas = before;
-    return create_menu_font(fallback, atlas, max_gui_scale);
+    return create_menu_font(fallback, atlas, max_gui_scale, warnings);
 }
 
 }  // namespace client::fonts

@@ -12,9 +12,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <set>
-#include <string>
-#include <string_view>
 
 namespace client::fonts {
 
@@ -33,9 +30,13 @@ inline constexpr std::uint32_t menu_page_height = gui::gui_atlas_packed_height /
 
 // A page's cells go into the atlas with a texel for each screen pixel their
 // glyphs cover at `max_gui_scale`, the window's largest GUI scale, the page
-// within menu_page_width × menu_page_height (kept_glyph_cell()).
+// within menu_page_width × menu_page_height (kept_glyph_cell()). The first
+// page that share keeps with fewer texels than the screens show of it, and
+// not as whole texels of the jar's, is said on `warnings` once the font is
+// built.
 [[nodiscard]] tl::expected<gui::MenuFont, FontError> create_menu_font(
-    const resources::ResourceReader& reader, gui::GuiAtlas& atlas, std::uint32_t max_gui_scale = 1);
+    const resources::ResourceReader& reader, gui::GuiAtlas& atlas, std::uint32_t max_gui_scale = 1,
+    std::FILE* warnings = nullptr);
 // When the font cannot be built from `reader`, it is built from `fallback`
 // (the jar's files) over the atlas as it was before, with one warning on
 // `warnings`.
@@ -43,12 +44,5 @@ inline constexpr std::uint32_t menu_page_height = gui::gui_atlas_packed_height /
     const resources::ResourceReader& reader, gui::GuiAtlas& atlas,
     const resources::ResourceReader& fallback, std::FILE* warnings,
     std::uint32_t max_gui_scale = 1);
-
-// Reads one definition file into the font. `read` holds the files read so
-// far: a reference to one of them adds nothing, so a file is read once.
-[[nodiscard]] tl::expected<void, FontError> load_menu_font_file(
-    gui::MenuFont& font, std::string_view path, std::span<const std::uint8_t> bytes,
-    std::uint32_t depth, const resources::ResourceReader& reader, gui::GuiAtlas& atlas,
-    std::set<std::string, std::less<>>& read, std::uint32_t max_gui_scale = 1);
 
 }  // namespace client::fonts

@@ -84,12 +84,32 @@ std::string gui_sprite_pages_full(std::string_view id, resources::PngSize file,
         kept.height);
 }
 
-std::string glyph_drawn_smaller(std::uint32_t width, std::uint32_t height,
-                                std::uint32_t drawn_width, std::uint32_t drawn_height) {
+std::string glyph_beyond_page(resources::PngSize read, resources::PngSize drawn,
+                              std::uint32_t side) {
     return fmt::format(
-        "Uyarı: {} × {} boyutundaki karakter görüntüsü karakter atlasına kendi boyutunda "
-        "sığmıyor; {} × {} boyutunda çiziliyor, sığmayan sonrakiler de küçültülerek.",
-        width, height, drawn_width, drawn_height);
+        "Uyarı: {} × {} boyutundaki karakter görüntüsü {} × {} boyutundaki karakter atlası "
+        "sayfasına ancak {} × {} boyutunda sığıyor; o boyutta çiziliyor, sayfadan büyük "
+        "sonrakiler de küçültülerek.",
+        read.width, read.height, side, side, drawn.width, drawn.height);
+}
+
+std::string glyph_pages_full(resources::PngSize read, resources::PngSize drawn, std::size_t pages,
+                             std::uint32_t side) {
+    return fmt::format(
+        "Uyarı: Karakter atlasının {} sayfası ({} × {}) dolu; {} × {} boyutundaki karakter "
+        "görüntüsü {} × {} boyutunda çiziliyor, yer bulamayan sonrakiler de küçültülerek.",
+        pages, side, side, read.width, read.height, drawn.width, drawn.height);
+}
+
+std::string menu_page_beyond_share(std::string_view image_path, resources::PngSize cell,
+                                   std::uint32_t shown_height, resources::PngSize kept,
+                                   resources::PngSize share) {
+    return fmt::format(
+        "Uyarı: Yazı tipi sayfası {} karakterlerini ({} × {}) menülerde {} piksel yüksekliğinde "
+        "gösterebilecekken arayüz atlasındaki payına ({} × {}) ancak karakter başına {} × {} "
+        "boyutunda sığıyor; o boyutta çiziliyor.",
+        image_path, cell.width, cell.height, shown_height, share.width, share.height, kept.width,
+        kept.height);
 }
 
 std::string menu_font_fallback(const FontError& error) {

@@ -37,10 +37,19 @@ std::string gui_sprite_beyond_page(std::string_view id, resources::PngSize file,
 std::string gui_sprite_pages_full(std::string_view id, resources::PngSize file,
                                   resources::PngSize shown, resources::PngSize kept,
                                   std::size_t pages, std::uint32_t side);
-// The first glyph image that the atlas draws smaller for want of room at
-// its size, with the size it is drawn at; said once.
-std::string glyph_drawn_smaller(std::uint32_t width, std::uint32_t height,
-                                std::uint32_t drawn_width, std::uint32_t drawn_height);
+// The first glyph image read at `read` that the atlas draws at `drawn`, by
+// its cause: a page's side of `side`, or the `pages` pages full; each said
+// once.
+std::string glyph_beyond_page(resources::PngSize read, resources::PngSize drawn,
+                              std::uint32_t side);
+std::string glyph_pages_full(resources::PngSize read, resources::PngSize drawn, std::size_t pages,
+                             std::uint32_t side);
+// The first page of the menu font whose cells, read at `cell`, the menus
+// could show `shown_height` texels tall, kept at `kept` within the page's
+// share of the GUI atlas, `share`.
+std::string menu_page_beyond_share(std::string_view image_path, resources::PngSize cell,
+                                   std::uint32_t shown_height, resources::PngSize kept,
+                                   resources::PngSize share);
 
 // The name the menu font's images go into the GUI atlas under.
 inline constexpr std::string_view atlas_label = "Arayüz dokusu";

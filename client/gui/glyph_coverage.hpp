@@ -14,6 +14,8 @@
 
 namespace client::gui {
 
+// The side of a page of the glyph atlas of styled text, which no glyph
+// passes.
 inline constexpr std::uint32_t glyph_page_size = 256;
 
 struct OutlineCurve {

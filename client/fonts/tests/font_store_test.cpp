@@ -259,8 +259,8 @@ void fill_pages_but_for(GlyphAtlas& atlas, std::uint32_t rows) {
 }
 
 // A glyph image larger than a page, or without room once the pages reach
-// their bound, is drawn smaller over the same quad, said once: one that is
-// not a game's glyph scaled at the largest size that has room.
+// their bound, is drawn smaller over the same quad, each cause said once:
+// one that is not a game's glyph scaled at the largest size that has room.
 TEST(GlyphAtlas, AGlyphWithoutRoomIsDrawnSmaller) {
     GlyphAtlas atlas;
     const resources::testing::CapturedFile warnings;
@@ -287,10 +287,15 @@ TEST(GlyphAtlas, AGlyphWithoutRoomIsDrawnSmaller) {
     EXPECT_EQ(atlas.pages.size(), glyph_page_bound);
     EXPECT_EQ(atlas.uploads.back().w, 5u);
     EXPECT_EQ(atlas.uploads.back().y, 251u);
+    ASSERT_TRUE(place(16, 16));
 
     EXPECT_EQ(warnings.text(),
-              "Uyarı: 300 × 2 boyutundaki karakter görüntüsü karakter atlasına kendi boyutunda "
-              "sığmıyor; 256 × 2 boyutunda çiziliyor, sığmayan sonrakiler de küçültülerek.\n");
+              "Uyarı: 300 × 2 boyutundaki karakter görüntüsü 256 × 256 boyutundaki karakter "
+              "atlası sayfasına ancak 256 × 2 boyutunda sığıyor; o boyutta çiziliyor, sayfadan "
+              "büyük sonrakiler de küçültülerek.\n"
+              "Uyarı: Karakter atlasının 1024 sayfası (256 × 256) dolu; 16 × 16 boyutundaki "
+              "karakter görüntüsü 5 × 5 boyutunda çiziliyor, yer bulamayan sonrakiler de "
+              "küçültülerek.\n");
 }
 
 // A cell of a page that draws the game's 8 x 8 glyph k times larger by

@@ -6,6 +6,7 @@
 #include "client/fonts/tests/fixture_batch.hpp"
 #include "client/fonts/tests/fixture_files.hpp"
 #include "client/gui/tests/fixture_resources.hpp"
+#include "client/resources/tests/fixtures.hpp"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,65 @@ TEST(MenuFont, PagesTooLargeForTheAtlasKeepTheJarsLetters) {
         EXPECT_NE(gui::glyph_index(*font, letter), gui::no_menu_glyph);
     }
     EXPECT_EQ(gui::menu_glyph(*font, U'ş').height, 12);
+}
+
+// Two pages of 2 × 16 cells of 48 × 48 texels, drawn 8 pixels high: their
+// share of the atlas takes cells 40 texels high, which the menus draw more
+// of from GUI scale 6. An artist's drawing, its texels no blocks, loses
+// texels there, said once for both pages; the jar's page scaled 6 times by
+// nearest neighbour is kept at twice the jar's, whole texels, so nothing
+// is said at any scale; at GUI scale 5 and below nothing is lost.
+TEST(MenuFont, APageItsShareOfTheAtlasLosesTexelsOfIsSaidOnce) {
+    const auto texel = [](std::uint32_t x, std::uint32_t y) {
+        return (x * 31 + y * 17) % 3 == 0 ? 0xFFFFFFFFu : 0u;
+    };
+    const auto page = [&](std::uint32_t block) {
+        return testing::png_of(2 * 48, 16 * 48, [&](std::uint32_t x, std::uint32_t y) {
+            return texel(x / block, y / block);
+        });
+    };
+    const auto page_provider = [](std::string_view file, char32_t first) {
+        std::string rows;
+        for (std::uint32_t r = 0; r < 16; ++r)
+            rows += fmt::format(R"({}"\u{:04X}\u{:04X}")", r == 0 ? "" : ",",
+                                std::uint32_t(first + 2 * r), std::uint32_t(first + 2 * r + 1));
+        return fmt::format(R"({{"type":"bitmap","file":"{}","height":8,"ascent":7,"chars":[{}]}})",
+                           file, rows);
+    };
+    const std::string lost =
+        "Uyarı: Yazı tipi sayfası assets/minecraft/textures/font/p.png karakterlerini (48 × 48) "
+        "menülerde 48 piksel yüksekliğinde gösterebilecekken arayüz atlasındaki payına "
+        "(1024 × 640) ancak karakter başına 40 × 40 boyutunda sığıyor; o boyutta çiziliyor.\n";
+    struct Case {
+        bool drawn;
+        std::uint32_t gui_scale;
+        std::uint32_t kept;
+    };
+    for (const Case& c : std::vector<Case>{{true, 1, 8},
+                                           {true, 5, 40},
+                                           {true, 6, 40},
+                                           {true, 9, 40},
+                                           {false, 5, 24},
+                                           {false, 9, 24}}) {
+        SCOPED_TRACE(fmt::format("{}, GUI scale {}", c.drawn ? "drawn" : "scaled", c.gui_scale));
+        const std::string pack_page = c.drawn ? page(1) : page(6);
+        testing::FakeLayers files;
+        files.put(font_path, providers(page_provider("font/p.png", 0x100) + "," +
+                                       page_provider("font/q.png", 0x200)));
+        for (const char* name : {"p", "q"}) {
+            const std::string path = fmt::format("assets/minecraft/textures/font/{}.png", name);
+            files.put(path, testing::png_of(2 * 8, 16 * 8, texel));
+            files.put(path, pack_page, 1);
+        }
+        const resources::testing::CapturedFile warnings;
+        gui::GuiAtlas atlas;
+        const auto font = create_menu_font(files, atlas, files, warnings.file, c.gui_scale);
+        ASSERT_TRUE(font) << font.error().display();
+        ASSERT_EQ(atlas.pending.size(), 3u);  // the box, the pages
+        EXPECT_EQ(atlas.pending[1].height, 16 * c.kept);
+        const bool loses = c.drawn && c.gui_scale >= 6;
+        EXPECT_EQ(warnings.text(), loses ? lost : "");
+    }
 }
 
 TEST(MenuFont, FaultsStopTheBuildWithTheirMessage) {
