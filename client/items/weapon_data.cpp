@@ -304,7 +304,7 @@ private:
                                                            const resources::ImageOrigin&) {
             if (!whole && !finds_block(image, corners.get()))
                 image = {};
-            else if (side != 0 && (image.width > side || image.height > side))
+            else if (image.width > side || image.height > side)
                 std::vector<std::uint8_t>().swap(image.pixels);
         };
     }
@@ -553,6 +553,8 @@ tl::expected<WeaponData, ItemError> load_weapon_data(const resources::ResourceRe
 
 // What the load's thread owns: it may outlive the load at the program's end.
 struct WeaponDataLoad::State {
+    explicit State(WeaponLoadOptions given) : options(std::move(given)) {}
+
     WeaponLoadOptions options;
     std::optional<platform::rt::TaskPool> pool;
     resources::ImageLoader images;
@@ -571,8 +573,7 @@ struct WeaponDataLoad::State {
 tl::expected<WeaponDataLoad, ItemError> WeaponDataLoad::start(
     const resources::ResourceReader& source, resources::ReaderOpener textures,
     WeaponLoadOptions options, std::chrono::nanoseconds join_limit) {
-    auto state = std::make_shared<State>();
-    state->options = std::move(options);
+    auto state = std::make_shared<State>(std::move(options));
     // Without readers of its own the load reads nothing on the caller's
     // thread after the start: its loader answers each texture as failed.
     state->images = resources::ImageLoader::start(std::move(textures),
