@@ -513,12 +513,12 @@ private:
 
 namespace {
 
-// The load's result, whatever throws on the way (memory the system
-// refuses, say): the load fails as it does when a worker stops.
-tl::expected<WeaponData, ItemError> without_throwing(
-    const std::function<tl::expected<WeaponData, ItemError>()>& load) {
+// A step's result, whatever throws on the way (memory the system refuses,
+// say): the load fails as it does when a worker stops.
+template <class Step>
+auto without_throwing(Step&& step) -> decltype(step()) {
     try {
-        return load();
+        return step();
     } catch (const std::exception& e) {
         QLOG_ERROR("client::items", "weapon data: {}", e.what());
     } catch (...) {
@@ -581,7 +581,7 @@ tl::expected<WeaponDataLoad, ItemError> WeaponDataLoad::start(
     if (!with_parse_pool(state->options, state->pool))
         return tl::unexpected(texts::weapon_worker_failed());
     Loader& loader = state->loader.emplace(source, state->options);
-    TRY(loader.start());
+    TRY(without_throwing([&] { return loader.start(); }));
     WeaponDataLoad load;
     load.set_ = loader.set();
     load.join_limit_ = join_limit;

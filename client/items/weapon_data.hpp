@@ -145,7 +145,7 @@ tl::expected<WeaponData, ItemError> load_weapon_data(const resources::ResourceRe
 // background priority, the textures read and decoded by an image loader of
 // its own whose workers read through readers that `textures` opens (at the
 // start, on the calling thread). The caller takes the whole data once it is
-// done.
+// done. Whatever either step throws fails the load as a stopped worker does.
 class WeaponDataLoad {
 public:
     static tl::expected<WeaponDataLoad, ItemError> start(

@@ -15,7 +15,9 @@
 #include <fmt/core.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
@@ -577,6 +579,45 @@ TEST(WeaponData, ALoadThatThrowsIsAnsweredWithItsErrorAndItsWarnings) {
     ASSERT_FALSE(once);
     EXPECT_TRUE(worker_failed(once.error()));
     EXPECT_EQ(once_out.lines, out.lines);
+}
+
+// The pack's files, whose listing of the item definitions throws what
+// it is given, as memory the system refuses does.
+struct ThrowingListing final : resources::ResourceReader {
+    testing::MemorySource files = weapon_pack();
+    std::function<void()> fault;
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
+        std::string_view path) const override {
+        return files.read(path);
+    }
+    std::vector<std::string> list_dir(std::string_view, std::string_view) const override {
+        fault();
+        return {};
+    }
+};
+
+// What the items step throws on the caller's thread fails the load with
+// the same error as a throw on the load's own thread, in the two-step
+// load and in the one-step one.
+TEST(WeaponData, AnItemsStepThatThrowsFailsTheLoadWithItsError) {
+    const std::function<void()> faults[] = {
+        [] { throw std::bad_alloc(); },
+        [] { throw 7; },
+    };
+    for (const auto& fault : faults) {
+        ThrowingListing source;
+        source.fault = fault;
+        Captured out;
+        auto load = WeaponDataLoad::start(
+            source, resources::shared_reader(std::make_shared<testing::MemorySource>(source.files)),
+            out.options(2));
+        ASSERT_FALSE(load);
+        EXPECT_TRUE(worker_failed(load.error())) << load.error().display();
+
+        const auto once = load_weapon_data(source, out.options(2));
+        ASSERT_FALSE(once);
+        EXPECT_TRUE(worker_failed(once.error())) << once.error().display();
+    }
 }
 
 // No load goes without the device's side, and a weapon texture is kept
