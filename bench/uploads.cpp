@@ -63,8 +63,9 @@ struct Frames {
     }
 };
 
-const client::items::WeaponData& weapon_data() {
-    static const client::items::WeaponData data = [] {
+// Loaded once, for the device's texture side.
+const client::items::WeaponData& weapon_data(const gpu::Device& device) {
+    static const client::items::WeaponData data = [&] {
         namespace w = client::render::testing;
         w::GenBlock block;
         block.faces.resize(24);
@@ -74,13 +75,12 @@ const client::items::WeaponData& weapon_data() {
         for (std::uint32_t f = 0; f < 24; f += 2)
             elements += (elements.empty() ? "" : ",") +
                         client::items::testing::carrier_element(f % 136, 1 + f / 136, "#skin", 512);
-        for (int m = 0; m < 40; ++m) {
+        for (std::uint32_t m = 0; m < 40; ++m) {
             w::BlockImage image(512, 512);
             w::write_viewmodel_block(image, block);
             for (std::uint32_t y = 64; y < 512; ++y)
                 for (std::uint32_t x = 0; x < 512; ++x)
-                    image.set(x, y,
-                              static_cast<std::uint32_t>((x * 7919 + y * 104729 + m) & 0xFFFFFF));
+                    image.set(x, y, (x * 7919 + y * 104729 + m) & 0xFFFFFF);
             pack.files[fmt::format("assets/weapons/textures/item/gun_{}.png", m)] =
                 client::resources::testing::write_png(
                     512, 512, std::string(image.pixels.begin(), image.pixels.end()));
@@ -91,7 +91,7 @@ const client::items::WeaponData& weapon_data() {
             pack.files[fmt::format("assets/weapons/items/gun_{}.json", m)] =
                 fmt::format(R"({{"model":{{"type":"model","model":"weapons:item/gun_{}"}}}})", m);
         }
-        client::items::WeaponLoadOptions options;
+        client::items::WeaponLoadOptions options(device.limits().max_texture_dimension_2d);
         options.print = [](std::string_view) {};
         auto loaded = client::items::load_weapon_data(pack, options);
         return loaded ? std::move(*loaded) : client::items::WeaponData{};
@@ -102,12 +102,13 @@ const client::items::WeaponData& weapon_data() {
 void BM_WeaponSetUpFrames(benchmark::State& state) {
     Gpu& g = shared_gpu();
     if (!g.device) return state.SkipWithError("no Vulkan device");
-    if (weapon_data().textures.size() != 40) return state.SkipWithError("no weapon textures");
+    if (weapon_data(*g.device).textures.size() != 40)
+        return state.SkipWithError("no weapon textures");
     const bool spread = state.range(0) >= 1, made_before = state.range(0) == 2;
     Frames frames;
     double pipeline_ms = 0;
     for (auto _ : state) {
-        client::items::WeaponData data = weapon_data();
+        client::items::WeaponData data = weapon_data(*g.device);
         std::optional<client::render::ViewModelPipeline> pipeline;
         if (made_before) {
             const auto made_at = SteadyClock::now();

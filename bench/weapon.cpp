@@ -84,7 +84,7 @@ const MemorySource& big_pack(int blocks) {
 
 void BM_WeaponDataLoad(benchmark::State& state) {
     const MemorySource& pack = big_pack(static_cast<int>(state.range(1)));
-    client::items::WeaponLoadOptions options;
+    client::items::WeaponLoadOptions options(client::items::testing::device_side);
     options.workers.processors = static_cast<unsigned>(state.range(0));
     options.print = [](std::string_view) {};
     std::int64_t peak = 0;

@@ -304,7 +304,7 @@ private:
                                                            const resources::ImageOrigin&) {
             if (!whole && !finds_block(image, corners.get()))
                 image = {};
-            else if (side != 0 && (image.width > side || image.height > side))
+            else if (image.width > side || image.height > side)
                 std::vector<std::uint8_t>().swap(image.pixels);
         };
     }
@@ -513,12 +513,12 @@ private:
 
 namespace {
 
-// The load's result, whatever throws on the way (memory the system
-// refuses, say): the load fails as it does when a worker stops.
-tl::expected<WeaponData, ItemError> without_throwing(
-    const std::function<tl::expected<WeaponData, ItemError>()>& load) {
+// A step's result, whatever throws on the way (memory the system refuses,
+// say): the load fails as it does when a worker stops.
+template <class Step>
+auto without_throwing(Step&& step) -> decltype(step()) {
     try {
-        return load();
+        return step();
     } catch (const std::exception& e) {
         QLOG_ERROR("client::items", "weapon data: {}", e.what());
     } catch (...) {
@@ -553,6 +553,8 @@ tl::expected<WeaponData, ItemError> load_weapon_data(const resources::ResourceRe
 
 // What the load's thread owns: it may outlive the load at the program's end.
 struct WeaponDataLoad::State {
+    explicit State(WeaponLoadOptions given) : options(std::move(given)) {}
+
     WeaponLoadOptions options;
     std::optional<platform::rt::TaskPool> pool;
     resources::ImageLoader images;
@@ -571,8 +573,7 @@ struct WeaponDataLoad::State {
 tl::expected<WeaponDataLoad, ItemError> WeaponDataLoad::start(
     const resources::ResourceReader& source, resources::ReaderOpener textures,
     WeaponLoadOptions options, std::chrono::nanoseconds join_limit) {
-    auto state = std::make_shared<State>();
-    state->options = std::move(options);
+    auto state = std::make_shared<State>(std::move(options));
     // Without readers of its own the load reads nothing on the caller's
     // thread after the start: its loader answers each texture as failed.
     state->images = resources::ImageLoader::start(std::move(textures),
@@ -580,7 +581,7 @@ tl::expected<WeaponDataLoad, ItemError> WeaponDataLoad::start(
     if (!with_parse_pool(state->options, state->pool))
         return tl::unexpected(texts::weapon_worker_failed());
     Loader& loader = state->loader.emplace(source, state->options);
-    TRY(loader.start());
+    TRY(without_throwing([&] { return loader.start(); }));
     WeaponDataLoad load;
     load.set_ = loader.set();
     load.join_limit_ = join_limit;

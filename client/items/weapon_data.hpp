@@ -110,17 +110,21 @@ inline constexpr std::uint64_t weapon_texture_budget = 128ull << 20;
 inline constexpr std::uint32_t min_weapon_texture_width = 104;
 
 struct WeaponLoadOptions {
+    // There is no side that takes any texture: whoever loads says which
+    // device the textures are for.
+    explicit WeaponLoadOptions(std::uint32_t device_side) : max_texture_side(device_side) {}
+
     ParseWorkers workers;
     std::uint64_t item_batch = item_batch_bytes;
     // The decoded pixels of the loads in flight, each counted at the most an
     // image may take; one load still goes alone.
     std::uint64_t decode_budget = default_decode_budget;
     std::uint64_t texture_budget = weapon_texture_budget;
-    // The widest and tallest texture the device takes; 0 takes any. A weapon
-    // texture past it is left out as it is decoded, with one warning, before
-    // it counts toward the bound: fitted, its pixels would no longer say
-    // what its block says of them.
-    std::uint32_t max_texture_side = 0;
+    // The widest and tallest texture the device takes. A weapon texture
+    // past it is left out as it is decoded, with one warning, before it
+    // counts toward the bound: fitted, its pixels would no longer say what
+    // its block says of them.
+    std::uint32_t max_texture_side;
     // Each per-file failure's warning line, as it happens; stderr when unset.
     std::function<void(std::string_view)> print;
     // Where model files refused for their elements are reported, shared
@@ -133,7 +137,7 @@ struct WeaponLoadOptions {
 };
 
 tl::expected<WeaponData, ItemError> load_weapon_data(const resources::ResourceReader& source,
-                                                     const WeaponLoadOptions& options = {});
+                                                     const WeaponLoadOptions& options);
 
 // The same load in two steps, so that a start need not wait for the
 // textures: the items and the models at once, on the calling thread, and the
@@ -141,7 +145,7 @@ tl::expected<WeaponData, ItemError> load_weapon_data(const resources::ResourceRe
 // background priority, the textures read and decoded by an image loader of
 // its own whose workers read through readers that `textures` opens (at the
 // start, on the calling thread). The caller takes the whole data once it is
-// done.
+// done. Whatever either step throws fails the load as a stopped worker does.
 class WeaponDataLoad {
 public:
     static tl::expected<WeaponDataLoad, ItemError> start(

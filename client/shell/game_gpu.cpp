@@ -58,9 +58,8 @@ tl::expected<void, ClientError> init_game_state(GameState& g, GameGpu gpu,
     g.item_work->images = resources::ImageLoader::start(open_layers);
     g.image_loader = &g.item_work->images;
     if (models) items::take_bake_refusals(*g.item_work, models->warnings);
-    items::WeaponLoadOptions weapon_options;
+    items::WeaponLoadOptions weapon_options(gpu.device.limits().max_texture_dimension_2d);
     weapon_options.refusals = &g.item_work->refusals;
-    weapon_options.max_texture_side = gpu.device.limits().max_texture_dimension_2d;
     // The weapon data's items and models are read before the GUI takes the
     // layers over; its textures are decoded beside the first frames, which
     // draw no view model until they are done.

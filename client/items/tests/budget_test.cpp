@@ -131,7 +131,7 @@ TEST(ItemModelBudget, TheWeaponDataReadsTheJarsCopyOfARefusedModel) {
     layered.jar = testing::weapon_pack();
     layered.pack.model(base, heavy);
     Printed out;
-    WeaponLoadOptions options;
+    WeaponLoadOptions options(testing::device_side);
     options.workers.processors = 1;
     options.print = [](std::string_view) {};
     options.refusals = &out.work.refusals;
@@ -390,7 +390,7 @@ TEST(StackBudget, ModelsCostTheirQuadsAndAreaFromTheBake) {
 
     // The weapon meshes are costed at load the same way: the rifles' base
     // is one carrier element of two full faces.
-    WeaponLoadOptions options;
+    WeaponLoadOptions options(testing::device_side);
     options.workers.processors = 1;
     options.print = [](std::string_view) {};
     const auto data = load_weapon_data(testing::weapon_pack(), options);

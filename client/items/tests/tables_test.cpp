@@ -8,6 +8,7 @@
 #include "client/items/missing_model.hpp"
 #include "client/items/model_tables.hpp"
 #include "client/items/tests/memory_source.hpp"
+#include "client/items/tests/weapon_fixture.hpp"
 #include "client/items/texts.hpp"
 #include "client/items/weapon_data.hpp"
 #include "client/resources/tests/fixtures.hpp"
@@ -549,7 +550,7 @@ TEST(ItemTextures, AnUndecodableTextureIsSaidOnceByTheRoadThatMetIt) {
     const auto print = [&](std::string_view line) { lines.emplace_back(line); };
     {
         ItemWork work{{}, ModelRefusals(print)};
-        WeaponLoadOptions options;
+        WeaponLoadOptions options(testing::device_side);
         options.print = print;
         options.refusals = &work.refusals;
         ASSERT_TRUE(load_weapon_data(files, options));

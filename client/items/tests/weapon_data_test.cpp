@@ -15,9 +15,12 @@
 #include <fmt/core.h>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
+#include <new>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
 
 namespace client::items {
 namespace {
@@ -28,7 +31,7 @@ using testing::weapon_pack;
 struct Captured {
     std::vector<std::string> lines;
     WeaponLoadOptions options(unsigned processors = 1) {
-        WeaponLoadOptions o;
+        WeaponLoadOptions o(testing::device_side);
         o.workers.processors = processors;
         o.print = [this](std::string_view line) { lines.emplace_back(line); };
         return o;
@@ -419,7 +422,7 @@ TEST(WeaponData, TheTwoStepLoadReadsItsTexturesOnAThreadOfItsOwn) {
     auto alive = std::make_shared<std::vector<std::string>>();
     const std::weak_ptr<std::vector<std::string>> watched = alive;
     {
-        WeaponLoadOptions options;
+        WeaponLoadOptions options(testing::device_side);
         options.workers.processors = 2;
         options.print = [alive = std::move(alive)](std::string_view l) { alive->emplace_back(l); };
         auto dropped = WeaponDataLoad::start(pack, resources::shared_reader(std::move(held_files)),
@@ -493,7 +496,7 @@ TEST(WeaponData, TheLoadsThreadWritesOnlyWhatItOwns) {
         [&refused](std::string_view line) { refused.emplace_back(line); });
     auto files = std::make_shared<OutOfOrderFiles::Shared>();
     const std::weak_ptr<OutOfOrderFiles::Shared> files_watched = files;
-    WeaponLoadOptions options;
+    WeaponLoadOptions options(testing::device_side);
     options.workers.processors = 2;
     options.refusals = refusals.get();
     options.print = [printer, test_thread](std::string_view line) {
@@ -541,6 +544,11 @@ TEST(WeaponData, TheLoadsThreadWritesOnlyWhatItOwns) {
     EXPECT_NE(refused[0].find("Doku (t:b)"), std::string::npos) << refused[0];
 }
 
+bool worker_failed(const ItemError& error) {
+    const auto* invalid = error.as<ItemError::Invalid>();
+    return invalid != nullptr && invalid->kind == ItemError::Invalid::Kind::WeaponWorkerFailed;
+}
+
 // A load whose thread throws is answered with its error, and the warning
 // its thread kept is said when it is taken; the one-step load fails the
 // same way.
@@ -553,11 +561,6 @@ TEST(WeaponData, ALoadThatThrowsIsAnsweredWithItsErrorAndItsWarnings) {
         o.textures_read = [] { throw std::runtime_error("kırık"); };
         return o;
     };
-    const auto worker_failed = [](const ItemError& error) {
-        const auto* invalid = error.as<ItemError::Invalid>();
-        return invalid != nullptr && invalid->kind == ItemError::Invalid::Kind::WeaponWorkerFailed;
-    };
-
     Captured out;
     auto load = WeaponDataLoad::start(
         pack, resources::shared_reader(std::make_shared<testing::MemorySource>(pack)),
@@ -576,6 +579,67 @@ TEST(WeaponData, ALoadThatThrowsIsAnsweredWithItsErrorAndItsWarnings) {
     ASSERT_FALSE(once);
     EXPECT_TRUE(worker_failed(once.error()));
     EXPECT_EQ(once_out.lines, out.lines);
+}
+
+// The pack's files, whose listing of the item definitions throws what
+// it is given, as memory the system refuses does.
+struct ThrowingListing final : resources::ResourceReader {
+    testing::MemorySource files = weapon_pack();
+    std::function<void()> fault;
+    tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
+        std::string_view path) const override {
+        return files.read(path);
+    }
+    std::vector<std::string> list_dir(std::string_view, std::string_view) const override {
+        fault();
+        return {};
+    }
+};
+
+// What the items step throws on the caller's thread fails the load with
+// the same error as a throw on the load's own thread, in the two-step
+// load and in the one-step one.
+TEST(WeaponData, AnItemsStepThatThrowsFailsTheLoadWithItsError) {
+    const std::function<void()> faults[] = {
+        [] { throw std::bad_alloc(); },
+        [] { throw 7; },
+    };
+    for (const auto& fault : faults) {
+        ThrowingListing source;
+        source.fault = fault;
+        Captured out;
+        auto load = WeaponDataLoad::start(
+            source, resources::shared_reader(std::make_shared<testing::MemorySource>(source.files)),
+            out.options(2));
+        ASSERT_FALSE(load);
+        EXPECT_TRUE(worker_failed(load.error())) << load.error().display();
+
+        const auto once = load_weapon_data(source, out.options(2));
+        ASSERT_FALSE(once);
+        EXPECT_TRUE(worker_failed(once.error())) << once.error().display();
+    }
+}
+
+// No load goes without the device's side, and a weapon texture is kept
+// only up to it: none at all for a side of 0.
+static_assert(!std::is_default_constructible_v<WeaponLoadOptions>);
+TEST(WeaponData, TheDevicesSideBoundsEveryWeaponTexture) {
+    const auto pack = weapon_pack();
+    for (const std::uint32_t side : {0u, 255u, 256u}) {
+        SCOPED_TRACE(side);
+        Captured out;
+        auto options = out.options();
+        options.max_texture_side = side;
+        const auto data = load_weapon_data(pack, options);
+        ASSERT_TRUE(data) << data.error().display();
+        const bool fits = side >= 256;
+        EXPECT_EQ(texture_names(*data), fits ? std::vector<std::string>{"weapons:item/rifle"}
+                                             : std::vector<std::string>{});
+        EXPECT_EQ(data->entries[model_number(*data, "weapons:item/rifle_red")].has_value(), fits);
+        const std::string warning =
+            texts::weapon_texture_over_device_limit("weapons:item/rifle", 256, 256, side);
+        EXPECT_EQ(std::count(out.lines.begin(), out.lines.end(), warning), fits ? 0 : 1);
+    }
 }
 
 TEST(WeaponData, WorkerThatCannotStartFailsTheLoad) {

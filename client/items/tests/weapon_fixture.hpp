@@ -5,10 +5,15 @@
 
 #include "client/items/tests/memory_source.hpp"
 #include "client/render/tests/viewmodel_writer.hpp"
+#include "platform/gpu/types.hpp"
 
 #include <string>
 
 namespace client::items::testing {
+
+// The texture side of the device the client asks for, which every texture
+// of the tests' packs fits.
+inline constexpr std::uint32_t device_side = platform::gpu::Limits{}.max_texture_dimension_2d;
 
 // The element of a model whose two faces (north and south) sit on the
 // carrier pixels (x, y) and (x + 1, y) of a square texture of that size.

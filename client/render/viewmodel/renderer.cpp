@@ -179,8 +179,7 @@ tl::expected<ViewModelRenderer, ItemError> ViewModelRenderer::create(
     const auto start = Clock::now();
     items::WeaponLoadOptions within_device = options;
     const std::uint32_t side = device.limits().max_texture_dimension_2d;
-    within_device.max_texture_side =
-        options.max_texture_side == 0 ? side : std::min(options.max_texture_side, side);
+    within_device.max_texture_side = std::min(options.max_texture_side, side);
     auto data = TRY(items::load_weapon_data(source, within_device));
     ViewModelRenderer renderer =
         ViewModelRenderer::start(target_format, std::move(data), options.refusals);

@@ -96,13 +96,13 @@ public:
     ~ViewModelRenderer();
 
     // Loads the weapon data from the layers, within the device's texture
-    // side, and builds the GPU state for the target format; a failed load
-    // fails creation. Stacks refused for their cost are reported through
-    // the options' refusals (which must outlive the renderer), or their
-    // `print`.
+    // side (or the options' where it is smaller), and builds the GPU state
+    // for the target format; a failed load fails creation. Stacks refused
+    // for their cost are reported through the options' refusals (which must
+    // outlive the renderer), or their `print`.
     static tl::expected<ViewModelRenderer, items::ItemError> create(
         platform::gpu::Device& device, platform::gpu::TextureFormat target_format,
-        const resources::ResourceReader& source, const items::WeaponLoadOptions& options = {});
+        const resources::ResourceReader& source, const items::WeaponLoadOptions& options);
     // The same from weapon data loaded already (within the device's texture
     // side) with no GPU work yet: set_up() makes the GPU state over as many
     // frames as their uploads ask, and nothing is drawn until it is done.

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace client::render {
 namespace {
@@ -143,7 +144,8 @@ struct ViewModelGpu : gpu_api::testing::GpuFixture {
     // Refused files and stacks are reported to `refusals` when given.
     ViewModelRenderer renderer(const items::testing::MemorySource& pack,
                                items::ModelRefusals* refusals = nullptr) {
-        items::WeaponLoadOptions options;
+        // Past the device's side: create() holds the load to the device's.
+        items::WeaponLoadOptions options(std::numeric_limits<std::uint32_t>::max());
         options.print = [](std::string_view line) { ADD_FAILURE() << line; };
         options.refusals = refusals;
         auto r =
@@ -513,7 +515,7 @@ TEST_F(ViewModelGpu, TheSetUpIsSpreadOverFramesWithinTheAllowance) {
         bool pipeline_made_before;
     } cases[] = {{64 * row, 4, false}, {row / 2, 256, false}, {64 * row, 4, true}};
     for (const auto& c : cases) {
-        items::WeaponLoadOptions options;
+        items::WeaponLoadOptions options(device.limits().max_texture_dimension_2d);
         options.print = [](std::string_view line) { ADD_FAILURE() << line; };
         auto data = items::load_weapon_data(pack, options);
         ASSERT_TRUE(data) << data.error().display();
