@@ -580,8 +580,8 @@ tl::expected<WeaponDataLoad, ItemError> WeaponDataLoad::start(
                                                   resources::image_load_workers, join_limit);
     if (!with_parse_pool(state->options, state->pool))
         return tl::unexpected(texts::weapon_worker_failed());
-    Loader& loader = state->loader.emplace(source, state->options);
-    TRY(without_throwing([&] { return loader.start(); }));
+    TRY(without_throwing([&] { return state->loader.emplace(source, state->options).start(); }));
+    Loader& loader = *state->loader;
     WeaponDataLoad load;
     load.set_ = loader.set();
     load.join_limit_ = join_limit;
