@@ -78,8 +78,9 @@ tl::expected<void, FontError> load_bitmap(gui::MenuFont& font, std::string_view 
     const resources::ImageSize most_cell{
         std::max<std::uint32_t>(1, menu_page_width / static_cast<std::uint32_t>(cols)),
         std::max<std::uint32_t>(1, menu_page_height / static_cast<std::uint32_t>(rows.size()))};
-    const auto multiple = resources::blocks_multiple(
-        image, resources::jar_multiple_of(reader, image_path, read_size));
+    const auto multiple = resources::texel_multiple_of(
+        image,
+        resources::size_multiple_of(reader, image_path, read_size, resources::ImageCut::Whole));
     fit_glyph_page(image, grid,
                    kept_glyph_cell(read_size, grid, multiple, max_gui_scale, most_cell));
     const std::uint32_t cell_w = image.width / static_cast<std::uint32_t>(cols);
