@@ -530,7 +530,8 @@ void BM_KeptBytesOfLargeItemTextures(benchmark::State& state) {
 }
 BENCHMARK(BM_KeptBytesOfLargeItemTextures)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Arg: the side of a square texture, fitted to the atlas's bound.
+// Arg: the side of a square texture of a pack's own, fitted to the atlas's
+// bound as the item textures' loads fit it.
 void BM_FitLargeItemTexture(benchmark::State& state) {
     const auto side = static_cast<std::uint32_t>(state.range(0));
     resources::RgbaImage in{side, side, std::vector<std::uint8_t>(std::size_t{side} * side * 4)};
@@ -538,7 +539,9 @@ void BM_FitLargeItemTexture(benchmark::State& state) {
         in.pixels[i] = static_cast<std::uint8_t>(i * 7);
     resources::RgbaImage out;
     for (auto _ : state) {
-        resources::fit_image(in, item_texture_side, out);
+        const resources::ImageSize kept =
+            resources::kept_within_side({side, side}, std::nullopt, item_texture_side);
+        resources::shrink_image(in, kept, out);
         benchmark::DoNotOptimize(out.pixels.data());
     }
 }

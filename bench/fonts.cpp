@@ -198,7 +198,7 @@ void BM_AsciiGlyphsOfA32xPage(benchmark::State& state) {
         answer.tag = job->request.tag;
         answer.outcome = resources::ImageOutcome::Loaded;
         answer.decoded_size = size;
-        answer.jar_multiple = multiple;
+        answer.texel_multiple = multiple;
         answer.image = std::make_shared<const resources::RgbaImage>(std::move(page));
         (void)job->answer.send(std::move(answer));
         state.ResumeTiming();

@@ -44,8 +44,8 @@ struct Bitmap {
     std::string file;  // resource id of the page image
     LoadSlot<std::shared_ptr<const RgbaImage>> image;
     // How many times the game's cells the cells of the page kept are
-    // (kept_jar_multiple()); none for a page not scaled from the jar's.
-    std::optional<std::uint32_t> jar_multiple;
+    // (kept_texel_multiple()); none for a page not scaled from the jar's.
+    std::optional<std::uint32_t> texel_multiple;
     std::unordered_map<char32_t, std::pair<std::uint64_t, std::uint64_t>> chars;  // (row, column)
     std::uint64_t columns = 0, rows = 0;
     std::int32_t height = 8, ascent = 0;

@@ -99,12 +99,12 @@ std::optional<Slot> find_slot(GlyphAtlas& atlas, std::uint32_t w, std::uint32_t 
 
 std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::uint8_t> pixels,
                                           std::uint32_t w, std::uint32_t h, GlyphRect quad,
-                                          std::optional<std::uint32_t> jar_multiple,
+                                          std::optional<std::uint32_t> texel_multiple,
                                           std::FILE* warnings) {
     // A glyph larger than a page, or without room once the pages reach their
     // bound, is drawn smaller over the same quad.
     const resources::ImageSize full{w, h};
-    resources::ImageSize size = resources::kept_within_side(full, jar_multiple, glyph_page_size);
+    resources::ImageSize size = resources::kept_within_side(full, texel_multiple, glyph_page_size);
     std::optional<Slot> slot =
         find_slot(atlas, size.width, size.height, atlas.pages.size() < glyph_page_bound);
     bool pages_full = false;
@@ -114,7 +114,7 @@ std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::ui
                 if (packer_fits(atlas.pages[page], s.width, s.height)) return true;
             return false;
         };
-        if (const auto room = resources::kept_size(full, jar_multiple, has_room)) {
+        if (const auto room = resources::kept_size(full, texel_multiple, has_room)) {
             size = *room;
             slot = find_slot(atlas, size.width, size.height, false);
             pages_full = true;
@@ -131,7 +131,7 @@ std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::ui
         pixels = std::move(smaller.pixels);
         // A game's glyph kept by a factor of its scale still shows each of
         // the game's texels: the screen loses nothing to say.
-        if (!resources::keeps_texels(full, jar_multiple, size)) {
+        if (!resources::keeps_texels(full, texel_multiple, size)) {
             bool& said = pages_full ? atlas.pages_full_said : atlas.beyond_page_said;
             if (!said && warnings != nullptr)
                 std::fprintf(warnings, "%s\n",

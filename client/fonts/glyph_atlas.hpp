@@ -88,14 +88,14 @@ bool packer_fits(const PackNode& node, std::uint32_t w, std::uint32_t h);
 // nothing when no page up to number 65535 takes the image. An image larger
 // than a page, or without room once there are glyph_page_bound pages, is
 // drawn smaller at the largest size that has room by resources::kept_size(),
-// with `jar_multiple` how many times the game's glyph the image is (a cell
+// with `texel_multiple` how many times the game's glyph the image is (a cell
 // of a page scaled from the jar's); the first such that does not keep the
 // game's texels whole is said on `warnings` by its cause, the page's side
 // or the pages full, each cause once. The pixels are consumed either way.
-std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::uint8_t> pixels,
-                                          std::uint32_t w, std::uint32_t h, GlyphRect quad,
-                                          std::optional<std::uint32_t> jar_multiple = std::nullopt,
-                                          std::FILE* warnings = stderr);
+std::optional<FontGlyph> alloc_glyph_slot(
+    GlyphAtlas& atlas, std::vector<std::uint8_t> pixels, std::uint32_t w, std::uint32_t h,
+    GlyphRect quad, std::optional<std::uint32_t> texel_multiple = std::nullopt,
+    std::FILE* warnings = stderr);
 
 // The 5 × 8 box of the missing glyph (hollow) or the white block.
 std::vector<std::uint8_t> missing_glyph_image(bool hollow);

@@ -16,14 +16,14 @@ std::optional<resources::ImageSize> cell_size(resources::ImageSize page, const G
 }  // namespace
 
 resources::ImageSize kept_glyph_cell(resources::ImageSize page, const GlyphGrid& grid,
-                                     std::optional<std::uint32_t> jar_multiple,
+                                     std::optional<std::uint32_t> texel_multiple,
                                      std::uint32_t max_gui_scale, resources::ImageSize most_cell) {
     const std::optional<resources::ImageSize> cell = cell_size(page, grid);
     if (!cell) return page;
     const std::uint64_t tall =
         std::uint64_t(std::max(grid.height, 1)) * std::max<std::uint32_t>(max_gui_scale, 1);
     return resources::kept_size(
-               *cell, jar_multiple,
+               *cell, texel_multiple,
                [most_cell](resources::ImageSize s) {
                    return s.width <= most_cell.width && s.height <= most_cell.height;
                },
@@ -60,13 +60,13 @@ void fit_glyph_page(resources::RgbaImage& page, const GlyphGrid& grid, resources
     page = std::move(out);
 }
 
-std::optional<std::uint32_t> kept_jar_multiple(resources::ImageSize read, resources::ImageSize kept,
-                                               const GlyphGrid& grid,
-                                               std::optional<std::uint32_t> jar_multiple) {
+std::optional<std::uint32_t> kept_texel_multiple(resources::ImageSize read,
+                                                 resources::ImageSize kept, const GlyphGrid& grid,
+                                                 std::optional<std::uint32_t> texel_multiple) {
     const std::optional<resources::ImageSize> from = cell_size(read, grid);
     const std::optional<resources::ImageSize> to = cell_size(kept, grid);
     if (!from || !to) return std::nullopt;
-    return resources::kept_multiple(*from, jar_multiple, *to);
+    return resources::kept_multiple(*from, texel_multiple, *to);
 }
 
 }  // namespace client::fonts

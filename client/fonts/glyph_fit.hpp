@@ -23,12 +23,11 @@ struct GlyphGrid {
 };
 
 // The size each cell of `page` is kept at: by resources::kept_size(), with
-// `jar_multiple` how many times the jar's copy of the same file the page
-// is, `most_cell` the largest cell the road takes, and a cell `height` ×
-// `max_gui_scale` texels high enough. The page's size when the grid does
-// not fit it.
+// `texel_multiple` how many times the jar's copy of the same file the page
+// is where its texels are the jar's scaled, `most_cell` the largest cell the road takes, and a cell
+// `height` × `max_gui_scale` texels high enough. The page's size when the grid does not fit it.
 resources::ImageSize kept_glyph_cell(resources::ImageSize page, const GlyphGrid& grid,
-                                     std::optional<std::uint32_t> jar_multiple,
+                                     std::optional<std::uint32_t> texel_multiple,
                                      std::uint32_t max_gui_scale, resources::ImageSize most_cell);
 
 // The page with each cell shrunk to `cell`, the cells still in their grid;
@@ -37,11 +36,11 @@ resources::ImageSize kept_glyph_cell(resources::ImageSize page, const GlyphGrid&
 void fit_glyph_page(resources::RgbaImage& page, const GlyphGrid& grid, resources::ImageSize cell);
 
 // How many times the jar's cells the cells of a page kept at `kept` are,
-// where the page read at `read` was `jar_multiple` times the jar's copy:
+// where the page read at `read` was `texel_multiple` times the jar's copy:
 // what a further shrink may divide and keep the game's texels whole; none
 // where the cells were not shrunk by a factor of it.
-std::optional<std::uint32_t> kept_jar_multiple(resources::ImageSize read, resources::ImageSize kept,
-                                               const GlyphGrid& grid,
-                                               std::optional<std::uint32_t> jar_multiple);
+std::optional<std::uint32_t> kept_texel_multiple(resources::ImageSize read,
+                                                 resources::ImageSize kept, const GlyphGrid& grid,
+                                                 std::optional<std::uint32_t> texel_multiple);
 
 }  // namespace client::fonts

@@ -21,9 +21,9 @@ std::int32_t round_half_up_trunc(float product) {
 // there is no room; the advance is the glyph's own either way.
 FontGlyph placed(FontStore& store, std::vector<std::uint8_t> pixels, std::uint32_t w,
                  std::uint32_t h, GlyphRect quad, float advance,
-                 std::optional<std::uint32_t> jar_multiple = std::nullopt) {
+                 std::optional<std::uint32_t> texel_multiple = std::nullopt) {
     FontGlyph out = store.missing_glyph;
-    if (auto slot = alloc_glyph_slot(store.atlas, std::move(pixels), w, h, quad, jar_multiple))
+    if (auto slot = alloc_glyph_slot(store.atlas, std::move(pixels), w, h, quad, texel_multiple))
         out = *slot;
     out.advance = advance;
     return out;
@@ -47,7 +47,7 @@ const RgbaImage* page_image(FontStore& store, std::uint32_t number, const Resour
                          scale = store.max_gui_scale](RgbaImage& page,
                                                       const resources::ImageOrigin& origin) {
             fit_glyph_page(page, grid,
-                           kept_glyph_cell({page.width, page.height}, grid, origin.jar_multiple,
+                           kept_glyph_cell({page.width, page.height}, grid, origin.texel_multiple,
                                            scale, {glyph_page_size, glyph_page_size}));
         };
         request.tag = number;
@@ -102,7 +102,7 @@ std::optional<FontGlyph> bitmap_glyph(FontStore& store, std::uint32_t number,
             std::copy_n(&image->pixels[(y * image->width + x) * 4], 4,
                         &pixels[(std::size_t{j} * cell_w + i) * 4]);
         }
-    return placed(store, std::move(pixels), cell_w, cell_h, quad, advance, b.jar_multiple);
+    return placed(store, std::move(pixels), cell_w, cell_h, quad, advance, b.texel_multiple);
 }
 
 std::optional<FontGlyph> outline_glyph(FontStore& store, provider::Outline& o,
@@ -163,9 +163,9 @@ void receive_font_pages(FontStore& store) {
         if (answer->image && answer->image->width >= b->columns &&
             answer->image->height >= b->rows) {
             const resources::ImageSize kept{answer->image->width, answer->image->height};
-            b->jar_multiple =
-                kept_jar_multiple(answer->decoded_size.value_or(kept), kept,
-                                  GlyphGrid{b->columns, b->rows, b->height}, answer->jar_multiple);
+            b->texel_multiple = kept_texel_multiple(answer->decoded_size.value_or(kept), kept,
+                                                    GlyphGrid{b->columns, b->rows, b->height},
+                                                    answer->texel_multiple);
             b->image.value = std::move(answer->image);
         }
         any = true;

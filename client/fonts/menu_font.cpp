@@ -91,8 +91,9 @@ tl::expected<void, FontError> load_bitmap(gui::MenuFont& font, std::string_view 
     const resources::ImageSize most_cell{
         std::max<std::uint32_t>(1, menu_page_width / static_cast<std::uint32_t>(cols)),
         std::max<std::uint32_t>(1, menu_page_height / static_cast<std::uint32_t>(rows.size()))};
-    const auto multiple = resources::blocks_multiple(
-        image, resources::jar_multiple_of(reading.reader, image_path, read_size));
+    const auto multiple = resources::texel_multiple_of(
+        image, resources::size_multiple_of(reading.reader, image_path, read_size,
+                                           resources::ImageCut::Whole));
     const resources::ImageSize read_cell{
         read_size.width / static_cast<std::uint32_t>(cols),
         read_size.height / static_cast<std::uint32_t>(rows.size())};

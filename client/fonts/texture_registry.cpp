@@ -52,14 +52,14 @@ bool room_on_pages(const GuiTextureRegistry& registry, ImageSize size) {
 
 // The sprite's slot: at its size (at most a page a side) on the first page
 // with room, on a new page while they are below their bound, else at the
-// largest size the rule keeps (`multiple` times the jar's image) that some
-// page has room for.
+// largest size the rule keeps (its texels `texel_multiple` times the jar's
+// image) that some page has room for.
 std::pair<Placement, ImageSize> place(GuiTextureRegistry& registry, ImageSize size,
-                                      std::optional<std::uint32_t> multiple) {
-    size = resources::kept_within_side(size, multiple, sprite_page_size);
+                                      std::optional<std::uint32_t> texel_multiple) {
+    size = resources::kept_within_side(size, texel_multiple, sprite_page_size);
     const bool may_grow = registry.pages.size() < max_sprite_pages;
     if (const auto at = place_on_pages(registry, size, may_grow)) return {*at, size};
-    const auto kept = resources::kept_size(size, multiple,
+    const auto kept = resources::kept_size(size, texel_multiple,
                                            [&](ImageSize s) { return room_on_pages(registry, s); });
     // Pages as full as not to take one texel more stay full: a page more.
     if (!kept) return {*place_on_pages(registry, {1, 1}, true), {1, 1}};
@@ -67,10 +67,11 @@ std::pair<Placement, ImageSize> place(GuiTextureRegistry& registry, ImageSize si
 }
 
 // A sprite's file as the worker read it: its size after the first frame's
-// cut, and how many times the jar's image it is.
+// cut, and how many times the jar's image it is where its texels are the
+// jar's scaled.
 struct SpriteRead {
     ImageSize size;
-    std::optional<std::uint32_t> multiple;
+    std::optional<std::uint32_t> texel_multiple;
 };
 
 const GuiSpriteInfo& place_sprite(GuiTextureRegistry& registry, const std::string& id,
@@ -140,7 +141,7 @@ bool take_loaded_textures(GuiTextureRegistry& registry) {
                 std::move(registry.sprite_shapes[answer->tag]);
             std::optional<SpriteRead> read;
             if (loaded && answer->decoded_size)
-                read = SpriteRead{*answer->decoded_size, answer->jar_multiple};
+                read = SpriteRead{*answer->decoded_size, answer->texel_multiple};
             place_sprite(registry, id, std::move(image), loaded ? shape.get() : nullptr, read);
             any = true;
             continue;
@@ -170,7 +171,7 @@ const GuiSpriteInfo& place_sprite(GuiTextureRegistry& registry, const std::strin
     const ImageSize held{std::max(image.width, 1u), std::max(image.height, 1u)};
     const SpriteRead file = read.value_or(SpriteRead{held, std::nullopt});
     const auto [at, size] =
-        place(registry, held, resources::kept_multiple(file.size, file.multiple, held));
+        place(registry, held, resources::kept_multiple(file.size, file.texel_multiple, held));
     const std::uint32_t w = size.width, h = size.height;
     const float s = static_cast<float>(sprite_page_size);
     info.left = static_cast<float>(at.x) / s;
@@ -189,7 +190,7 @@ const GuiSpriteInfo& place_sprite(GuiTextureRegistry& registry, const std::strin
     // which the worker fitted it to, or the pages full.
     const ImageSize shown = shape != nullptr ? shape->shown : held;
     if (!empty && !registry.drawn_smaller &&
-        gui::screen_loses_texels(file.size, file.multiple, size, shown)) {
+        gui::screen_loses_texels(file.size, file.texel_multiple, size, shown)) {
         if (registry.warnings != nullptr)
             std::fprintf(
                 registry.warnings, "%s\n",
@@ -228,11 +229,11 @@ void shape_sprite(RgbaImage& image, const resources::ImageOrigin& origin, const 
             shape.scaling = *scaling;
     if (image.width == 0 || image.height == 0) return;
     const ImageSize read{image.width, image.height};
-    const std::optional<std::uint32_t> multiple = origin.jar_multiple;
     const ImageSize layout = gui::layout_or_jar(screens.layout, read, origin.size_multiple);
     shape.shown = gui::shown_size(read, gui::drawn_size(layout, screens.scale));
     const ImageSize kept =
-        gui::kept_sprite_size(read, multiple, shape.shown, within_page).value_or(ImageSize{1, 1});
+        gui::kept_sprite_size(read, origin.texel_multiple, shape.shown, within_page)
+            .value_or(ImageSize{1, 1});
     if (kept != read) image = resources::shrink_image(image, kept);
 }
 

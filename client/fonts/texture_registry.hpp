@@ -60,7 +60,7 @@ using TextureSize = std::pair<std::uint32_t, std::uint32_t>;
 // What the worker that loads a sprite finds beside its pixels: written
 // before its answer is sent, read once the answer is taken. The size it was
 // read at, and how many times the jar's image that is, are the answer's
-// (resources::LoadedImage::decoded_size and jar_multiple).
+// (resources::LoadedImage::decoded_size and texel_multiple).
 struct SpriteShape {
     gui::SpriteScaling scaling;
     // What the window's largest GUI scale shows of it (gui::shown_size()):

@@ -117,8 +117,9 @@ struct SpriteImage {
     std::string path;
     DecodedImage image;   // the copy kept for the largest scale
     ImageSize read_size;  // the file's, before the image was cut to the atlas
-    // How many times the jar's image the file is (resources::jar_multiple()).
-    std::optional<std::uint32_t> multiple;
+    // How many times the jar's image the file is, where its texels are the
+    // jar's scaled (resources::texel_multiple_of()).
+    std::optional<std::uint32_t> texel_multiple;
     ImageSize layout;  // the screens' size; the jar's image's when they have none
     bool from_pack = false;
     bool missing = false;
@@ -137,9 +138,9 @@ struct SpriteImage {
         const auto within = [&](ImageSize s) {
             return s.width <= std::min(side, held.width) && s.height <= std::min(side, held.height);
         };
-        const auto held_multiple = resources::kept_multiple(read_size, multiple, held);
+        const auto held_multiple = resources::kept_multiple(read_size, texel_multiple, held);
         return (held_multiple ? kept_sprite_size(held, held_multiple, shown(scale), within)
-                              : kept_sprite_size(read_size, multiple, shown(scale), within))
+                              : kept_sprite_size(read_size, texel_multiple, shown(scale), within))
             .value_or(ImageSize{1, 1});
     }
     ImageSize at_scale(std::uint32_t scale, std::uint32_t side = gui_atlas_size) const {
@@ -148,7 +149,7 @@ struct SpriteImage {
     // Whether the screens of the largest scale lose texels of it kept at
     // `size`.
     bool loses_texels_at(ImageSize size, std::uint32_t max_scale) const {
-        return screen_loses_texels(read_size, multiple, size, shown(max_scale));
+        return screen_loses_texels(read_size, texel_multiple, size, shown(max_scale));
     }
 };
 
@@ -171,8 +172,9 @@ tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceR
         out.read_size = {image->width, image->height};
         // An artist's own drawing at a multiple of the jar's size is fitted
         // as any other image, and warned of where a screen loses texels.
-        const auto size_multiple = resources::jar_multiple_of(reader, out.path, out.read_size);
-        out.multiple = resources::blocks_multiple(*image, size_multiple);
+        const auto size_multiple = resources::size_multiple_of(reader, out.path, out.read_size,
+                                                               resources::ImageCut::Whole);
+        out.texel_multiple = resources::texel_multiple_of(*image, size_multiple);
         out.layout = layout_or_jar(layout, out.read_size, size_multiple);
         const ImageSize kept = out.kept(out.read_size, max_scale, gui_atlas_size);
         out.image =

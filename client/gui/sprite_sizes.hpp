@@ -41,40 +41,34 @@ inline ImageSize drawn_size(ImageSize layout, std::uint32_t scale) {
 inline ImageSize shown_size(ImageSize read, ImageSize drawn) {
     return {std::min(read.width, drawn.width), std::min(read.height, drawn.height)};
 }
-// Whether screens that show `shown` of an image read at `read` (the jar's
-// scaled `multiple` times) lose texels of it kept at `kept`: shorter than
-// they show on a side, and no longer whole texels of the jar's image
+// Whether screens that show `shown` of an image read at `read` (its texels
+// the jar's scaled `texel_multiple` times) lose texels of it kept at
+// `kept`: shorter than they show on a side, and not keeping its texels
 // (resources::keeps_texels()). What the console warns of.
-inline bool screen_loses_texels(ImageSize read, std::optional<std::uint32_t> multiple,
+inline bool screen_loses_texels(ImageSize read, std::optional<std::uint32_t> texel_multiple,
                                 ImageSize kept, ImageSize shown) {
     return (kept.width < shown.width || kept.height < shown.height) &&
-           !resources::keeps_texels(read, multiple, kept);
-}
-
-// The jar's image's size where the one read at `read` is it scaled
-// `multiple` times.
-inline std::optional<ImageSize> jar_size(ImageSize read, std::optional<std::uint32_t> multiple) {
-    if (!multiple || *multiple == 0 || read.width % *multiple != 0 || read.height % *multiple != 0)
-        return std::nullopt;
-    return ImageSize{read.width / *multiple, read.height / *multiple};
+           !resources::keeps_texels(read, texel_multiple, kept);
 }
 
 // The layout of a sprite the screens give none: the jar's image's where the
-// one read is `multiple` times its size (the game lays its sprites out at
-// their own size, an artist's larger drawing at the jar's), else the one
+// one read is `size_multiple` times its size (the game lays its sprites out
+// at their own size, an artist's larger drawing at the jar's), else the one
 // read's.
 inline ImageSize layout_or_jar(std::optional<ImageSize> layout, ImageSize read,
-                               std::optional<std::uint32_t> multiple) {
+                               std::optional<std::uint32_t> size_multiple) {
     if (layout) return *layout;
-    return jar_size(read, multiple).value_or(read);
+    return resources::jar_size(read, size_multiple).value_or(read);
 }
 
-// The size a sprite read at `read` (`multiple` times the jar's image) is
-// kept at for screens that show `shown` of it, where `fits` takes it.
+// The size a sprite read at `read` (its texels `texel_multiple` times the
+// jar's image) is kept at for screens that show `shown` of it, where `fits`
+// takes it.
 template <typename Fits>
-std::optional<ImageSize> kept_sprite_size(ImageSize read, std::optional<std::uint32_t> multiple,
+std::optional<ImageSize> kept_sprite_size(ImageSize read,
+                                          std::optional<std::uint32_t> texel_multiple,
                                           ImageSize shown, Fits&& fits) {
-    return resources::kept_size(read, multiple, fits, [shown](ImageSize s) {
+    return resources::kept_size(read, texel_multiple, fits, [shown](ImageSize s) {
         return s.width >= shown.width && s.height >= shown.height;
     });
 }

@@ -167,9 +167,10 @@ std::optional<SpriteSize> load_sprite_size(const ResourceLayers& layers,
     if (!size || size->width == 0 || size->height == 0 || size->rgba_bytes() > png_memory_limit)
         return std::nullopt;
     const FrameSize frame = first_frame_size(layers, path, size->width, size->height);
-    return SpriteSize{{frame.width, frame.height},
-                      size->rgba_bytes(),
-                      jar_multiple_of(layers, path, {size->width, size->height})};
+    return SpriteSize{
+        {frame.width, frame.height},
+        size->rgba_bytes(),
+        size_multiple_of(layers, path, {frame.width, frame.height}, ImageCut::FirstFrame)};
 }
 
 std::optional<RgbaImage> load_sprite_image(const ResourceLayers& layers,
@@ -233,8 +234,8 @@ BlockAtlas layout_block_atlas(std::span<const std::string> texture_ids,
     for (std::uint32_t side = 16; side < largest && side <= 0x40000000u; side *= 2)
         below.insert(side);
     for (const auto& size : sizes) {
-        const std::uint32_t k = size ? size->jar_multiple.value_or(0) : 0;
-        if (k < 2 || size->frame.width % k != 0 || size->frame.height % k != 0) continue;
+        if (!size || !jar_size(size->frame, size->size_multiple)) continue;
+        const std::uint32_t k = *size->size_multiple;
         const std::uint32_t longest = std::max(size->frame.width, size->frame.height);
         for (std::uint32_t f = 2; f <= k; ++f)
             if (k % f == 0 && longest / f > 16 && longest / f < largest) below.insert(longest / f);
@@ -263,8 +264,10 @@ BlockAtlas layout_block_atlas(std::span<const std::string> texture_ids,
             }
             const PngSize frame = sizes[i]->frame;
             const PngSize size =
-                side == 0 ? frame : kept_within_side(frame, sizes[i]->jar_multiple, side);
-            lost = lost || !keeps_texels(frame, sizes[i]->jar_multiple, size);
+                side == 0 ? frame : kept_within_side(frame, sizes[i]->size_multiple, side);
+            // Its texels are taken for the jar's scaled here, and checked
+            // once decoded (image_keeps_texels()).
+            lost = lost || !keeps_texels(frame, sizes[i]->size_multiple, size);
             std::optional<std::uint32_t> index;
             if (size.width <= width) index = place_sprite(atlas, id, size.width, size.height);
             if (!index) {

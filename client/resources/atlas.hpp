@@ -71,7 +71,8 @@ struct BlockAtlas {
     // size; 0 when none was drawn smaller.
     std::uint32_t shrunk_to = 0;
     // Some texture is drawn at fewer texels than a screen would show of it
-    // (keeps_texels()): what the console warns of.
+    // (keeps_texels() of its size multiple, image_keeps_texels() once
+    // decoded): what the console warns of.
     bool texels_lost = false;
 };
 
@@ -120,10 +121,11 @@ using ParallelFor =
 struct SpriteSize {
     PngSize frame;
     std::uint64_t decoded_bytes = 0;  // the whole image's, held while it is decoded
-    // How many times the jar's copy of the same path the image is
-    // (jar_multiple_of()): what its slot may shrink it by and keep the jar's
-    // texels whole.
-    std::optional<std::uint32_t> jar_multiple;
+    // How many times the jar's copy of the same path the frame is, by size
+    // alone (size_multiple_of(), frame against the jar's frame): what its
+    // slot may shrink it by and keep the jar's texels whole, where its
+    // texels, checked once decoded, are the jar's scaled.
+    std::optional<std::uint32_t> size_multiple;
 };
 std::optional<SpriteSize> load_sprite_size(const ResourceLayers& layers,
                                            std::string_view texture_id);

@@ -1,6 +1,7 @@
 #include "client/resources/image_fit.hpp"
 
 #include "client/resources/layers.hpp"
+#include "client/resources/texture_meta.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -22,10 +23,21 @@ std::optional<ImageSize> jar_image_size(const ResourceReader& reader, std::strin
     return png_size(**bytes);
 }
 
-std::optional<std::uint32_t> jar_multiple_of(const ResourceReader& reader, std::string_view path,
-                                             ImageSize size) {
+std::optional<ImageSize> jar_size(ImageSize read, std::optional<std::uint32_t> multiple) {
+    if (!multiple || *multiple == 0 || read.width % *multiple != 0 || read.height % *multiple != 0)
+        return std::nullopt;
+    return ImageSize{read.width / *multiple, read.height / *multiple};
+}
+
+std::optional<std::uint32_t> size_multiple_of(const ResourceReader& reader, std::string_view path,
+                                              ImageSize read, ImageCut cut) {
     if (!reader.from_pack(path)) return 1;
-    return jar_multiple(size, jar_image_size(reader, path));
+    std::optional<ImageSize> jar = jar_image_size(reader, path);
+    if (jar && cut == ImageCut::FirstFrame) {
+        const FrameSize frame = jar_first_frame_size(reader, path, jar->width, jar->height);
+        jar = ImageSize{frame.width, frame.height};
+    }
+    return jar_multiple(read, jar);
 }
 
 ImageSize kept_within_side(ImageSize read, std::optional<std::uint32_t> multiple,
@@ -37,22 +49,20 @@ ImageSize kept_within_side(ImageSize read, std::optional<std::uint32_t> multiple
 
 std::optional<std::uint32_t> kept_multiple(ImageSize read, std::optional<std::uint32_t> multiple,
                                            ImageSize kept) {
-    const std::uint32_t k = multiple.value_or(0);
-    if (k == 0 || read.width % k != 0 || read.height % k != 0) return std::nullopt;
     // Only a whole shrink of the read keeps its texels whole: 24 from 80 is
     // three times an 8-texel jar's image in size alone.
-    const auto m = jar_multiple(kept, ImageSize{read.width / k, read.height / k});
-    if (!m || k % *m != 0) return std::nullopt;
+    const auto m = jar_multiple(kept, jar_size(read, multiple));
+    if (!m || *multiple % *m != 0) return std::nullopt;
     return m;
 }
 
-bool keeps_texels(ImageSize read, std::optional<std::uint32_t> multiple, ImageSize kept) {
-    return kept == read || kept_multiple(read, multiple, kept).has_value();
+bool keeps_texels(ImageSize read, std::optional<std::uint32_t> texel_multiple, ImageSize kept) {
+    return kept == read || kept_multiple(read, texel_multiple, kept).has_value();
 }
 
 bool made_of_blocks(const RgbaImage& image, std::uint32_t factor) {
     const std::size_t w = image.width, h = image.height;
-    if (factor == 0 || w % factor != 0 || h % factor != 0 || image.pixels.size() < w * h * 4)
+    if (!jar_size({image.width, image.height}, factor) || image.pixels.size() < w * h * 4)
         return false;
     if (factor == 1) return true;
     // Clear texels are one class, any other colour its own.
@@ -77,18 +87,18 @@ bool made_of_blocks(const RgbaImage& image, std::uint32_t factor) {
     return true;
 }
 
-std::optional<std::uint32_t> blocks_multiple(const RgbaImage& image,
-                                             std::optional<std::uint32_t> multiple) {
-    if (multiple && *multiple > 1 && !made_of_blocks(image, *multiple)) return std::nullopt;
-    return multiple;
+std::optional<std::uint32_t> texel_multiple_of(const RgbaImage& image,
+                                               std::optional<std::uint32_t> size_multiple) {
+    if (size_multiple && *size_multiple > 1 && !made_of_blocks(image, *size_multiple))
+        return std::nullopt;
+    return size_multiple;
 }
 
-bool shows_every_texel(const RgbaImage& image, ImageSize kept) {
+bool image_keeps_texels(const RgbaImage& image, ImageSize kept) {
     const ImageSize read{image.width, image.height};
-    if (kept == read) return true;
-    if (kept.width == 0 || kept.height == 0 || read.width % kept.width != 0) return false;
-    const std::uint32_t factor = read.width / kept.width;
-    return read.height == kept.height * factor && made_of_blocks(image, factor);
+    // The jar's image, for the question, is the copy itself: its texels are
+    // kept where the image is made of blocks of the factor it was shrunk by.
+    return keeps_texels(read, texel_multiple_of(image, jar_multiple(read, kept)), kept);
 }
 
 PngSize fitted_size(std::uint32_t width, std::uint32_t height, std::uint32_t side) {
@@ -99,13 +109,6 @@ PngSize fitted_size(std::uint32_t width, std::uint32_t height, std::uint32_t sid
     };
     return width >= height ? PngSize{side, shorter(height, width)}
                            : PngSize{shorter(width, height), side};
-}
-
-ImageSize halved_size(ImageSize size, unsigned halvings) {
-    for (unsigned n = 0; n < halvings && (size.width > 1 || size.height > 1); ++n)
-        size = {std::max<std::uint32_t>(1, size.width / 2 + size.width % 2),
-                std::max<std::uint32_t>(1, size.height / 2 + size.height % 2)};
-    return size;
 }
 
 void shrink_image(const RgbaImage& in, ImageSize size, RgbaImage& out) {
@@ -150,15 +153,6 @@ RgbaImage shrink_image(const RgbaImage& in, ImageSize size) {
     RgbaImage out;
     shrink_image(in, size, out);
     return out;
-}
-
-void fit_image(const RgbaImage& in, std::uint32_t side, RgbaImage& out) {
-    // Within the bound the texels stay as they are, clear ones' colours too.
-    if (in.width <= side && in.height <= side) {
-        out = in;
-        return;
-    }
-    shrink_image(in, fitted_size(in.width, in.height, side), out);
 }
 
 }  // namespace client::resources

@@ -17,19 +17,30 @@ class ResourceReader;
 
 using ImageSize = PngSize;
 
-// How many times the client jar's image a pack's image is: k where each side
-// is k times the jar's (1 for the jar's own); none where it is not the jar's
-// scaled by a whole number (another layout, a fraction of it, no such image
-// in the jar).
+// How many times the client jar's image a pack's image is, by size alone:
+// k where each side is k times the jar's (1 for the jar's own); none where
+// it is not the jar's scaled by a whole number (another layout, a fraction
+// of it, no such image in the jar).
 std::optional<std::uint32_t> jar_multiple(ImageSize image, std::optional<ImageSize> jar);
+// The size of the jar's image that one read at `read` is `multiple` times:
+// none without a multiple, for a multiple of zero, or where a side is not a
+// whole multiple of it.
+std::optional<ImageSize> jar_size(ImageSize read, std::optional<std::uint32_t> multiple);
 
 // The size the jar's copy of `path` has by its header; none when the jar
 // holds no readable image there.
 std::optional<ImageSize> jar_image_size(const ResourceReader& reader, std::string_view path);
-// jar_multiple() of an image read from `path` at `size`: 1 when the jar's
-// copy is the one read, without reading it again.
-std::optional<std::uint32_t> jar_multiple_of(const ResourceReader& reader, std::string_view path,
-                                             ImageSize size);
+
+// What of a file a road keeps: the whole image, or its first animation
+// frame as its ".mcmeta" cuts it.
+enum class ImageCut : std::uint8_t { Whole, FirstFrame };
+// jar_multiple() of an image read from `path` at `read` (after `cut`)
+// against the jar's copy cut alike: its first frame by the jar's own
+// ".mcmeta", so that a pack's animation of another frame count than the
+// jar's, or of a texture the jar keeps still, is taken frame for frame. 1
+// when the jar's copy is the one read, without reading it again.
+std::optional<std::uint32_t> size_multiple_of(const ResourceReader& reader, std::string_view path,
+                                              ImageSize read, ImageCut cut);
 
 // The rule of every road that keeps an image smaller than it was read (an
 // atlas without room, a side it cannot pass, a texel density no screen
@@ -64,45 +75,33 @@ ImageSize kept_within_side(ImageSize read, std::optional<std::uint32_t> multiple
 // scaled by a whole number, or not the read shrunk by a whole factor.
 std::optional<std::uint32_t> kept_multiple(ImageSize read, std::optional<std::uint32_t> multiple,
                                            ImageSize kept);
-// Whether a screen shows every texel of an image read at `read` when it is
-// kept at `kept`: the image itself, or whole texels of the jar's image it is
-// scaled from (a pack scaled by nearest neighbour holds no other). What the
-// console warns of is a copy that does not.
-bool keeps_texels(ImageSize read, std::optional<std::uint32_t> multiple, ImageSize kept);
+// Whether a copy kept at `kept` of an image read at `read` keeps every texel
+// a screen shows, asked of sizes alone: the image itself, or whole texels of
+// the jar's image, where `texel_multiple` is known to hold the jar's texels
+// scaled (texel_multiple_of()). What the console warns of is a copy that
+// does not.
+bool keeps_texels(ImageSize read, std::optional<std::uint32_t> texel_multiple, ImageSize kept);
 
 // Whether every `factor` x `factor` block of `image`'s texels (its sides
 // whole multiples of `factor`) is one colour, clear texels all alike: what a
 // pack scaled by nearest neighbour holds, and what an artist's own drawing
 // at that size does not, so that shrinking it by `factor` loses nothing.
 bool made_of_blocks(const RgbaImage& image, std::uint32_t factor);
-// `multiple` (jar_multiple() of `image`'s size) where `image` is made of
-// blocks of it, so the jar's texels scaled; none for an artist's own drawing
-// at that size, which a smaller copy loses texels of, however it is shrunk.
-std::optional<std::uint32_t> blocks_multiple(const RgbaImage& image,
-                                             std::optional<std::uint32_t> multiple);
-// keeps_texels() of `image`'s own texels: the image itself, or a copy whose
-// every texel stands for a block of one colour (made_of_blocks()).
-bool shows_every_texel(const RgbaImage& image, ImageSize kept);
+// `size_multiple` (jar_multiple() of `image`'s size) where `image`'s texels
+// are the jar's scaled, made of blocks of it; none for an artist's own
+// drawing at that size, which a smaller copy loses texels of, however it is
+// shrunk.
+std::optional<std::uint32_t> texel_multiple_of(const RgbaImage& image,
+                                               std::optional<std::uint32_t> size_multiple);
+// keeps_texels() asked of `image`'s own texels, whatever the jar holds: the
+// image itself, or a copy whose every texel stands for a block of one
+// colour.
+bool image_keeps_texels(const RgbaImage& image, ImageSize kept);
 
 // The size `width` × `height` takes with its longer side at most `side`,
 // keeping its aspect (each side at least one texel); unchanged when it is
 // within the bound already.
 PngSize fitted_size(std::uint32_t width, std::uint32_t height, std::uint32_t side);
-
-// The size after `halvings` halvings (each side rounded up, never below one
-// texel).
-ImageSize halved_size(ImageSize size, unsigned halvings);
-
-// The fewest halvings after which `fits` takes the size; none when even the
-// 1 × 1 size does not fit.
-template <typename Fits>
-std::optional<unsigned> halvings_to_fit(ImageSize size, Fits&& fits) {
-    for (unsigned n = 0;; ++n) {
-        const ImageSize at = halved_size(size, n);
-        if (fits(at)) return n;
-        if (at.width <= 1 && at.height <= 1) return std::nullopt;
-    }
-}
 
 namespace image_fit_detail {
 
@@ -143,9 +142,9 @@ std::optional<ImageSize> kept_any_size(ImageSize read, Fits& fits, Enough& enoug
 template <typename Fits, typename Enough>
 std::optional<ImageSize> kept_size(ImageSize read, std::optional<std::uint32_t> multiple,
                                    Fits&& fits, Enough&& enough) {
-    const std::uint32_t k = multiple.value_or(0);
-    if (k == 0 || read.width % k != 0 || read.height % k != 0)
-        return image_fit_detail::kept_any_size(read, fits, enough);
+    const std::optional<ImageSize> jar = jar_size(read, multiple);
+    if (!jar) return image_fit_detail::kept_any_size(read, fits, enough);
+    const std::uint32_t k = *multiple;
     const auto by = [&](std::uint32_t f) { return ImageSize{read.width / f, read.height / f}; };
     // The largest factor whose size `enough` still takes, then the smallest
     // one `fits` takes.
@@ -155,8 +154,7 @@ std::optional<ImageSize> kept_size(ImageSize read, std::optional<std::uint32_t> 
     if (most && fits(by(*most))) return by(*most);
     for (std::uint32_t f = 1; f <= k; ++f)
         if (k % f == 0 && fits(by(f))) return by(f);
-    const ImageSize jar = by(k);
-    return image_fit_detail::kept_any_size(jar, fits, enough);
+    return image_fit_detail::kept_any_size(*jar, fits, enough);
 }
 
 // `in` at a size no larger on either side, each texel the average of the
@@ -164,9 +162,5 @@ std::optional<ImageSize> kept_size(ImageSize read, std::optional<std::uint32_t> 
 // not darken an edge. `out`'s storage is reused.
 void shrink_image(const RgbaImage& in, ImageSize size, RgbaImage& out);
 RgbaImage shrink_image(const RgbaImage& in, ImageSize size);
-
-// `in` shrunk to fitted_size(in.width, in.height, side); copied when it is
-// within `side` already.
-void fit_image(const RgbaImage& in, std::uint32_t side, RgbaImage& out);
 
 }  // namespace client::resources

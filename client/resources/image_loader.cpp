@@ -79,19 +79,21 @@ LoadedImage load_or_throw(const ResourceReader& reader, const ImageRequest& requ
     }
     if (request.first_frame) cut_first_frame(*image, reader, request.path);
     out.decoded_size = PngSize{image->width, image->height};
-    std::optional<std::uint32_t> size_multiple;
-    if (out.file_size) size_multiple = jar_multiple_of(reader, request.path, *out.file_size);
+    const std::optional<std::uint32_t> size_multiple =
+        size_multiple_of(reader, request.path, *out.decoded_size,
+                         request.first_frame ? ImageCut::FirstFrame : ImageCut::Whole);
     // An artist's own drawing at a multiple of the jar's size is not the
     // jar's texels scaled: kept smaller, it loses what it drew, and is kept
     // at the largest size that fits, as any other.
-    out.jar_multiple = blocks_multiple(*image, size_multiple);
+    out.texel_multiple = texel_multiple_of(*image, size_multiple);
     if (request.max_side != 0 &&
         (image->width > request.max_side || image->height > request.max_side)) {
         const ImageSize kept =
-            kept_within_side(*out.decoded_size, out.jar_multiple, request.max_side);
+            kept_within_side(*out.decoded_size, out.texel_multiple, request.max_side);
         *image = shrink_image(*image, kept);
     }
-    if (request.shape) request.shape(*image, ImageOrigin{reader, out.jar_multiple, size_multiple});
+    if (request.shape)
+        request.shape(*image, ImageOrigin{reader, out.texel_multiple, size_multiple});
     // Not made const, so that take_image() may move its pixels out.
     out.image = std::make_shared<RgbaImage>(std::move(*image));
     out.outcome = ImageOutcome::Loaded;

@@ -53,13 +53,14 @@ inline constexpr std::uint64_t image_memory_limit = 64ull << 20;
 // What a road's shape knows of an image besides its pixels.
 struct ImageOrigin {
     const ResourceReader& reader;  // the worker's, for any file beside the image
-    // How many times the jar's copy the file read is (jar_multiple()), none
+    // How many times the jar's copy the image read is (size_multiple_of(),
+    // its first frame against the jar's where the request cuts one), none
     // where its texels are not the jar's scaled (an artist's own drawing at
     // that size): the factors kept_size() may shrink it by and keep the
     // jar's texels whole.
-    std::optional<std::uint32_t> jar_multiple;
-    // The same by the file's size alone, whatever its texels: the screens lay
-    // an image out at the jar's size, an artist's own drawing too.
+    std::optional<std::uint32_t> texel_multiple;
+    // The same by its size alone, whatever its texels: the screens lay an
+    // image out at the jar's size, an artist's own drawing too.
     std::optional<std::uint32_t> size_multiple;
 };
 
@@ -99,10 +100,10 @@ struct LoadedImage {
     // The size decoded, after the first frame's cut and before the fit and
     // the shape.
     std::optional<PngSize> decoded_size;
-    // How many times the jar's copy the file is (ImageOrigin), where its
-    // texels are the jar's scaled (made_of_blocks()): what a road that
+    // How many times the jar's copy the decoded image is, where its texels
+    // are the jar's scaled (ImageOrigin::texel_multiple): what a road that
     // shrinks the image further may shrink it by and lose nothing.
-    std::optional<std::uint32_t> jar_multiple;
+    std::optional<std::uint32_t> texel_multiple;
     std::shared_ptr<const RgbaImage> image;  // Loaded only
     std::optional<ResourceError> read_error;
     std::optional<PngError> decode_error;

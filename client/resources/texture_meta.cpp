@@ -50,13 +50,31 @@ void cut_first_frame(RgbaImage& image, std::optional<std::string_view> meta) {
     cut_to(image, first_frame_size(image.width, image.height, meta));
 }
 
-FrameSize first_frame_size(const ResourceReader& reader, std::string_view png_path,
-                           std::uint32_t width, std::uint32_t height) {
+namespace {
+
+// first_frame_size() of the ".mcmeta" beside `png_path` that `read` gives.
+template <typename Read>
+FrameSize frame_by_meta(Read&& read, std::string_view png_path, std::uint32_t width,
+                        std::uint32_t height) {
     if (!frame_needs_meta(width, height)) return {width, height};
     std::optional<std::string> meta;
-    if (auto text = reader.read(std::string(png_path) + ".mcmeta"); text && *text)
+    if (auto text = read(std::string(png_path) + ".mcmeta"); text && *text)
         meta.emplace((*text)->begin(), (*text)->end());
     return first_frame_size(width, height, meta);
+}
+
+}  // namespace
+
+FrameSize first_frame_size(const ResourceReader& reader, std::string_view png_path,
+                           std::uint32_t width, std::uint32_t height) {
+    return frame_by_meta([&](const std::string& path) { return reader.read(path); }, png_path,
+                         width, height);
+}
+
+FrameSize jar_first_frame_size(const ResourceReader& reader, std::string_view png_path,
+                               std::uint32_t width, std::uint32_t height) {
+    return frame_by_meta([&](const std::string& path) { return reader.read_jar(path); }, png_path,
+                         width, height);
 }
 
 void cut_first_frame(RgbaImage& image, const ResourceReader& reader, std::string_view png_path) {

@@ -59,6 +59,10 @@ FrameSize first_frame_size(std::uint32_t width, std::uint32_t height,
 // the image is not square; one that does not read is no file.
 FrameSize first_frame_size(const ResourceReader& reader, std::string_view png_path,
                            std::uint32_t width, std::uint32_t height);
+// The same for the jar's own copy of `png_path`, its ".mcmeta" read from
+// the jar whatever a pack holds (ResourceReader::read_jar()).
+FrameSize jar_first_frame_size(const ResourceReader& reader, std::string_view png_path,
+                               std::uint32_t width, std::uint32_t height);
 // Whether first_frame_size() needs the ".mcmeta" at all.
 inline bool frame_needs_meta(std::uint32_t width, std::uint32_t height) {
     return width != height;

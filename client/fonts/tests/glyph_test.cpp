@@ -226,7 +226,7 @@ TEST(GlyphLookup, APageAtAnyResolutionGivesTheGamesGlyphs) {
         const provider::Bitmap& bitmap = std::get<provider::Bitmap>(store.providers.at(0));
         const auto& page = bitmap.image.value;
         ASSERT_TRUE(page);
-        EXPECT_EQ(bitmap.jar_multiple, c.kept);
+        EXPECT_EQ(bitmap.texel_multiple, c.kept);
         EXPECT_EQ(page->width, 16 * 8 * c.kept);
         EXPECT_EQ(page->height, c.cell_height * c.kept);
         ASSERT_EQ(store.atlas.uploads.size(), uploads_before + 3);
@@ -290,10 +290,10 @@ TEST(GlyphFit, CellsShrinkOneByOne) {
             ASSERT_EQ(page.pixels[(std::size_t{y} * 48 + x) * 4 + 3], x < 24 ? 0xFF : 0)
                 << x << ", " << y;
     // A page kept by a factor of its scale still is the jar's scaled.
-    EXPECT_EQ(kept_jar_multiple({80, 40}, {48, 24}, grid, std::nullopt), std::nullopt);
-    EXPECT_EQ(kept_jar_multiple({1280, 80}, {640, 40}, {16, 1, 8}, 10), 5u);
-    EXPECT_EQ(kept_jar_multiple({1280, 80}, {384, 24}, {16, 1, 8}, 10), std::nullopt);
-    EXPECT_EQ(kept_jar_multiple({1280, 80}, {1280, 80}, {16, 1, 8}, 10), 10u);
+    EXPECT_EQ(kept_texel_multiple({80, 40}, {48, 24}, grid, std::nullopt), std::nullopt);
+    EXPECT_EQ(kept_texel_multiple({1280, 80}, {640, 40}, {16, 1, 8}, 10), 5u);
+    EXPECT_EQ(kept_texel_multiple({1280, 80}, {384, 24}, {16, 1, 8}, 10), std::nullopt);
+    EXPECT_EQ(kept_texel_multiple({1280, 80}, {1280, 80}, {16, 1, 8}, 10), 10u);
 }
 
 // 16 columns over a page 127 texels wide give cells of 7 texels; a page

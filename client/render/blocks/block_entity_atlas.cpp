@@ -188,8 +188,9 @@ std::optional<resources::SpriteSize> load_block_entity_texture_size(
         size->rgba_bytes() > block_entity_decode_limit)
         return std::nullopt;
     const std::string path = fmt::format("assets/minecraft/textures/{}.png", name);
-    return resources::SpriteSize{*size, size->rgba_bytes(),
-                                 resources::jar_multiple_of(layers, path, *size)};
+    return resources::SpriteSize{
+        *size, size->rgba_bytes(),
+        resources::size_multiple_of(layers, path, *size, resources::ImageCut::Whole)};
 }
 
 BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::SpriteSize>> sizes,
@@ -223,7 +224,7 @@ BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::
     std::set<std::uint64_t> shares;
     for (std::uint64_t d = 1; d <= (std::uint64_t{1} << 32); d *= 2) shares.insert(d);
     for (const auto& size : sizes)
-        if (const std::uint32_t k = size->jar_multiple.value_or(0); k > 1)
+        if (const std::uint32_t k = size->size_multiple.value_or(0); k > 1)
             for (std::uint32_t f = 3; f <= k; ++f)
                 if (k % f == 0) shares.insert(f);
     const std::uint32_t side = std::max(bounds.max_side, first_width);
@@ -237,7 +238,7 @@ BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::
             };
             const resources::ImageSize share{part(size_of(i).width), part(size_of(i).height)};
             drawn[i] =
-                resources::kept_size(size_of(i), sizes[i]->jar_multiple,
+                resources::kept_size(size_of(i), sizes[i]->size_multiple,
                                      [&](resources::ImageSize s) {
                                          return s.width <= share.width && s.height <= share.height;
                                      })
@@ -270,7 +271,7 @@ BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::
                                       static_cast<float>(drawn[i].width) / w,
                                       static_cast<float>(drawn[i].height) / h});
         if (example == names.size() && !failed[i] &&
-            !resources::keeps_texels(size_of(i), sizes[i]->jar_multiple, drawn[i]))
+            !resources::keeps_texels(size_of(i), sizes[i]->size_multiple, drawn[i]))
             example = i;
     }
     resources::RgbaImage scratch;
@@ -342,7 +343,7 @@ BlockEntityAtlas read_block_entity_atlas(std::size_t workers, ForEach&& for_each
         if (gate != nullptr) pass.emplace(*gate, sizes[i]->decoded_bytes);
         const auto image = load_block_entity_texture(layers_of(worker), names[i]);
         filled[i] = image && fill_block_entity_texture(atlas, i, *image, scratch[worker]);
-        lost[i] = filled[i] && !resources::shows_every_texel(*image, atlas.slots[i].drawn);
+        lost[i] = filled[i] && !resources::image_keeps_texels(*image, atlas.slots[i].drawn);
     });
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (sizes[i] && !filled[i]) atlas.failed_names.push_back(names[i]);

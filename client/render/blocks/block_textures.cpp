@@ -81,7 +81,7 @@ resources::BlockAtlas pack_block_textures(std::span<const BlockTextureNames> blo
         // artist's own drawing at that size loses what it drew.
         const resources::AtlasSprite& slot = atlas.sprites[*sprite_of[i]];
         lost[i] = filled[i] && !atlas.texels_lost &&
-                  !resources::shows_every_texel(*image, {slot.width, slot.height});
+                  !resources::image_keeps_texels(*image, {slot.width, slot.height});
     });
     // A texture that changed or broke since its size was read.
     for (std::size_t i = 0; i < textures.size(); ++i) {

@@ -716,7 +716,7 @@ resources::ImageRequest particle_sprite_request(std::uint32_t index) {
     request.shape = [](resources::RgbaImage& image, const resources::ImageOrigin& origin) {
         const resources::ImageSize full{image.width, image.height};
         const resources::ImageSize kept =
-            resources::kept_within_side(full, origin.jar_multiple, particle_texture_side);
+            resources::kept_within_side(full, origin.texel_multiple, particle_texture_side);
         if (kept == full) return;
         image = resources::shrink_image(image, kept);
     };
@@ -743,7 +743,7 @@ bool take_particle_sprites(ParticleSystem& s) {
         if (answer->outcome == resources::ImageOutcome::Loaded) {
             sprite.image = answer->image;
             sprite.decoded = answer->decoded_size;
-            sprite.jar_multiple = answer->jar_multiple;
+            sprite.texel_multiple = answer->texel_multiple;
         }
         any = true;
     }
@@ -815,7 +815,7 @@ void place_particle_textures(ParticleAtlas& atlas, std::span<const ParticleSprit
             // jar's image it still is. The rule tries sizes it does not keep:
             // each on a copy of the rows.
             drawn = resources::kept_size(
-                arrived, resources::kept_multiple(full, sprite.jar_multiple, arrived),
+                arrived, resources::kept_multiple(full, sprite.texel_multiple, arrived),
                 [&](resources::ImageSize s) {
                     platform::ShelfPacker trial = atlas.packer;
                     return fits_particle_side(s) && trial.place(s.width, s.height).has_value();
@@ -828,10 +828,10 @@ void place_particle_textures(ParticleAtlas& atlas, std::span<const ParticleSprit
                 written = std::make_shared<const resources::RgbaImage>(
                     resources::shrink_image(*image, *drawn));
             if (*drawn != full && atlas.warnings != nullptr &&
-                !resources::keeps_texels(full, sprite.jar_multiple, *drawn)) {
+                !resources::keeps_texels(full, sprite.texel_multiple, *drawn)) {
                 // The side is the cause where the atlas drew it as the side
                 // alone keeps it; else the atlas had no room for that.
-                const bool side = *drawn == resources::kept_within_side(full, sprite.jar_multiple,
+                const bool side = *drawn == resources::kept_within_side(full, sprite.texel_multiple,
                                                                         particle_texture_side);
                 bool& said = side ? atlas.said_side : atlas.said_room;
                 if (!said)

@@ -104,8 +104,9 @@ struct ParticleSpriteEntry {
     // The size its file decoded to (its first frame), before the load drew
     // it smaller; none is the image's own.
     std::optional<resources::ImageSize> decoded;
-    // How many times the jar's copy that decoded image is (LoadedImage).
-    std::optional<std::uint32_t> jar_multiple;
+    // How many times the jar's copy that decoded image is, where its texels
+    // are the jar's scaled (LoadedImage).
+    std::optional<std::uint32_t> texel_multiple;
 };
 
 using ParticleClock = std::chrono::steady_clock;

@@ -1,10 +1,12 @@
 #include "client/resources/image_fit.hpp"
 
+#include "client/resources/atlas.hpp"
 #include "client/resources/image_loader.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "client/resources/tests/scaled_pack.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace client::resources {
@@ -76,6 +78,30 @@ TEST(ImageFit, TheMultipleIsOfBothSidesAlike) {
     EXPECT_TRUE(keeps_texels({80, 80}, 10, {16, 16}));
 }
 
+// An image is the jar's scaled by a factor only where both sides are whole
+// multiples of it: otherwise the rule keeps it as any other image.
+TEST(ImageFit, TheJarsSizeIsOfWholeMultiplesOnly) {
+    const struct {
+        ImageSize read;
+        std::optional<std::uint32_t> multiple;
+        std::optional<ImageSize> jar;
+    } cases[] = {
+        {{48, 96}, 3, ImageSize{16, 32}}, {{48, 48}, 1, ImageSize{48, 48}},
+        {{48, 40}, 3, std::nullopt},      {{40, 48}, 3, std::nullopt},
+        {{48, 48}, 0, std::nullopt},      {{48, 48}, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.multiple));
+        EXPECT_EQ(jar_size(c.read, c.multiple), c.jar);
+        // The rule, and what a kept copy is, follow it.
+        if (!c.jar) {
+            EXPECT_EQ(kept_multiple(c.read, c.multiple, {16, 16}), std::nullopt);
+            EXPECT_EQ(kept_within_side(c.read, c.multiple, 24),
+                      kept_within_side(c.read, std::nullopt, 24));
+        }
+    }
+}
+
 // The loader knows the multiple from the jar's copy of the same path, and a
 // road's largest side keeps the jar's texels of a 5 times pack whole.
 TEST(ImageFit, TheLoaderTellsTheMultipleFromTheJarsCopy) {
@@ -117,13 +143,95 @@ TEST(ImageFit, TheLoaderTellsTheMultipleFromTheJarsCopy) {
         request.max_side = 32;
         std::optional<std::uint32_t> shaped_with;
         request.shape = [&](RgbaImage&, const ImageOrigin& origin) {
-            shaped_with = origin.jar_multiple;
+            shaped_with = origin.texel_multiple;
         };
         const LoadedImage answer = load_image(*layers, request);
         ASSERT_EQ(answer.outcome, ImageOutcome::Loaded) << c.path;
-        EXPECT_EQ(answer.jar_multiple, c.multiple) << c.path;
+        EXPECT_EQ(answer.texel_multiple, c.multiple) << c.path;
         EXPECT_EQ(shaped_with, c.multiple) << c.path;
         EXPECT_EQ((ImageSize{answer.image->width, answer.image->height}), c.kept) << c.path;
+    }
+}
+
+// A pack's animation is the jar's scaled frame for frame, whatever the
+// frame count of each, and where the jar keeps the texture still: the
+// loader (within 32 texels) and the block atlas (64 texels a side, below
+// the built-in sprites' row) keep the first frame at whole texels of the
+// jar's where it must shrink, and only an artist's own frames are fitted as
+// a drawing.
+TEST(ImageFit, AnAnimationIsFittedByItsFrame) {
+    struct Case {
+        std::uint32_t jar_frames, pack_frames, k;
+        bool drawn;  // the pack's own frames, not the jar's scaled
+        // Times the jar's frame each road keeps, where it keeps whole texels.
+        std::uint32_t loaded, in_atlas;
+    };
+    const Case cases[] = {
+        {4, 2, 5, false, 1, 1}, {4, 1, 5, false, 1, 1}, {1, 4, 5, false, 1, 1},
+        {4, 4, 5, false, 1, 1}, {2, 3, 6, false, 2, 3}, {1, 2, 5, true, 0, 0},
+    };
+    const std::string animated = R"({"animation":{"frametime":2}})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("jar {} frames, pack {} at {} times{}", c.jar_frames,
+                                 c.pack_frames, c.k, c.drawn ? ", drawn" : ""));
+        const std::string path = "assets/minecraft/textures/block/flow.png";
+        testing::TempDir dir;
+        testing::ZipWriter jar_zip, pack_zip;
+        jar_zip.add(path,
+                    testing::nearest_scaled_png(testing::distinct_frames(16, c.jar_frames), 1));
+        if (c.jar_frames > 1) jar_zip.add(path + ".mcmeta", R"({"animation":{}})");
+        pack_zip.add(
+            path, c.drawn ? testing::nearest_scaled_png(
+                                testing::distinct_texels(16 * c.k, 16 * c.k * c.pack_frames), 1)
+                          : testing::nearest_scaled_png(testing::distinct_frames(16, c.pack_frames),
+                                                        c.k));
+        if (c.pack_frames > 1) pack_zip.add(path + ".mcmeta", animated);
+        testing::write_file(dir / "jar.zip", jar_zip.finish());
+        testing::write_file(dir / "pack.zip", pack_zip.finish());
+        auto layers = build_resource_layers({dir / "jar.zip", {dir / "pack.zip"}, std::nullopt});
+        ASSERT_TRUE(layers) << layers.error().display();
+        const RgbaImage frame = testing::distinct_frames(16, 1);
+        const std::uint32_t side = 16 * c.k;
+
+        ImageRequest request;
+        request.path = path;
+        request.first_frame = true;
+        request.max_side = 32;
+        LoadedImage loaded = load_image(*layers, request);
+        ASSERT_EQ(loaded.outcome, ImageOutcome::Loaded);
+        EXPECT_EQ(loaded.decoded_size, (ImageSize{side, side}));
+        EXPECT_EQ(loaded.texel_multiple, c.drawn ? std::nullopt : std::optional(c.k));
+        const RgbaImage kept = loaded.take_image();
+        if (c.drawn)
+            EXPECT_EQ((ImageSize{kept.width, kept.height}), (ImageSize{32, 32}));
+        else
+            EXPECT_EQ(testing::texels_off(kept, frame, c.loaded), 0u);
+
+        const auto size = load_sprite_size(*layers, "block/flow");
+        ASSERT_TRUE(size);
+        EXPECT_EQ(size->frame, (ImageSize{side, side}));
+        EXPECT_EQ(size->size_multiple, c.k);
+        const std::vector<std::string> ids{"block/flow"};
+        const std::vector<std::optional<SpriteSize>> sizes{size};
+        std::vector<std::optional<std::uint32_t>> sprite_of;
+        BlockAtlas atlas = layout_block_atlas(ids, sizes, AtlasLimits{64, 1u << 30}, sprite_of);
+        ASSERT_TRUE(sprite_of[0]);
+        const auto image = load_sprite_image(*layers, "block/flow");
+        ASSERT_TRUE(image);
+        RgbaImage scratch;
+        ASSERT_TRUE(fill_block_sprite(atlas, *sprite_of[0], *image, *size, scratch));
+        const AtlasSprite s = atlas.sprites[*sprite_of[0]];
+        // The sizes say nothing is lost; the texels of an artist's frame do.
+        EXPECT_FALSE(atlas.texels_lost);
+        EXPECT_EQ(image_keeps_texels(*image, {s.width, s.height}), !c.drawn);
+        if (c.drawn) continue;
+        RgbaImage slot{s.width, s.height, {}};
+        for (std::uint32_t y = 0; y < s.height; ++y) {
+            const auto row = atlas.pixels.begin() +
+                             static_cast<std::ptrdiff_t>(((s.y + y) * atlas.width + s.x) * 4);
+            slot.pixels.insert(slot.pixels.end(), row, row + s.width * 4);
+        }
+        EXPECT_EQ(testing::texels_off(slot, frame, c.in_atlas), 0u);
     }
 }
 
@@ -139,28 +247,36 @@ TEST(ImageFit, AShrunkImageShowsEveryTexelOnlyWhereItIsMadeOfBlocks) {
         SCOPED_TRACE(k);
         const RgbaImage image = scaled(k);
         EXPECT_TRUE(made_of_blocks(image, k));
-        EXPECT_TRUE(shows_every_texel(image, {8, 4}));
-        EXPECT_TRUE(shows_every_texel(image, {image.width, image.height}));
+        EXPECT_TRUE(image_keeps_texels(image, {8, 4}));
+        EXPECT_TRUE(image_keeps_texels(image, {image.width, image.height}));
         // Past the jar's own texels something is lost.
-        EXPECT_FALSE(shows_every_texel(image, {4, 2}));
+        EXPECT_FALSE(image_keeps_texels(image, {4, 2}));
         if (k % 2 == 0) {
-            EXPECT_TRUE(shows_every_texel(image, {8 * k / 2, 4 * k / 2}));
+            EXPECT_TRUE(image_keeps_texels(image, {8 * k / 2, 4 * k / 2}));
         }
     }
     // One texel of a block changed is a drawing of its own.
     RgbaImage touched = scaled(3);
     touched.pixels[(1 * touched.width + 4) * 4] ^= 0x40;
     EXPECT_FALSE(made_of_blocks(touched, 3));
-    EXPECT_FALSE(shows_every_texel(touched, {8, 4}));
+    EXPECT_FALSE(image_keeps_texels(touched, {8, 4}));
     // Clear texels are alike whatever colour they keep.
     RgbaImage clear = scaled(2);
     for (std::size_t i = 0; i < clear.pixels.size(); i += 4) clear.pixels[i + 3] = 0;
     clear.pixels[0] = 77;
     EXPECT_TRUE(made_of_blocks(clear, 2));
-    // Sides that are not whole multiples, or an aspect not kept.
+    // Blocks of another size than the scale's, and shrinks by no whole
+    // factor or not of both sides alike.
     EXPECT_FALSE(made_of_blocks(scaled(3), 2));
-    EXPECT_FALSE(shows_every_texel(scaled(4), {16, 4}));
-    EXPECT_FALSE(shows_every_texel(scaled(4), {0, 0}));
+    EXPECT_FALSE(image_keeps_texels(scaled(4), {16, 4}));
+    EXPECT_FALSE(image_keeps_texels(scaled(4), {0, 0}));
+    // Sides that are not whole multiples of the factor, or a factor of zero:
+    // no blocks to ask of, however alike its texels.
+    const RgbaImage solid{24, 12, std::vector<std::uint8_t>(24 * 12 * 4, 9)};
+    EXPECT_TRUE(made_of_blocks(solid, 4));
+    EXPECT_FALSE(made_of_blocks(solid, 5));
+    EXPECT_FALSE(made_of_blocks(solid, 24));
+    EXPECT_FALSE(made_of_blocks(solid, 0));
 }
 
 }  // namespace

@@ -75,6 +75,19 @@ std::string nearest_scaled_png(const RgbaImage& image, std::uint32_t factor) {
         std::string_view(reinterpret_cast<const char*>(out.pixels.data()), out.pixels.size()));
 }
 
+std::size_t texels_off(const RgbaImage& image, const RgbaImage& jar, std::uint32_t times) {
+    const RgbaImage want = nearest_scaled(jar, times);
+    if (image.width != want.width || image.height != want.height ||
+        image.pixels.size() != want.pixels.size())
+        return std::size_t{want.width} * want.height;
+    std::size_t off = 0;
+    for (std::size_t i = 0; i < want.pixels.size(); i += 4)
+        off += want.pixels[i + 3] != image.pixels[i + 3] ||
+               (want.pixels[i + 3] != 0 &&
+                !std::equal(&want.pixels[i], &want.pixels[i + 3], &image.pixels[i]));
+    return off;
+}
+
 RgbaImage distinct_texels(std::uint32_t width, std::uint32_t height, std::uint8_t seed) {
     RgbaImage out{width, height, {}};
     out.pixels.reserve(std::size_t{width} * height * 4);
@@ -96,6 +109,15 @@ RgbaImage pattern_texels(std::uint32_t width, std::uint32_t height) {
         for (std::uint32_t x = 0; x < width; ++x)
             for (const std::uint32_t c : {x * 7 + y, y * 11 + x * 3, (x + y) * 5, 255u})
                 out.pixels.push_back(static_cast<std::uint8_t>(c));
+    return out;
+}
+
+RgbaImage distinct_frames(std::uint32_t side, std::uint32_t frames) {
+    RgbaImage out{side, side * frames, {}};
+    for (std::uint32_t f = 0; f < frames; ++f) {
+        const RgbaImage frame = distinct_texels(side, side, static_cast<std::uint8_t>(f * 40));
+        out.pixels.insert(out.pixels.end(), frame.pixels.begin(), frame.pixels.end());
+    }
     return out;
 }
 

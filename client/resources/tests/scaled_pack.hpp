@@ -6,6 +6,7 @@
 #include "client/resources/png.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,11 @@ std::string solid_png_fast(std::uint32_t width, std::uint32_t height, Rgba colou
 RgbaImage nearest_scaled(const RgbaImage& image, std::uint32_t factor);
 std::string nearest_scaled_png(const RgbaImage& image, std::uint32_t factor);
 
+// How many texels of `image` are not those of `jar` scaled `times` by
+// nearest neighbour, a clear texel's colour aside: all of them where the
+// sizes differ.
+std::size_t texels_off(const RgbaImage& image, const RgbaImage& jar, std::uint32_t times);
+
 // The scales a road that keeps a pack's image smaller is tried at: every
 // whole one to 16, and 32.
 inline constexpr std::array<std::uint32_t, 16> pack_scales = {2,  3,  4,  5,  6,  7,  8,  9,
@@ -35,6 +41,10 @@ inline constexpr std::array<std::uint32_t, 16> pack_scales = {2,  3,  4,  5,  6,
 // (`seed` shifts them), one in seven clear (its colour kept) and one in five
 // translucent, as an entity's texture has them.
 RgbaImage distinct_texels(std::uint32_t width, std::uint32_t height, std::uint8_t seed = 0);
+
+// An animation strip of `frames` such textures of `side` texels a side,
+// stacked top to bottom, each of texels of its own.
+RgbaImage distinct_frames(std::uint32_t side, std::uint32_t frames);
 
 // A texture of the jar, opaque, whose every texel differs from its four
 // neighbours: a copy that keeps any texel but whole ones of it shows.

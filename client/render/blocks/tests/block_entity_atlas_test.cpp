@@ -181,7 +181,7 @@ TEST(BlockEntityAtlas, ThePackReadKnowsItsMultipleOfTheJar) {
         const auto layers = f.layers();
         const auto size = load_block_entity_texture_size(layers, "entity/chest/normal");
         ASSERT_TRUE(size);
-        EXPECT_EQ(size->jar_multiple, k);
+        EXPECT_EQ(size->size_multiple, k);
         std::vector<resources::ResourceLayers> each;
         each.push_back(f.layers());
         const BakeWorkers workers(std::move(each));

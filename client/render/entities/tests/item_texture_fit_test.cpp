@@ -1,14 +1,21 @@
-// A large item texture at its bounded size in the entity road's item atlas:
-// the sizes it takes, and texels that average what they cover.
+// A large item texture at its bounded size in the entity road's item atlas,
+// as the item textures' loads keep it (client/items: the first frame,
+// within item_texture_side): the sizes it takes, texels that average what
+// they cover, and whole texels of the jar's where a pack is it scaled.
 
 #include "client/render/entities/entity_renderer.hpp"
-#include "client/resources/image_fit.hpp"
+#include "client/render/entities/item_source.hpp"
+#include "client/resources/image_loader.hpp"
+#include "client/resources/layers.hpp"
+#include "client/resources/tests/fixtures.hpp"
+#include "client/resources/tests/scaled_pack.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace client::render {
@@ -24,14 +31,45 @@ resources::RgbaImage image_of(std::uint32_t w, std::uint32_t h,
     return out;
 }
 
+const std::string item = "assets/minecraft/textures/item/large.png";
+
+// What the item road keeps of `png`, the pack's copy of the item texture
+// over `jar`'s (none: the jar's own), within `side`.
+resources::RgbaImage kept_item(const std::string& png,
+                               const std::optional<std::string>& jar = std::nullopt,
+                               std::uint32_t side = item_texture_side) {
+    resources::testing::TempDir dir;
+    resources::LayerInputs inputs{dir / "jar.zip", {}, std::nullopt};
+    resources::testing::write_file(
+        inputs.client_jar, resources::testing::ZipWriter().add(item, jar.value_or(png)).finish());
+    if (jar) {
+        inputs.packs.push_back(dir / "pack.zip");
+        resources::testing::write_file(inputs.packs.back(),
+                                       resources::testing::ZipWriter().add(item, png).finish());
+    }
+    auto layers = resources::build_resource_layers(inputs);
+    if (!layers) {
+        ADD_FAILURE() << layers.error().display();
+        return {};
+    }
+    resources::ImageRequest request;
+    request.path = item;
+    request.first_frame = true;
+    request.max_side = side;
+    request.memory_limit = resources::image_memory_limit;
+    resources::LoadedImage answer = resources::load_image(*layers, request);
+    EXPECT_EQ(answer.outcome, resources::ImageOutcome::Loaded);
+    return answer.take_image();
+}
+
 TEST(ItemTextureFit, TheLongerSideBecomesTheBoundAndTheAspectStays) {
     const struct {
         std::uint32_t w, h, fitted_w, fitted_h;
     } cases[] = {{2048, 2048, 256, 256}, {4096, 64, 256, 4},   {300, 20, 256, 17},
                  {1, 5000, 1, 256},      {257, 256, 256, 255}, {64, 8192, 2, 256}};
-    resources::RgbaImage out;
     for (const auto& c : cases) {
-        resources::fit_image(image_of(c.w, c.h, {}), 256, out);
+        const resources::RgbaImage out =
+            kept_item(resources::testing::solid_png_fast(c.w, c.h, {255, 255, 255, 255}));
         EXPECT_EQ(out.width, c.fitted_w) << c.w << " × " << c.h;
         EXPECT_EQ(out.height, c.fitted_h) << c.w << " × " << c.h;
         EXPECT_EQ(out.pixels.size(), std::size_t{c.fitted_w} * c.fitted_h * 4);
@@ -51,8 +89,8 @@ TEST(ItemTextureFit, ATexelIsTheMeanOfWhatItCoversWeightedByAlpha) {
                                               red, blue, clear, white,  //
                                               clear, clear, dim, dim,   //
                                               clear, clear, dim, dim});
-    resources::RgbaImage out;
-    resources::fit_image(in, 2, out);
+    resources::RgbaImage out =
+        kept_item(resources::testing::nearest_scaled_png(in, 1), std::nullopt, 2);
     ASSERT_EQ(out.pixels.size(), 16u);
     const std::vector<std::uint8_t> expected{128, 0, 128, 255, 255, 255, 255, 128,
                                              0,   0, 0,   0,   10,  20,  30,  40};
@@ -60,8 +98,20 @@ TEST(ItemTextureFit, ATexelIsTheMeanOfWhatItCoversWeightedByAlpha) {
 
     // Past a whole ratio each source texel still counts once: three across
     // become one and the mean of two.
-    resources::fit_image(image_of(3, 1, {red, blue, red}), 2, out);
+    out = kept_item(resources::testing::nearest_scaled_png(image_of(3, 1, {red, blue, red}), 1),
+                    std::nullopt, 2);
     EXPECT_EQ(out.pixels, (std::vector<std::uint8_t>{255, 0, 0, 255, 128, 0, 128, 255}));
+}
+
+// A pack's item texture scaled 20 times from the jar's 16 by nearest
+// neighbour is kept at 160 (ten times the jar's) rather than at the bound's
+// 256, where the jar's texels would blur.
+TEST(ItemTextureFit, APackScaledFromTheJarKeepsWholeTexelsOfIt) {
+    const resources::RgbaImage jar = resources::testing::distinct_texels(16, 16);
+    const resources::RgbaImage out = kept_item(resources::testing::nearest_scaled_png(jar, 20),
+                                               resources::testing::nearest_scaled_png(jar, 1));
+    EXPECT_EQ((std::array{out.width, out.height}), (std::array{160u, 160u}));
+    EXPECT_EQ(resources::testing::texels_off(out, jar, 10), 0u);
 }
 
 // The border repeats the edge texels, the corners included.

@@ -575,6 +575,37 @@ TEST(ParticleAtlas, APackScaledFromTheJarKeepsItsTexelsWhole) {
     }
 }
 
+// A pack's animated particle is the jar's scaled frame for frame: of
+// another frame count than the jar's, or animating a texture the jar keeps
+// still, it arrives within the side at whole texels of the jar's first
+// frame.
+TEST(ParticleAtlas, AnAnimationArrivesAtWholeTexelsOfTheJarsFrame) {
+    struct Case {
+        std::uint32_t jar_frames, pack_frames, k, times;
+    };
+    for (const Case c : {Case{4, 2, 5, 1}, Case{1, 4, 5, 1}, Case{2, 3, 6, 2}}) {
+        SCOPED_TRACE(
+            fmt::format("jar {} frames, pack {} at {} times", c.jar_frames, c.pack_frames, c.k));
+        constexpr std::string_view glow = "minecraft:particle/glow";
+        const std::string path = ScaledSprites::path_of(glow);
+        testing::SpriteFiles files;
+        files.jar[path] = resources::testing::nearest_scaled_png(
+            resources::testing::distinct_frames(16, c.jar_frames), 1);
+        if (c.jar_frames > 1) files.jar[path + ".mcmeta"] = R"({"animation":{}})";
+        files.files[path] = resources::testing::nearest_scaled_png(
+            resources::testing::distinct_frames(16, c.pack_frames), c.k);
+        if (c.pack_frames > 1) files.files[path + ".mcmeta"] = R"({"animation":{"frametime":2}})";
+        ParticleSystem system = new_particle_system(1);
+        const std::uint32_t index = register_particle_sprite(system, files, glow);
+        ASSERT_TRUE(take_particle_sprites(system));
+        const ParticleSpriteEntry& sprite = system.sprites[index];
+        ASSERT_NE(sprite.image, nullptr);
+        EXPECT_EQ(sprite.texel_multiple, c.k);
+        EXPECT_EQ(whole_texels_of(resources::testing::distinct_frames(16, 1), *sprite.image),
+                  c.times);
+    }
+}
+
 // The console speaks only where the screen loses texels, naming what drew
 // the sprite smaller (the side or the atlas), once for each: a sprite the
 // jar's scaled kept at whole texels of the jar's loses none.
