@@ -264,25 +264,45 @@ TEST(GuiSprites, AScaledPacksSpritesKeepTheJarsTexelsAtEveryScale) {
                          Case{14, 1}, Case{15, 3}, Case{16, 4}, Case{32, 4}}) {
         SCOPED_TRACE(fmt::format("{}x", c.pack));
         FakeResources r = testing::scaled_sprites(c.pack);
+        // The menu background, whose jar copy is twice its layout: its
+        // multiple is the jar copy's, not the layout's, so it is kept in
+        // whole texels of the jar copy.
+        const Sprite background{1, resources::testing::pattern_texels(32, 32)};
         for (const Sprite& s : patterned) {
             const std::string path = testing::sprite_path(gui_sprite_names[s.index]);
             r.put(path, nearest_scaled_png(s.jar, 1));
             r.put(path, nearest_scaled_png(s.jar, c.pack), true);
         }
+        const std::string background_path =
+            testing::sprite_path(gui_sprite_names[background.index]);
+        r.put(background_path, nearest_scaled_png(background.jar, 1));
+        r.put(background_path, nearest_scaled_png(background.jar, c.pack), true);
         Captured warnings;
         auto built = build_gui_sprites(r, warnings.file, 3);
         ASSERT_TRUE(built) << built.error().display();
         EXPECT_EQ(warnings.text(), "");
+        const auto pixels_of = [&](const AtlasRect& rect) -> const std::vector<std::uint8_t>* {
+            const auto region =
+                std::find_if(built->atlas.pending.begin(), built->atlas.pending.end(),
+                             [&](const AtlasRegion& a) { return a.x == rect.x && a.y == rect.y; });
+            return region == built->atlas.pending.end() ? nullptr : &region->pixels;
+        };
         for (const Sprite& s : patterned) {
             const AtlasRect rect = built->sprites[s.index].rect;
             ASSERT_EQ(rect.width, s.jar.width * c.kept) << s.index;
             ASSERT_EQ(rect.height, s.jar.height * c.kept) << s.index;
-            const auto region =
-                std::find_if(built->atlas.pending.begin(), built->atlas.pending.end(),
-                             [&](const AtlasRegion& a) { return a.x == rect.x && a.y == rect.y; });
-            ASSERT_NE(region, built->atlas.pending.end());
-            EXPECT_TRUE(region->pixels == nearest_scaled(s.jar, c.kept).pixels) << s.index;
+            const auto* pixels = pixels_of(rect);
+            ASSERT_NE(pixels, nullptr);
+            EXPECT_TRUE(*pixels == nearest_scaled(s.jar, c.kept).pixels) << s.index;
         }
+        const AtlasRect rect = built->sprites[background.index].rect;
+        ASSERT_EQ(rect.width % background.jar.width, 0u) << rect.width;
+        ASSERT_EQ(rect.height, rect.width);
+        const auto* pixels = pixels_of(rect);
+        ASSERT_NE(pixels, nullptr);
+        EXPECT_TRUE(*pixels ==
+                    nearest_scaled(background.jar, rect.width / background.jar.width).pixels)
+            << rect.width;
     }
 }
 
