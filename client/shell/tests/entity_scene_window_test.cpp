@@ -356,7 +356,9 @@ constexpr std::size_t scene_shot_count = 5;
 
 // The scene's screenshots, once the client with `zip` as its pack has
 // waited six seconds in front of it (the pages, skins and particles all
-// arrived, the chat's welcome line not yet faded).
+// arrived). The chat is opened first: closed, its welcome line fades nine
+// seconds after the join, and a loaded machine's slow screenshots would
+// find it in one run and not in the other.
 std::vector<resources::RgbaImage> scene_shots(const resources::testing::ZipWriter& zip,
                                               const std::string& name) {
     quenk_testing::ScriptServer server("game_server.py", scene_server_args);
@@ -365,7 +367,7 @@ std::vector<resources::RgbaImage> scene_shots(const resources::testing::ZipWrite
     std::ofstream(pack, std::ios::binary) << zip.finish();
     auto client = platform::os::Process::spawn(client_tests::client_command(
         server.dir(), server.port(),
-        {"--paket", pack.string(), "--ayarlar-yok", "--senaryo", "bekle:6"}));
+        {"--paket", pack.string(), "--ayarlar-yok", "--senaryo", "tus:t;bekle:6"}));
     EXPECT_TRUE(client) << client.error().display();
     if (!client) return {};
     std::vector<resources::RgbaImage> shots;
@@ -427,12 +429,17 @@ std::vector<bool> moving_pixels(const std::vector<resources::RgbaImage>& shots) 
 // zombie, the chat's welcome line, the text display, the name tags and
 // everything else left of the chest that stands still draw the same pixels
 // as the jar alone, and the flames by the chest keep the colours of the
-// jar's flame, unblurred.
-TEST(ClientEntities, PacksAtThreeAndFiveTimesDrawTheSceneAsTheJarAlone) {
+// jar's flame, unblurred. Each scale is a test of its own, against a run
+// of the jar of its own: three clients one after the other outlast a
+// test's time on a loaded machine.
+struct ClientScaledPacks : ::testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(ClientScaledPacks, DrawTheSceneAsTheJarAlone) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
-    const std::vector<std::string> dirs{"entity/zombie", "font", "particle"};
-    const auto own = scene_shots(scaled_jar_pack(1, {}), "scaled-packs-jar");
+    const std::uint32_t factor = GetParam();
+    const auto own =
+        scene_shots(scaled_jar_pack(1, {}), fmt::format("scaled-packs-jar-{}x", factor));
     ASSERT_EQ(own.size(), scene_shot_count);
     const auto flame_png = [] {
         const auto jar = resources::build_resource_layers({QUENK_STANDIN_JAR, {}, {}});
@@ -457,31 +464,31 @@ TEST(ClientEntities, PacksAtThreeAndFiveTimesDrawTheSceneAsTheJarAlone) {
         }
         return n;
     };
-    const int own_off = off_colour_flames(own[0]);
+    const auto scaled = scene_shots(scaled_jar_pack(factor, {"entity/zombie", "font", "particle"}),
+                                    fmt::format("scaled-packs-{}x", factor));
+    ASSERT_EQ(scaled.size(), scene_shot_count);
+    ASSERT_EQ(scaled[0].width, own[0].width);
+    ASSERT_EQ(scaled[0].height, own[0].height);
     const auto own_moving = moving_pixels(own);
-    for (const std::uint32_t factor : {3u, 5u}) {
-        SCOPED_TRACE(fmt::format("{} times", factor));
-        const auto scaled =
-            scene_shots(scaled_jar_pack(factor, dirs), fmt::format("scaled-packs-{}x", factor));
-        ASSERT_EQ(scaled.size(), scene_shot_count);
-        ASSERT_EQ(scaled[0].width, own[0].width);
-        ASSERT_EQ(scaled[0].height, own[0].height);
-        const auto scaled_moving = moving_pixels(scaled);
-        int differing = 0;
-        std::string where;
-        for (std::size_t i = 0; i < own_moving.size(); ++i) {
-            // The flames, born at random places, are counted by colour.
-            const bool by_the_chest = i % own[0].width >= own[0].width * 3 / 4;
-            if (by_the_chest || own_moving[i] || scaled_moving[i] ||
-                !unmatched(own[0], scaled[0], i) || !unmatched(scaled[0], own[0], i))
-                continue;
-            if (++differing <= 12)
-                where += fmt::format(" ({}, {})", i % own[0].width, i / own[0].width);
-        }
-        EXPECT_EQ(differing, 0) << "at" << where;
-        EXPECT_LE(off_colour_flames(scaled[0]), own_off + 50) << "against " << own_off;
+    const auto scaled_moving = moving_pixels(scaled);
+    int differing = 0;
+    std::string where;
+    for (std::size_t i = 0; i < own_moving.size(); ++i) {
+        // The flames, born at random places, are counted by colour.
+        const bool by_the_chest = i % own[0].width >= own[0].width * 3 / 4;
+        if (by_the_chest || own_moving[i] || scaled_moving[i] || !unmatched(own[0], scaled[0], i) ||
+            !unmatched(scaled[0], own[0], i))
+            continue;
+        if (++differing <= 12)
+            where += fmt::format(" ({}, {})", i % own[0].width, i / own[0].width);
     }
+    EXPECT_EQ(differing, 0) << "at" << where;
+    const int own_off = off_colour_flames(own[0]);
+    EXPECT_LE(off_colour_flames(scaled[0]), own_off + 50) << "against " << own_off;
 }
+
+INSTANTIATE_TEST_SUITE_P(Times, ClientScaledPacks, ::testing::Values(3u, 5u),
+                         [](const auto& test) { return fmt::format("{}x", test.param); });
 
 // What the client may hold at its peak. A sanitized build's own shadow and
 // bookkeeping take about 1 GiB of it here with the scene's textures at 16 x
