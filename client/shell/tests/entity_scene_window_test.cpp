@@ -355,10 +355,10 @@ resources::testing::ZipWriter scaled_jar_pack(std::uint32_t factor,
 constexpr std::size_t scene_shot_count = 5;
 
 // The scene's screenshots, once the client with `zip` as its pack has
-// waited six seconds in front of it (the pages, skins and particles all
-// arrived). The chat is opened first: closed, its welcome line fades nine
-// seconds after the join, and a loaded machine's slow screenshots would
-// find it in one run and not in the other.
+// been in front of it for ten seconds. The chat is opened at the join, so
+// that its welcome line stays whatever the screenshots' pace; under the
+// open chat the closed one draws the line too, fading it out between nine
+// and ten seconds after the join, and the shots wait until it has gone.
 std::vector<resources::RgbaImage> scene_shots(const resources::testing::ZipWriter& zip,
                                               const std::string& name) {
     quenk_testing::ScriptServer server("game_server.py", scene_server_args);
@@ -367,7 +367,7 @@ std::vector<resources::RgbaImage> scene_shots(const resources::testing::ZipWrite
     std::ofstream(pack, std::ios::binary) << zip.finish();
     auto client = platform::os::Process::spawn(client_tests::client_command(
         server.dir(), server.port(),
-        {"--paket", pack.string(), "--ayarlar-yok", "--senaryo", "tus:t;bekle:6"}));
+        {"--paket", pack.string(), "--ayarlar-yok", "--senaryo", "tus:t;bekle:10"}));
     EXPECT_TRUE(client) << client.error().display();
     if (!client) return {};
     std::vector<resources::RgbaImage> shots;
@@ -474,13 +474,16 @@ TEST_P(ClientScaledPacks, DrawTheSceneAsTheJarAlone) {
     int differing = 0;
     std::string where;
     for (std::size_t i = 0; i < own_moving.size(); ++i) {
+        const std::size_t w = own[0].width, h = own[0].height, x = i % w, y = i / w;
         // The flames, born at random places, are counted by colour.
-        const bool by_the_chest = i % own[0].width >= own[0].width * 3 / 4;
-        if (by_the_chest || own_moving[i] || scaled_moving[i] || !unmatched(own[0], scaled[0], i) ||
-            !unmatched(scaled[0], own[0], i))
+        const bool by_the_chest = x >= w * 3 / 4;
+        // The chat's caret blinks in the lower left corner, at a pace that a
+        // loaded machine's shots may each catch in the same phase.
+        const bool by_the_caret = x < w / 16 && y > h * 9 / 10;
+        if (by_the_chest || by_the_caret || own_moving[i] || scaled_moving[i] ||
+            !unmatched(own[0], scaled[0], i) || !unmatched(scaled[0], own[0], i))
             continue;
-        if (++differing <= 12)
-            where += fmt::format(" ({}, {})", i % own[0].width, i / own[0].width);
+        if (++differing <= 12) where += fmt::format(" ({}, {})", x, y);
     }
     EXPECT_EQ(differing, 0) << "at" << where;
     const int own_off = off_colour_flames(own[0]);
