@@ -4,24 +4,24 @@
 
 namespace client::fonts {
 
-namespace {
-
-std::optional<resources::ImageSize> cell_size(resources::ImageSize page, const GlyphGrid& grid) {
+std::optional<resources::ImageSize> glyph_cell_size(resources::ImageSize page,
+                                                    const GlyphGrid& grid) {
     if (grid.columns == 0 || grid.rows == 0 || page.width < grid.columns || page.height < grid.rows)
         return std::nullopt;
     return resources::ImageSize{static_cast<std::uint32_t>(page.width / grid.columns),
                                 static_cast<std::uint32_t>(page.height / grid.rows)};
 }
 
-}  // namespace
+std::uint64_t drawn_cell_height(const GlyphGrid& grid, std::uint32_t max_gui_scale) {
+    return std::uint64_t(std::max(grid.height, 1)) * std::max<std::uint32_t>(max_gui_scale, 1);
+}
 
 resources::ImageSize kept_glyph_cell(resources::ImageSize page, const GlyphGrid& grid,
                                      std::optional<std::uint32_t> texel_multiple,
                                      std::uint32_t max_gui_scale, resources::ImageSize most_cell) {
-    const std::optional<resources::ImageSize> cell = cell_size(page, grid);
+    const std::optional<resources::ImageSize> cell = glyph_cell_size(page, grid);
     if (!cell) return page;
-    const std::uint64_t tall =
-        std::uint64_t(std::max(grid.height, 1)) * std::max<std::uint32_t>(max_gui_scale, 1);
+    const std::uint64_t tall = drawn_cell_height(grid, max_gui_scale);
     return resources::kept_size(
                *cell, texel_multiple,
                [most_cell](resources::ImageSize s) {
@@ -32,7 +32,8 @@ resources::ImageSize kept_glyph_cell(resources::ImageSize page, const GlyphGrid&
 }
 
 void fit_glyph_page(resources::RgbaImage& page, const GlyphGrid& grid, resources::ImageSize small) {
-    const std::optional<resources::ImageSize> cell = cell_size({page.width, page.height}, grid);
+    const std::optional<resources::ImageSize> cell =
+        glyph_cell_size({page.width, page.height}, grid);
     if (!cell || small == *cell || small.width == 0 || small.height == 0 ||
         small.width > cell->width || small.height > cell->height ||
         page.pixels.size() < std::uint64_t{page.width} * page.height * 4)
@@ -63,8 +64,8 @@ void fit_glyph_page(resources::RgbaImage& page, const GlyphGrid& grid, resources
 std::optional<std::uint32_t> kept_texel_multiple(resources::ImageSize read,
                                                  resources::ImageSize kept, const GlyphGrid& grid,
                                                  std::optional<std::uint32_t> texel_multiple) {
-    const std::optional<resources::ImageSize> from = cell_size(read, grid);
-    const std::optional<resources::ImageSize> to = cell_size(kept, grid);
+    const std::optional<resources::ImageSize> from = glyph_cell_size(read, grid);
+    const std::optional<resources::ImageSize> to = glyph_cell_size(kept, grid);
     if (!from || !to) return std::nullopt;
     return resources::kept_multiple(*from, texel_multiple, *to);
 }

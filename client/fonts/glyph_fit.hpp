@@ -22,10 +22,17 @@ struct GlyphGrid {
     std::int32_t height = 8;
 };
 
+// The size of each cell of `page`; none where the grid does not fit it.
+std::optional<resources::ImageSize> glyph_cell_size(resources::ImageSize page,
+                                                    const GlyphGrid& grid);
+// The texels high a cell is drawn at the window's largest GUI scale.
+std::uint64_t drawn_cell_height(const GlyphGrid& grid, std::uint32_t max_gui_scale);
+
 // The size each cell of `page` is kept at: by resources::kept_size(), with
 // `texel_multiple` how many times the jar's copy of the same file the page
-// is where its texels are the jar's scaled, `most_cell` the largest cell the road takes, and a cell
-// `height` × `max_gui_scale` texels high enough. The page's size when the grid does not fit it.
+// is where its texels are the jar's scaled, `most_cell` the largest cell
+// the road takes, and a cell drawn_cell_height() high enough. The page's
+// size when the grid does not fit it.
 resources::ImageSize kept_glyph_cell(resources::ImageSize page, const GlyphGrid& grid,
                                      std::optional<std::uint32_t> texel_multiple,
                                      std::uint32_t max_gui_scale, resources::ImageSize most_cell);

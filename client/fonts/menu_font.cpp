@@ -94,16 +94,14 @@ tl::expected<void, FontError> load_bitmap(gui::MenuFont& font, std::string_view 
     const auto multiple = resources::texel_multiple_of(
         image, resources::size_multiple_of(reading.reader, image_path, read_size,
                                            resources::ImageCut::Whole));
-    const resources::ImageSize read_cell{
-        read_size.width / static_cast<std::uint32_t>(cols),
-        read_size.height / static_cast<std::uint32_t>(rows.size())};
+    // The page is at least a texel a cell (page_too_small()).
+    const resources::ImageSize read_cell = glyph_cell_size(read_size, grid).value_or(read_size);
     const resources::ImageSize kept =
         kept_glyph_cell(read_size, grid, multiple, reading.max_gui_scale, most_cell);
     fit_glyph_page(image, grid, kept);
     // A cell is kept below the height the menus draw it at only where the
     // page's share of the atlas has no room for more.
-    const std::uint64_t drawn_height =
-        std::uint64_t(std::max(b.height, 1)) * std::max<std::uint32_t>(reading.max_gui_scale, 1);
+    const std::uint64_t drawn_height = drawn_cell_height(grid, reading.max_gui_scale);
     if (reading.lost.empty() && kept.height < drawn_height &&
         !resources::keeps_texels(read_cell, multiple, kept))
         reading.lost = texts::menu_page_beyond_share(
