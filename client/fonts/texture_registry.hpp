@@ -74,11 +74,11 @@ struct GuiTextureRegistry {
     std::vector<PendingUpload> pending;
     TextMap<GuiSpriteInfo> sprites;
     TextMap<TextureSize> textures;
-    // Once, the first sprite whose screens lose texels of it
-    // (gui::screen_loses_texels()), by its cause: a page's side or the
-    // pages full.
+    // The first sprite whose screens lose texels of it
+    // (gui::screen_loses_texels()) by each cause, a page's side or the pages
+    // full, is said once for that cause.
     std::FILE* warnings = stderr;
-    bool drawn_smaller = false;
+    bool beyond_page_said = false, pages_full_said = false;
     // The window's largest GUI scale (gui::gui_scale_for(width, height, 0),
     // the GUI atlas's too): each sprite keeps what it shows of it at its
     // layout size (gui::gui_sprite_layout(), else its jar image's), fitted

@@ -119,7 +119,40 @@ TEST(GuiTextureRegistry, PagesAtTheirBoundDrawASpriteSmaller) {
     EXPECT_FLOAT_EQ(big.right - big.left, 600.0f / 2048);
     EXPECT_EQ(registry.pending.back().image.width, 600u);
     EXPECT_EQ(rgba_at(registry.pending.back().image, 0, 0), 0x010203FFu);
-    EXPECT_TRUE(registry.drawn_smaller);
+    EXPECT_TRUE(registry.pages_full_said);
+}
+
+// Each cause of a sprite drawn smaller is said once, whichever comes first:
+// one past a page's side does not keep the pages full from being said, nor
+// the other way round.
+TEST(GuiTextureRegistry, EachCauseOfASpriteDrawnSmallerIsSaidOnce) {
+    FakeLayers files;
+    files.put(sprite_path("wide"), resources::testing::solid_png(3000, 4));
+    files.put(sprite_path("wider"), resources::testing::solid_png(4000, 4));
+    files.put(sprite_path("big"), resources::testing::solid_png(1024, 1024));
+    files.put(sprite_path("bigger"), resources::testing::solid_png(1100, 1100));
+    const resources::testing::CapturedFile warnings;
+    GuiTextureRegistry registry;
+    registry.warnings = warnings.file;
+    load_gui_sprite(registry, files, "wide");
+    // 600 rows left on every page but the first, which the wide sprite took
+    // three more of.
+    registry.pages.resize(max_sprite_pages);
+    for (SpritePage& page : registry.pages) ASSERT_TRUE(page.packer.place(2048, 1448));
+    load_gui_sprite(registry, files, "big");
+    EXPECT_EQ(registry.pending.back().image.width, 600u);
+    load_gui_sprite(registry, files, "wider");
+    EXPECT_EQ(registry.pending.back().image.width, 2048u);
+    load_gui_sprite(registry, files, "bigger");
+    EXPECT_EQ(registry.pending.back().image.width, 600u);
+    registry.warnings = nullptr;
+    EXPECT_EQ(warnings.text(),
+              "Uyarı: Arayüz dokusu minecraft:wide (3000 × 4) ekranda 3000 × 4 ayrıntıyla "
+              "gösterilebilecekken 2048 × 2048 boyutundaki doku sayfasına ancak 2048 × 3 "
+              "boyutunda sığıyor; o boyutta çiziliyor.\n"
+              "Uyarı: Arayüz dokularının 8 sayfası (2048 × 2048) dolu; minecraft:big "
+              "(1024 × 1024) ekranda gösterilebilecek 1024 × 1024 yerine 600 × 600 boyutunda "
+              "çiziliyor, yer bulamayan sonrakiler de küçültülerek.\n");
 }
 
 // The jar's hotbar.
@@ -236,7 +269,7 @@ TEST(GuiTextureRegistry, ASpriteIsWarnedOfOnlyWhereTheScreenLosesTexels) {
         ASSERT_FALSE(registry.pending.empty());
         EXPECT_EQ(registry.pending.back().image.width, c.kept_w);
         EXPECT_EQ(registry.pending.back().image.height, c.kept_h);
-        EXPECT_EQ(registry.drawn_smaller, !c.warning.empty());
+        EXPECT_EQ(registry.beyond_page_said || registry.pages_full_said, !c.warning.empty());
         registry.warnings = nullptr;
         EXPECT_EQ(warnings.text(), c.warning);
     }
