@@ -70,6 +70,10 @@ struct SpriteShape {
 };
 
 struct GuiTextureRegistry {
+    // There is no side that takes any texture: whoever makes the registry
+    // says which device its textures are for.
+    explicit GuiTextureRegistry(std::uint32_t device_side) : max_texture_side(device_side) {}
+
     std::vector<SpritePage> pages;
     std::vector<PendingUpload> pending;
     TextMap<GuiSpriteInfo> sprites;
@@ -87,9 +91,9 @@ struct GuiTextureRegistry {
     // Loads textures by id beside the frame; none: each is loaded at once
     // through the caller's reader (a tool, a test).
     resources::ImageLoader* loader = nullptr;
-    // The longest side a whole texture is drawn at (the device's, once the
-    // GUI knows it), fitted on the workers; 0 keeps every size.
-    std::uint32_t max_texture_side = 0;
+    // The longest side a whole texture is drawn at, the device's, fitted on
+    // the workers.
+    std::uint32_t max_texture_side;
     // The ids handed to the loader and not arrived yet, and every id handed
     // over by its load's tag.
     platform::TextSet loading;
