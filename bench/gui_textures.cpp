@@ -10,6 +10,7 @@
 #include "client/gui/sprite_sizes.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "client/resources/tests/scaled_pack.hpp"
+#include "platform/gpu/types.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -65,7 +66,8 @@ void BM_LargeHotbarSpriteArrives(benchmark::State& state) {
         state.PauseTiming();
         auto [to_jobs, jobs] = platform::rt::channel<resources::ImageJob>();
         resources::ImageLoader loader(std::move(to_jobs));
-        auto textures = std::make_unique<GuiTextures>(files, &loader);
+        auto textures = std::make_unique<GuiTextures>(
+            files, platform::gpu::Limits{}.max_texture_dimension_2d, &loader);
         textures->registry().max_gui_scale = gui::gui_scale_for(3840, 2160, 0);
         (void)textures->sprite("hud/hotbar");
         std::optional<resources::ImageJob> job = jobs.try_take();

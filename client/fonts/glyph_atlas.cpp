@@ -97,18 +97,18 @@ std::optional<Slot> find_slot(GlyphAtlas& atlas, std::uint32_t w, std::uint32_t 
 
 }  // namespace
 
-std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::uint8_t> pixels,
-                                          std::uint32_t w, std::uint32_t h, GlyphRect quad,
+std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, resources::ImageSize full,
+                                          GlyphDrawing draw, GlyphRect quad,
                                           std::optional<std::uint32_t> texel_multiple,
                                           std::FILE* warnings) {
     // A glyph larger than a page, or without room once the pages reach their
     // bound, is drawn smaller over the same quad.
-    const resources::ImageSize full{w, h};
     resources::ImageSize size = resources::kept_within_side(full, texel_multiple, glyph_page_size);
     std::optional<Slot> slot =
         find_slot(atlas, size.width, size.height, atlas.pages.size() < glyph_page_bound);
+    const bool visible = full.width > 0 && full.height > 0;
     bool pages_full = false;
-    if (!slot && w > 0 && h > 0) {
+    if (!slot && visible) {
         const auto has_room = [&](resources::ImageSize s) {
             for (std::size_t page = 0; page < atlas.pages.size() && page <= max_glyph_page; ++page)
                 if (packer_fits(atlas.pages[page], s.width, s.height)) return true;
@@ -124,28 +124,22 @@ std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::ui
     if (!slot) return std::nullopt;
     const PackPosition at = slot->at;
     const std::size_t page = slot->page;
-    if (size != full && w > 0 && h > 0) {
-        pixels.resize(std::size_t{w} * h * 4);
-        resources::RgbaImage smaller;
-        resources::shrink_image(resources::RgbaImage{w, h, std::move(pixels)}, size, smaller);
-        pixels = std::move(smaller.pixels);
-        // A game's glyph kept by a factor of its scale still shows each of
-        // the game's texels: the screen loses nothing to say.
-        if (!resources::keeps_texels(full, texel_multiple, size)) {
-            bool& said = pages_full ? atlas.pages_full_said : atlas.beyond_page_said;
-            if (!said && warnings != nullptr)
-                std::fprintf(warnings, "%s\n",
-                             (pages_full ? texts::glyph_pages_full(full, size, glyph_page_bound,
-                                                                   glyph_page_size)
-                                         : texts::glyph_beyond_page(full, size, glyph_page_size))
-                                 .c_str());
-            said = true;
-        }
-        w = size.width, h = size.height;
-    } else if (size != full) {
-        w = std::min(w, size.width), h = std::min(h, size.height);
+    const std::uint32_t w = std::min(full.width, size.width);
+    const std::uint32_t h = std::min(full.height, size.height);
+    // A game's glyph kept by a factor of its scale still shows each of the
+    // game's texels: the screen loses nothing to say.
+    if (visible && size != full && !resources::keeps_texels(full, texel_multiple, size)) {
+        bool& said = pages_full ? atlas.pages_full_said : atlas.beyond_page_said;
+        if (!said && warnings != nullptr)
+            std::fprintf(
+                warnings, "%s\n",
+                (pages_full ? texts::glyph_pages_full(full, size, glyph_page_bound, glyph_page_size)
+                            : texts::glyph_beyond_page(full, size, glyph_page_size))
+                    .c_str());
+        said = true;
     }
     if (w > 0 && h > 0) {
+        std::vector<std::uint8_t> pixels = draw({w, h});
         pixels.resize(std::size_t{w} * h * 4);
         atlas.uploads.push_back(
             {std::move(pixels), at.x, at.y, w, h, static_cast<std::uint16_t>(page)});
@@ -159,6 +153,21 @@ std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::ui
     out.quad = quad;
     out.page = static_cast<std::uint16_t>(page);
     return out;
+}
+
+std::optional<FontGlyph> alloc_glyph_slot(GlyphAtlas& atlas, std::vector<std::uint8_t> pixels,
+                                          std::uint32_t w, std::uint32_t h, GlyphRect quad,
+                                          std::optional<std::uint32_t> texel_multiple,
+                                          std::FILE* warnings) {
+    const resources::ImageSize full{w, h};
+    const auto draw = [&](resources::ImageSize size) -> std::vector<std::uint8_t> {
+        if (size == full) return std::move(pixels);
+        pixels.resize(std::size_t{w} * h * 4);
+        resources::RgbaImage smaller;
+        resources::shrink_image(resources::RgbaImage{w, h, std::move(pixels)}, size, smaller);
+        return std::move(smaller.pixels);
+    };
+    return alloc_glyph_slot(atlas, full, draw, quad, texel_multiple, warnings);
 }
 
 std::vector<std::uint8_t> missing_glyph_image(bool hollow) {

@@ -5,6 +5,8 @@
 // textures once a frame.
 
 #include "client/gui/glyph_coverage.hpp"
+#include "client/resources/image_fit.hpp"
+#include "platform/base/function_ref.hpp"
 
 #include <array>
 #include <cstddef>
@@ -84,14 +86,25 @@ std::optional<PackPosition> packer_insert(PackNode& node, std::uint32_t w, std::
 // is.
 bool packer_fits(const PackNode& node, std::uint32_t w, std::uint32_t h);
 
-// The Image part of a glyph (uv, the given quad, page; advance 0), or
-// nothing when no page up to number 65535 takes the image. An image larger
-// than a page, or without room once there are glyph_page_bound pages, is
-// drawn smaller at the largest size that has room by resources::kept_size(),
-// with `texel_multiple` how many times the game's glyph the image is (a cell
-// of a page scaled from the jar's); the first such that does not keep the
-// game's texels whole is said on `warnings` by its cause, the page's side
-// or the pages full, each cause once. The pixels are consumed either way.
+// Draws a glyph's image (RGBA8, rows top first) at a size no larger on
+// either side than its own.
+using GlyphDrawing = platform::FunctionRef<std::vector<std::uint8_t>(resources::ImageSize)>;
+
+// The Image part of a glyph of size `full` (uv, the given quad, page;
+// advance 0), or nothing when no page up to number 65535 takes the image.
+// An image larger than a page, or without room once there are
+// glyph_page_bound pages, is drawn smaller over the same quad, at the
+// largest size that has room by resources::kept_size(), with
+// `texel_multiple` how many times the game's glyph the image is (a cell of
+// a page scaled from the jar's); `draw` is asked for the pixels at the size
+// kept. The first such that does not keep the game's texels whole is said
+// on `warnings` by its cause, the page's side or the pages full, each cause
+// once.
+std::optional<FontGlyph> alloc_glyph_slot(
+    GlyphAtlas& atlas, resources::ImageSize full, GlyphDrawing draw, GlyphRect quad,
+    std::optional<std::uint32_t> texel_multiple = std::nullopt, std::FILE* warnings = stderr);
+// The same for an image drawn at its own size `w` × `h`, shrunk where it is
+// kept smaller. The pixels are consumed either way.
 std::optional<FontGlyph> alloc_glyph_slot(
     GlyphAtlas& atlas, std::vector<std::uint8_t> pixels, std::uint32_t w, std::uint32_t h,
     GlyphRect quad, std::optional<std::uint32_t> texel_multiple = std::nullopt,

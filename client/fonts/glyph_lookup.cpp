@@ -17,14 +17,10 @@ std::int32_t round_half_up_trunc(float product) {
     return platform::saturating_cast<std::int32_t>(std::trunc(double{product} + 0.5));
 }
 
-// The glyph's image placed in the atlas, or the missing glyph's image when
-// there is no room; the advance is the glyph's own either way.
-FontGlyph placed(FontStore& store, std::vector<std::uint8_t> pixels, std::uint32_t w,
-                 std::uint32_t h, GlyphRect quad, float advance,
-                 std::optional<std::uint32_t> texel_multiple = std::nullopt) {
-    FontGlyph out = store.missing_glyph;
-    if (auto slot = alloc_glyph_slot(store.atlas, std::move(pixels), w, h, quad, texel_multiple))
-        out = *slot;
+// The glyph as the atlas placed its image, or the missing glyph's image
+// when there was no room; the advance is the glyph's own either way.
+FontGlyph placed(const FontStore& store, std::optional<FontGlyph> slot, float advance) {
+    FontGlyph out = slot.value_or(store.missing_glyph);
     out.advance = advance;
     return out;
 }
@@ -102,7 +98,10 @@ std::optional<FontGlyph> bitmap_glyph(FontStore& store, std::uint32_t number,
             std::copy_n(&image->pixels[(y * image->width + x) * 4], 4,
                         &pixels[(std::size_t{j} * cell_w + i) * 4]);
         }
-    return placed(store, std::move(pixels), cell_w, cell_h, quad, advance, b.texel_multiple);
+    return placed(
+        store,
+        alloc_glyph_slot(store.atlas, std::move(pixels), cell_w, cell_h, quad, b.texel_multiple),
+        advance);
 }
 
 std::optional<FontGlyph> outline_glyph(FontStore& store, provider::Outline& o,
@@ -121,13 +120,19 @@ std::optional<FontGlyph> outline_glyph(FontStore& store, provider::Outline& o,
     const float advance = std::round(f * static_cast<float>(units)) / oversample;
     FontGlyph empty;
     empty.advance = advance;
-    auto image = face->draw(g, f, double{o.shift_x * oversample}, double{o.shift_y * oversample});
-    if (!image || image->width == 0 || image->height == 0) return empty;
-    const float left = static_cast<float>(image->left), top = static_cast<float>(image->top);
-    const float w = static_cast<float>(image->width), h = static_cast<float>(image->height);
+    const auto outline =
+        face->outline(g, f, double{o.shift_x * oversample}, double{o.shift_y * oversample});
+    if (!outline || outline->width == 0 || outline->height == 0) return empty;
+    const float left = static_cast<float>(outline->left), top = static_cast<float>(outline->top);
+    const float w = static_cast<float>(outline->width), h = static_cast<float>(outline->height);
     const GlyphRect quad{left / oversample, (left + w) / oversample, 7 + top / oversample,
                          7 + top / oversample + h / oversample};
-    return placed(store, std::move(image->pixels), image->width, image->height, quad, advance);
+    // Rasterised at the size the atlas keeps, so a glyph past a page is
+    // drawn smaller, not drawn whole and shrunk.
+    const auto draw = [&](resources::ImageSize size) { return outline->draw(size); };
+    return placed(store,
+                  alloc_glyph_slot(store.atlas, {outline->width, outline->height}, draw, quad),
+                  advance);
 }
 
 std::vector<char32_t> provider_code_points(const FontStore& store, FontProvider& p,

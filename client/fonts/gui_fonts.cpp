@@ -2,9 +2,9 @@
 
 namespace client::fonts {
 
-GuiFonts::GuiFonts(const ResourceReader& reader, resources::ImageLoader* loader,
-                   std::uint32_t max_gui_scale)
-    : glyphs_(reader, loader, max_gui_scale), textures_(reader, loader) {}
+GuiFonts::GuiFonts(const ResourceReader& reader, std::uint32_t device_side,
+                   resources::ImageLoader* loader, std::uint32_t max_gui_scale)
+    : glyphs_(reader, loader, max_gui_scale), textures_(reader, device_side, loader) {}
 GuiFonts::~GuiFonts() = default;
 
 void GuiFonts::attach(gui::GuiState& state) {

@@ -17,9 +17,10 @@ namespace client::fonts {
 class GuiFonts final : public gui::GuiUploads {
 public:
     // The reader and the loader (none: each image is loaded at once) must
-    // outlive the fonts; `max_gui_scale` is the window's largest GUI scale.
-    explicit GuiFonts(const ResourceReader& reader, resources::ImageLoader* loader = nullptr,
-                      std::uint32_t max_gui_scale = 1);
+    // outlive the fonts; `device_side` is the longest side of a texture the
+    // device takes, `max_gui_scale` the window's largest GUI scale.
+    GuiFonts(const ResourceReader& reader, std::uint32_t device_side,
+             resources::ImageLoader* loader = nullptr, std::uint32_t max_gui_scale = 1);
     GuiFonts(const GuiFonts&) = delete;
     GuiFonts& operator=(const GuiFonts&) = delete;
     ~GuiFonts() override;

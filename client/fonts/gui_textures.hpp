@@ -16,9 +16,11 @@ namespace client::fonts {
 class GuiTextures final : public gui::SpriteSource, public gui::TextureRegistry {
 public:
     // The reader and the loader (none: each texture is loaded at once) must
-    // outlive the registry.
-    explicit GuiTextures(const ResourceReader& reader, resources::ImageLoader* loader = nullptr)
-        : reader_(&reader) {
+    // outlive the registry; `device_side` is the longest side the device
+    // takes (GuiTextureRegistry::max_texture_side).
+    GuiTextures(const ResourceReader& reader, std::uint32_t device_side,
+                resources::ImageLoader* loader = nullptr)
+        : registry_(device_side), reader_(&reader) {
         registry_.loader = loader;
     }
 

@@ -5,6 +5,7 @@
 #include "client/fonts/glyph_fit.hpp"
 #include "client/fonts/texts.hpp"
 #include "client/gui/font_provider.hpp"
+#include "client/gui/sprite_sizes.hpp"
 #include "client/gui/texts.hpp"
 #include "client/resources/image_fit.hpp"
 #include "platform/base/numeric.hpp"
@@ -99,11 +100,13 @@ tl::expected<void, FontError> load_bitmap(gui::MenuFont& font, std::string_view 
     const resources::ImageSize kept =
         kept_glyph_cell(read_size, grid, multiple, reading.max_gui_scale, most_cell);
     fit_glyph_page(image, grid, kept);
-    // A cell is kept below the height the menus draw it at only where the
-    // page's share of the atlas has no room for more.
+    // A cell is kept below what the menus show of it only where the page's
+    // share of the atlas has no room for more: what they show is the cell
+    // kept with no share to fit.
+    const resources::ImageSize shown =
+        kept_glyph_cell(read_size, grid, multiple, reading.max_gui_scale, read_cell);
     const std::uint64_t drawn_height = drawn_cell_height(grid, reading.max_gui_scale);
-    if (reading.lost.empty() && kept.height < drawn_height &&
-        !resources::keeps_texels(read_cell, multiple, kept))
+    if (reading.lost.empty() && gui::screen_loses_texels(read_cell, multiple, kept, shown))
         reading.lost = texts::menu_page_beyond_share(
             image_path, read_cell,
             static_cast<std::uint32_t>(std::min<std::uint64_t>(read_cell.height, drawn_height)),
@@ -204,9 +207,8 @@ tl::expected<void, FontError> load_menu_font_file(gui::MenuFont& font, std::stri
 }  // namespace
 
 tl::expected<gui::MenuFont, FontError> create_menu_font(const resources::ResourceReader& reader,
-                                                        gui::GuiAtlas& atlas,
-                                                        std::uint32_t max_gui_scale,
-                                                        std::FILE* warnings) {
+                                                        gui::GuiAtlas& atlas, std::FILE* warnings,
+                                                        std::uint32_t max_gui_scale) {
     const std::vector<std::uint8_t> box = missing_glyph_image(true);
     const gui::AtlasRect at = TRY(gui::atlas_insert(atlas, {5, 8, box}, texts::atlas_label));
     gui::MenuFont font;
@@ -231,13 +233,13 @@ tl::expected<gui::MenuFont, FontError> create_menu_font(const resources::Resourc
                                                         std::FILE* warnings,
                                                         std::uint32_t max_gui_scale) {
     const gui::GuiAtlas before = atlas;
-    auto font = create_menu_font(reader, atlas, max_gui_scale, warnings);
+    auto font = create_menu_font(reader, atlas, warnings, max_gui_scale);
     if (font) return font;
     if (warnings != nullptr)
         std::fprintf(warnings, "%s\n", texts::menu_font_fallback(font.error()).c_str());
     // What the failed build placed is given back first.
     atlas = before;
-    return create_menu_font(fallback, atlas, max_gui_scale, warnings);
+    return create_menu_font(fallback, atlas, warnings, max_gui_scale);
 }
 
 }  // namespace client::fonts

@@ -35,8 +35,8 @@ inline constexpr std::uint32_t menu_page_height = gui::gui_atlas_packed_height /
 // not as whole texels of the jar's, is said on `warnings` once the font is
 // built.
 [[nodiscard]] tl::expected<gui::MenuFont, FontError> create_menu_font(
-    const resources::ResourceReader& reader, gui::GuiAtlas& atlas, std::uint32_t max_gui_scale = 1,
-    std::FILE* warnings = nullptr);
+    const resources::ResourceReader& reader, gui::GuiAtlas& atlas, std::FILE* warnings = nullptr,
+    std::uint32_t max_gui_scale = 1);
 // When the font cannot be built from `reader`, it is built from `fallback`
 // (the jar's files) over the atlas as it was before, with one warning on
 // `warnings`.

@@ -1,6 +1,7 @@
 #include "client/fonts/outline_face.hpp"
 
 #include "client/gui/glyph_coverage.hpp"
+#include "platform/base/numeric.hpp"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -27,11 +28,6 @@ struct Split {
 Split split(double v) {
     const double whole = std::trunc(v);
     return {whole, v - whole};
-}
-
-std::int32_t to_i32(double v) {
-    if (std::isnan(v)) return 0;
-    return static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 
 // An outline's contours as the lines and curves of the coverage rasteriser,
@@ -150,8 +146,8 @@ std::vector<char32_t> OutlineFace::code_points() const {
     return out;
 }
 
-std::optional<OutlineImage> OutlineFace::draw(std::uint32_t glyph, double f, double x,
-                                              double y) const {
+std::optional<GlyphOutline> OutlineFace::outline(std::uint32_t glyph, double f, double x,
+                                                 double y) const {
     FT_Face face = face_of(face_);
     if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
         return std::nullopt;
@@ -166,34 +162,40 @@ std::optional<OutlineImage> OutlineFace::draw(std::uint32_t glyph, double f, dou
     const double right = std::ceil(static_cast<double>(box.xMax) * f + px.fraction);
     const double top = std::floor(-static_cast<double>(box.yMax) * f + py.fraction);
     const double bottom = std::ceil(-static_cast<double>(box.yMin) * f + py.fraction);
-    OutlineImage out;
-    out.left = to_i32(left + px.whole);
-    out.top = to_i32(top + py.whole);
+    GlyphOutline out;
+    out.left = platform::saturating_cast<std::int32_t>(left + px.whole);
+    out.top = platform::saturating_cast<std::int32_t>(top + py.whole);
     const double w = right - left, h = bottom - top;
-    // Glyph images go into 256-texel pages: anything larger is refused by
-    // the atlas, so it is not drawn at all.
-    constexpr double most = 256;
     if (!(w > 0 && h > 0)) return out;
-    if (w > most || h > most) {
-        out.width = static_cast<std::uint32_t>(std::min(w, most + 1));
-        out.height = static_cast<std::uint32_t>(std::min(h, most + 1));
-        return out;
-    }
-    out.width = static_cast<std::uint32_t>(w);
-    out.height = static_cast<std::uint32_t>(h);
-
-    gui::OutlinedGlyph outlined;
-    outlined.scale_x = outlined.scale_y = static_cast<float>(f);
-    outlined.position_x = static_cast<float>(px.fraction);
-    outlined.position_y = static_cast<float>(py.fraction);
-    outlined.min_x = static_cast<float>(left);
-    outlined.max_x = static_cast<float>(right);
-    outlined.min_y = static_cast<float>(top);
-    outlined.max_y = static_cast<float>(bottom);
-    if (!outline_curves(outline, outlined.curves)) return std::nullopt;
-    out.pixels.assign(std::size_t{out.width} * out.height * 4, 0);
-    gui::rasterize_ttf_glyph(outlined, out.width, out.pixels);
+    if (!outline_curves(outline, out.curves_)) return std::nullopt;
+    out.width = platform::saturating_cast<std::uint32_t>(w);
+    out.height = platform::saturating_cast<std::uint32_t>(h);
+    out.unit_scale_ = f;
+    out.origin_x_ = px.fraction - left;
+    out.origin_y_ = py.fraction - top;
+    out.extent_x_ = w;
+    out.extent_y_ = h;
     return out;
+}
+
+std::vector<std::uint8_t> GlyphOutline::draw(resources::ImageSize size) const {
+    const std::uint32_t w = std::min({size.width, width, gui::glyph_page_size});
+    const std::uint32_t h = std::min({size.height, height, gui::glyph_page_size});
+    std::vector<std::uint8_t> pixels(std::size_t{w} * h * 4, 0);
+    if (w == 0 || h == 0) return pixels;
+    // Each side scaled on its own, so the drawing fills the bounds as the
+    // full-size one would.
+    const double sx = w / extent_x_, sy = h / extent_y_;
+    gui::OutlinedGlyph outlined;
+    outlined.curves = curves_;
+    outlined.scale_x = static_cast<float>(unit_scale_ * sx);
+    outlined.scale_y = static_cast<float>(unit_scale_ * sy);
+    outlined.position_x = static_cast<float>(origin_x_ * sx);
+    outlined.position_y = static_cast<float>(origin_y_ * sy);
+    outlined.max_x = static_cast<float>(w);
+    outlined.max_y = static_cast<float>(h);
+    gui::rasterize_ttf_glyph(outlined, w, pixels);
+    return pixels;
 }
 
 }  // namespace client::fonts

@@ -4,6 +4,9 @@
 // glyph's outline; the GUI's coverage rasteriser draws the outline at a
 // scale and position.
 
+#include "client/gui/glyph_coverage.hpp"
+#include "client/resources/image_fit.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -26,13 +29,28 @@ private:
     void* library_ = nullptr;
 };
 
-// What drawing one glyph gives: the pixel bounds of its outline at the
-// scale, moved by the position (left and top already whole), and its
-// coverage as RGBA with four equal bytes per texel.
-struct OutlineImage {
+// A glyph's outline at a scale, placed at a position: the pixel bounds it
+// covers (left and top whole, moved by the position), which its quad on
+// screen spans at whatever size it is drawn.
+class GlyphOutline {
+public:
     std::int32_t left = 0, top = 0;
     std::uint32_t width = 0, height = 0;
-    std::vector<std::uint8_t> pixels;
+
+    // Its coverage as RGBA with four equal bytes per texel, the bounds drawn
+    // into `size` texels (each side at most the bounds' and a glyph page's):
+    // an outline too large for a page is rasterised at the size it is kept
+    // at, so a font's claimed size never sizes an image.
+    std::vector<std::uint8_t> draw(resources::ImageSize size) const;
+
+private:
+    friend class OutlineFace;
+    std::vector<gui::OutlineCurve> curves_;  // in font units
+    double unit_scale_ = 0;
+    // Where font unit (0, 0) falls in the bounds, in pixels at unit_scale_
+    // (y down), and the bounds' extent, which `width` and `height` saturate.
+    double origin_x_ = 0, origin_y_ = 0;
+    double extent_x_ = 0, extent_y_ = 0;
 };
 
 class OutlineFace {
@@ -58,11 +76,11 @@ public:
 
     // The glyph's outline at `unit_scale` pixels per font unit, placed at
     // (x, y) pixels (y down), with the fractional part of the position
-    // kept inside the image and the whole part moving its bounds. Nothing
-    // for a glyph without outline (a blank); an image of width or height 0
-    // for an outline that covers no pixel.
-    std::optional<OutlineImage> draw(std::uint32_t glyph, double unit_scale, double x,
-                                     double y) const;
+    // kept inside the bounds and the whole part moving them. Nothing for a
+    // glyph without outline (a blank); bounds of width or height 0 for an
+    // outline that covers no pixel.
+    std::optional<GlyphOutline> outline(std::uint32_t glyph, double unit_scale, double x,
+                                        double y) const;
 
 private:
     OutlineFace() = default;

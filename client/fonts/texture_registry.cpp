@@ -189,17 +189,18 @@ const GuiSpriteInfo& place_sprite(GuiTextureRegistry& registry, const std::strin
     // Said where the screens lose texels, by its cause: the page's side,
     // which the worker fitted it to, or the pages full.
     const ImageSize shown = shape != nullptr ? shape->shown : held;
-    if (!empty && !registry.drawn_smaller &&
-        gui::screen_loses_texels(file.size, file.texel_multiple, size, shown)) {
+    const bool pages_full = size != held;
+    bool& said = pages_full ? registry.pages_full_said : registry.beyond_page_said;
+    if (!empty && !said && gui::screen_loses_texels(file.size, file.texel_multiple, size, shown)) {
         if (registry.warnings != nullptr)
             std::fprintf(
                 registry.warnings, "%s\n",
-                (size != held
+                (pages_full
                      ? texts::gui_sprite_pages_full(id, file.size, shown, size, max_sprite_pages,
                                                     sprite_page_size)
                      : texts::gui_sprite_beyond_page(id, file.size, shown, size, sprite_page_size))
                     .c_str());
-        registry.drawn_smaller = true;
+        said = true;
     }
     PendingUpload upload;
     upload.kind = PendingUpload::Kind::Sprite;

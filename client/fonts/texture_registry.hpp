@@ -70,15 +70,19 @@ struct SpriteShape {
 };
 
 struct GuiTextureRegistry {
+    // There is no side that takes any texture: whoever makes the registry
+    // says which device its textures are for.
+    explicit GuiTextureRegistry(std::uint32_t device_side) : max_texture_side(device_side) {}
+
     std::vector<SpritePage> pages;
     std::vector<PendingUpload> pending;
     TextMap<GuiSpriteInfo> sprites;
     TextMap<TextureSize> textures;
-    // Once, the first sprite whose screens lose texels of it
-    // (gui::screen_loses_texels()), by its cause: a page's side or the
-    // pages full.
+    // The first sprite whose screens lose texels of it
+    // (gui::screen_loses_texels()) by each cause, a page's side or the pages
+    // full, is said once for that cause.
     std::FILE* warnings = stderr;
-    bool drawn_smaller = false;
+    bool beyond_page_said = false, pages_full_said = false;
     // The window's largest GUI scale (gui::gui_scale_for(width, height, 0),
     // the GUI atlas's too): each sprite keeps what it shows of it at its
     // layout size (gui::gui_sprite_layout(), else its jar image's), fitted
@@ -87,9 +91,9 @@ struct GuiTextureRegistry {
     // Loads textures by id beside the frame; none: each is loaded at once
     // through the caller's reader (a tool, a test).
     resources::ImageLoader* loader = nullptr;
-    // The longest side a whole texture is drawn at (the device's, once the
-    // GUI knows it), fitted on the workers; 0 keeps every size.
-    std::uint32_t max_texture_side = 0;
+    // The longest side a whole texture is drawn at, the device's, fitted on
+    // the workers.
+    std::uint32_t max_texture_side;
     // The ids handed to the loader and not arrived yet, and every id handed
     // over by its load's tag.
     platform::TextSet loading;

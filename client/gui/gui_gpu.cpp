@@ -1,5 +1,6 @@
 #include "client/gui/gui_gpu.hpp"
 
+#include "client/gui/glyph_coverage.hpp"
 #include "client/gui/hud_math.hpp"
 #include "client/gui/texts.hpp"
 #include "client/resources/png.hpp"
@@ -239,13 +240,12 @@ tl::expected<void, GuiError> GuiGpu::upload_glyph_pages(const gpu_api::Device& d
                                                         gpu_api::Queue& queue,
                                                         std::vector<GlyphPageWrite>& writes,
                                                         gpu_api::UploadAllowance* allowance) {
-    constexpr std::uint32_t page_size = 256;
     std::size_t done = 0;
     for (; done < writes.size(); ++done) {
         if (allowance != nullptr && !allowance->open()) break;
         GlyphPageWrite& w = writes[done];
-        const GuiTexture* t =
-            TRY(ensure_texture(device, TextureKey::font_page(w.page), page_size, page_size));
+        const GuiTexture* t = TRY(ensure_texture(device, TextureKey::font_page(w.page),
+                                                 glyph_page_size, glyph_page_size));
         if (!TRY(write_rows(queue, *t, {w.x, w.y, 0}, w.width, w.height, w.pixels, w.written,
                             allowance)))
             break;

@@ -39,10 +39,9 @@ tl::expected<std::unique_ptr<GameGuiParts>, gui::GuiError> build_game_gui(
     if (state.rects) state.game_gui->pending_item_icons = state.rects->atlas();
     auto parts = std::make_unique<GameGuiParts>();
     parts->layers = std::move(layers);
-    parts->fonts = std::make_unique<fonts::GuiFonts>(*parts->layers, images, max_gui_scale);
-    fonts::GuiTextureRegistry& textures = parts->fonts->textures().registry();
-    textures.max_texture_side = device.limits().max_texture_dimension_2d;
-    textures.max_gui_scale = max_gui_scale;
+    parts->fonts = std::make_unique<fonts::GuiFonts>(
+        *parts->layers, device.limits().max_texture_dimension_2d, images, max_gui_scale);
+    parts->fonts->textures().registry().max_gui_scale = max_gui_scale;
     parts->fonts->attach(state);
     gui::GuiFrameBuilder& frame = state.game_gui->frame;
     // The screens' texts are the language files' (English under Turkish).

@@ -3,6 +3,7 @@
 // packs), and small images drawn cell by cell.
 
 #include "client/fonts/font_store.hpp"
+#include "platform/gpu/types.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -70,6 +71,10 @@ extern const std::vector<SheetScale> sheet_scales;
 std::size_t texels_unlike_sheet(const std::vector<std::uint8_t>& pixels, std::uint32_t width,
                                 std::uint32_t height, std::uint32_t kept,
                                 std::uint32_t cell_height);
+
+// The texture side of the device the tests' GUI draws for, which every
+// texture of their packs fits.
+inline constexpr std::uint32_t device_side = platform::gpu::Limits{}.max_texture_dimension_2d;
 
 // The bytes of the TrueType font the tests use.
 std::string test_ttf();

@@ -367,22 +367,43 @@ TEST(GlyphLookup, OutlineGlyphsAtTheProvidersSize) {
     EXPECT_EQ(files.reads["assets/minecraft/font/sans.ttf"], 2);  // once per provider
 }
 
-// FreeType's own bitmap of an outline placed as OutlineFace::draw places
+// A glyph of a font loaded in font units by FreeType itself; `ttf` must
+// outlive it.
+struct FreeTypeGlyph {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+
+    FreeTypeGlyph(const std::string& ttf, char32_t c) {
+        EXPECT_EQ(FT_Init_FreeType(&library), 0);
+        EXPECT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(ttf.data()),
+                                     static_cast<FT_Long>(ttf.size()), 0, &face),
+                  0);
+        EXPECT_EQ(FT_Load_Glyph(face, FT_Get_Char_Index(face, c),
+                                FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP),
+                  0);
+    }
+    ~FreeTypeGlyph() {
+        FT_Done_Face(face);
+        FT_Done_FreeType(library);
+    }
+    FreeTypeGlyph(const FreeTypeGlyph&) = delete;
+    FreeTypeGlyph& operator=(const FreeTypeGlyph&) = delete;
+
+    FT_Outline& outline() { return face->glyph->outline; }
+    FT_BBox box() {
+        FT_BBox out;
+        FT_Outline_Get_CBox(&outline(), &out);
+        return out;
+    }
+};
+
+// FreeType's own bitmap of an outline placed as OutlineFace::outline places
 // it, for comparison with the coverage rasteriser.
 std::vector<std::uint8_t> freetype_bitmap(const std::string& ttf, char32_t c, double f, double x,
                                           double y, std::uint32_t w, std::uint32_t h) {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
-    EXPECT_EQ(FT_Init_FreeType(&library), 0);
-    EXPECT_EQ(FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(ttf.data()),
-                                 static_cast<FT_Long>(ttf.size()), 0, &face),
-              0);
-    EXPECT_EQ(FT_Load_Glyph(face, FT_Get_Char_Index(face, c),
-                            FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP),
-              0);
-    FT_Outline& outline = face->glyph->outline;
-    FT_BBox box;
-    FT_Outline_Get_CBox(&outline, &box);
+    FreeTypeGlyph glyph(ttf, c);
+    FT_Outline& outline = glyph.outline();
+    const FT_BBox box = glyph.box();
     const double fx = x - std::trunc(x), fy = y - std::trunc(y);
     const double left = std::floor(static_cast<double>(box.xMin) * f + fx);
     const double bottom = std::ceil(-static_cast<double>(box.yMin) * f + fy);
@@ -401,9 +422,7 @@ std::vector<std::uint8_t> freetype_bitmap(const std::string& ttf, char32_t c, do
     bitmap.buffer = grey.data();
     bitmap.num_grays = 256;
     bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-    EXPECT_EQ(FT_Outline_Get_Bitmap(library, &outline, &bitmap), 0);
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
+    EXPECT_EQ(FT_Outline_Get_Bitmap(glyph.library, &outline, &bitmap), 0);
     return grey;
 }
 
@@ -419,16 +438,18 @@ TEST(GlyphLookup, OutlineCoverageMatchesFreeType) {
     for (const char32_t c : {U'A', U'g', U'\u015F', U'@', U'8'}) {
         for (const double px : {12.0, 40.0}) {
             const double f = px / face->units_per_em();
-            const auto image = face->draw(face->glyph_index(c), f, 0.25, 0.5);
-            ASSERT_TRUE(image);
-            ASSERT_GT(image->width, 0u);
+            const auto outline = face->outline(face->glyph_index(c), f, 0.25, 0.5);
+            ASSERT_TRUE(outline);
+            ASSERT_GT(outline->width, 0u);
+            const std::vector<std::uint8_t> pixels =
+                outline->draw({outline->width, outline->height});
             const auto reference =
-                freetype_bitmap(ttf, c, f, 0.25, 0.5, image->width, image->height);
-            ASSERT_EQ(image->pixels.size(), reference.size() * 4);
+                freetype_bitmap(ttf, c, f, 0.25, 0.5, outline->width, outline->height);
+            ASSERT_EQ(pixels.size(), reference.size() * 4);
             int worst = 0;
             double total = 0, sum = 0;
             for (std::size_t i = 0; i < reference.size(); ++i) {
-                const std::uint8_t* texel = &image->pixels[i * 4];
+                const std::uint8_t* texel = &pixels[i * 4];
                 EXPECT_TRUE(texel[0] == texel[1] && texel[1] == texel[2] && texel[2] == texel[3]);
                 const int d = std::abs(int{texel[3]} - int{reference[i]});
                 worst = std::max(worst, d);
@@ -442,6 +463,86 @@ TEST(GlyphLookup, OutlineCoverageMatchesFreeType) {
                 << code << " at " << px << " px";
         }
     }
+}
+
+// How much of an image is inked: its mean coverage, 0..1, of every
+// `stride`-th byte.
+double ink(const std::vector<std::uint8_t>& bytes, std::size_t stride) {
+    double sum = 0;
+    for (std::size_t i = stride - 1; i < bytes.size(); i += stride) sum += bytes[i];
+    return bytes.empty()
+               ? 0
+               : sum * static_cast<double>(stride) / 255 / static_cast<double>(bytes.size());
+}
+
+// A glyph past a page's side, as a pack's TrueType font drawn at a high
+// oversample gives its widest letters, is rasterised at the size the page
+// takes: over the quad the full-size glyph covers, its image the glyph's
+// (inked as much as the full-size one, to its edges), and the console says
+// the full size and the size drawn, once. A font that claims a huge size
+// costs an image of a page's side, no more.
+TEST(GlyphLookup, AnOutlineGlyphPastAPageIsDrawnSmallerOverItsFullQuad) {
+    const std::string ttf = testing::test_ttf();
+    FakeLayers files;
+    files.put("assets/minecraft/font/sans.ttf", ttf);
+    files.put(font_path,
+              providers(R"({"type":"ttf","file":"sans.ttf","size":11,"oversample":30})"));
+    files.put("assets/minecraft/font/huge.json",
+              providers(R"({"type":"ttf","file":"sans.ttf","size":100000})"));
+    FontStore store = new_font_store();
+    ::testing::internal::CaptureStderr();
+    const FontGlyph wide = glyph_for_char(store, files, "minecraft:default", U'W');
+    const GlyphUpload drawn = store.atlas.uploads.back();
+    glyph_for_char(store, files, "minecraft:default", U'M');
+    const FontGlyph huge = glyph_for_char(store, files, "minecraft:huge", U'W');
+    const GlyphUpload huge_drawn = store.atlas.uploads.back();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+
+    // The full-size glyph's pixel bounds by FreeType, at 330 pixels an em.
+    FreeTypeGlyph glyph(ttf, U'W');
+    const FT_BBox box = glyph.box();
+    const double f = 330.0 / 2048;
+    const double left = std::floor(static_cast<double>(box.xMin) * f);
+    const double right = std::ceil(static_cast<double>(box.xMax) * f);
+    const double top = std::floor(-static_cast<double>(box.yMax) * f);
+    const double bottom = std::ceil(-static_cast<double>(box.yMin) * f);
+    const auto full_w = static_cast<std::uint32_t>(right - left);
+    const auto full_h = static_cast<std::uint32_t>(bottom - top);
+    ASSERT_GT(full_w, glyph_page_size);
+    ASSERT_LT(full_h, glyph_page_size);
+
+    ASSERT_EQ(wide.kind, FontGlyph::Kind::Image);
+    EXPECT_FLOAT_EQ(wide.quad.left, static_cast<float>(left / 30));
+    EXPECT_FLOAT_EQ(wide.quad.right, static_cast<float>(right / 30));
+    EXPECT_FLOAT_EQ(wide.quad.top, static_cast<float>(7 + top / 30));
+    EXPECT_FLOAT_EQ(wide.quad.bottom, static_cast<float>(7 + bottom / 30));
+    // The whole page's side wide, as tall as keeps the glyph's aspect.
+    EXPECT_EQ(drawn.w, glyph_page_size);
+    EXPECT_EQ(drawn.h, (full_h * glyph_page_size + full_w / 2) / full_w);
+    EXPECT_FLOAT_EQ(wide.uv.right - wide.uv.left, (static_cast<float>(drawn.w) - 0.02f) / 256);
+    const double full_ink = ink(freetype_bitmap(ttf, U'W', f, 0, 0, full_w, full_h), 1);
+    EXPECT_NEAR(ink(drawn.pixels, 4), full_ink, 0.02);
+    // W's outer strokes reach both sides of its bounds.
+    const auto column_ink = [&](std::uint32_t x) {
+        int sum = 0;
+        for (std::uint32_t y = 0; y < drawn.h; ++y) sum += drawn.pixels[(y * drawn.w + x) * 4 + 3];
+        return sum;
+    };
+    EXPECT_GT(column_ink(0), 0);
+    EXPECT_GT(column_ink(drawn.w - 1), 0);
+
+    ASSERT_EQ(huge.kind, FontGlyph::Kind::Image);
+    EXPECT_NEAR(huge.quad.right - huge.quad.left,
+                static_cast<double>(box.xMax - box.xMin) * 100000 / 2048, 2);
+    EXPECT_EQ(huge_drawn.w, glyph_page_size);
+    EXPECT_LE(huge_drawn.h, glyph_page_size);
+    EXPECT_NEAR(ink(huge_drawn.pixels, 4), full_ink, 0.02);
+
+    EXPECT_EQ(said, fmt::format("Uyarı: {} × {} boyutundaki karakter görüntüsü 256 × 256 "
+                                "boyutundaki karakter atlası sayfasına ancak {} × {} boyutunda "
+                                "sığıyor; o boyutta çiziliyor, sayfadan büyük sonrakiler de "
+                                "küçültülerek.\n",
+                                full_w, full_h, drawn.w, drawn.h));
 }
 
 TEST(GlyphLookup, ObfuscatedTextPicksFromTheBucketOfTheSameWidth) {

@@ -141,7 +141,7 @@ TEST(MenuFont, APageAtAnyResolutionGoesInFitted) {
         if (c.scale > 1)
             files.put(page_path, testing::glyph_sheet(16, 1, c.cell_height, c.scale), 1);
         Built built{tl::unexpected(FontError{}), {}};
-        built.font = create_menu_font(files, built.atlas, testing::sheet_gui_scale);
+        built.font = create_menu_font(files, built.atlas, nullptr, testing::sheet_gui_scale);
         ASSERT_TRUE(built.font) << built.font.error().display();
         const gui::MenuGlyph g = gui::menu_glyph(*built.font, c.first);
         EXPECT_EQ(g.width, 5);
@@ -173,7 +173,7 @@ TEST(MenuFont, APageForALargeWindowKeepsToItsShareOfTheAtlas) {
     files.put(page_path, testing::glyph_sheet(16, 1, 8, 1));
     files.put(page_path, testing::glyph_sheet(16, 1, 8, 16), 1);
     gui::GuiAtlas atlas;
-    const auto font = create_menu_font(files, atlas, 9);
+    const auto font = create_menu_font(files, atlas, nullptr, 9);
     ASSERT_TRUE(font) << font.error().display();
     EXPECT_EQ(gui::menu_glyph(*font, U'a').u1 - gui::menu_glyph(*font, U'a').u0, 5.0f * 8);
     ASSERT_EQ(atlas.pending.size(), 2u);  // the box, the page

@@ -41,7 +41,7 @@ TEST(GuiTextureRegistry, SpritesLoadOnceIntoShelvesOfPages) {
     files.put(sprite_path("strip") + ".mcmeta", R"({"animation":{"width":0}})");
     files.put(sprite_path("plain") + ".mcmeta", "{ not json");
     files.put(sprite_path("plain"), resources::testing::solid_png(4, 4));
-    GuiTextureRegistry registry;
+    GuiTextureRegistry registry(testing::device_side);
 
     const GuiSpriteInfo& button = load_gui_sprite(registry, files, "widget/button");
     EXPECT_EQ(button.scaling.kind, gui::ScalingKind::NineSlice);
@@ -91,7 +91,7 @@ TEST(GuiTextureRegistry, APageThatIsFullOpensTheNext) {
     files.put(sprite_path("a"), resources::testing::solid_png(2000, 100));
     files.put(sprite_path("b"), resources::testing::solid_png(2000, 100));
     files.put(sprite_path("c"), resources::testing::solid_png(100, 1960));
-    GuiTextureRegistry registry;
+    GuiTextureRegistry registry(testing::device_side);
     EXPECT_FLOAT_EQ(load_gui_sprite(registry, files, "a").top, 0);
     EXPECT_FLOAT_EQ(load_gui_sprite(registry, files, "b").top, 100.0f / 2048);
     const GuiSpriteInfo c = load_gui_sprite(registry, files, "c");
@@ -107,7 +107,7 @@ TEST(GuiTextureRegistry, APageThatIsFullOpensTheNext) {
 TEST(GuiTextureRegistry, PagesAtTheirBoundDrawASpriteSmaller) {
     FakeLayers files;
     files.put(sprite_path("big"), resources::testing::solid_png(1024, 1024, 1, 2, 3));
-    GuiTextureRegistry registry;
+    GuiTextureRegistry registry(testing::device_side);
     registry.warnings = nullptr;
     registry.pages.resize(max_sprite_pages);
     for (SpritePage& page : registry.pages) ASSERT_TRUE(page.packer.place(2048, 1448));
@@ -119,7 +119,40 @@ TEST(GuiTextureRegistry, PagesAtTheirBoundDrawASpriteSmaller) {
     EXPECT_FLOAT_EQ(big.right - big.left, 600.0f / 2048);
     EXPECT_EQ(registry.pending.back().image.width, 600u);
     EXPECT_EQ(rgba_at(registry.pending.back().image, 0, 0), 0x010203FFu);
-    EXPECT_TRUE(registry.drawn_smaller);
+    EXPECT_TRUE(registry.pages_full_said);
+}
+
+// Each cause of a sprite drawn smaller is said once, whichever comes first:
+// one past a page's side does not keep the pages full from being said, nor
+// the other way round.
+TEST(GuiTextureRegistry, EachCauseOfASpriteDrawnSmallerIsSaidOnce) {
+    FakeLayers files;
+    files.put(sprite_path("wide"), resources::testing::solid_png(3000, 4));
+    files.put(sprite_path("wider"), resources::testing::solid_png(4000, 4));
+    files.put(sprite_path("big"), resources::testing::solid_png(1024, 1024));
+    files.put(sprite_path("bigger"), resources::testing::solid_png(1100, 1100));
+    const resources::testing::CapturedFile warnings;
+    GuiTextureRegistry registry(testing::device_side);
+    registry.warnings = warnings.file;
+    load_gui_sprite(registry, files, "wide");
+    // 600 rows left on every page but the first, which the wide sprite took
+    // three more of.
+    registry.pages.resize(max_sprite_pages);
+    for (SpritePage& page : registry.pages) ASSERT_TRUE(page.packer.place(2048, 1448));
+    load_gui_sprite(registry, files, "big");
+    EXPECT_EQ(registry.pending.back().image.width, 600u);
+    load_gui_sprite(registry, files, "wider");
+    EXPECT_EQ(registry.pending.back().image.width, 2048u);
+    load_gui_sprite(registry, files, "bigger");
+    EXPECT_EQ(registry.pending.back().image.width, 600u);
+    registry.warnings = nullptr;
+    EXPECT_EQ(warnings.text(),
+              "Uyarı: Arayüz dokusu minecraft:wide (3000 × 4) ekranda 3000 × 4 ayrıntıyla "
+              "gösterilebilecekken 2048 × 2048 boyutundaki doku sayfasına ancak 2048 × 3 "
+              "boyutunda sığıyor; o boyutta çiziliyor.\n"
+              "Uyarı: Arayüz dokularının 8 sayfası (2048 × 2048) dolu; minecraft:big "
+              "(1024 × 1024) ekranda gösterilebilecek 1024 × 1024 yerine 600 × 600 boyutunda "
+              "çiziliyor, yer bulamayan sonrakiler de küçültülerek.\n");
 }
 
 // The jar's hotbar.
@@ -160,7 +193,7 @@ TEST(GuiTextureRegistry, AScaledPacksSpriteKeepsTheJarsTexelsAtEveryScale) {
              {std::pair{3u, c.kept_at_3}, std::pair{4u, c.kept_at_4}}) {
             SCOPED_TRACE(fmt::format("{}x at GUI scale {}", c.pack, gui_scale));
             const resources::testing::CapturedFile warnings;
-            GuiTextureRegistry registry;
+            GuiTextureRegistry registry(testing::device_side);
             registry.warnings = warnings.file;
             registry.max_gui_scale = gui_scale;
             const GuiSpriteInfo& hotbar = load_gui_sprite(registry, files, "hud/hotbar");
@@ -224,7 +257,7 @@ TEST(GuiTextureRegistry, ASpriteIsWarnedOfOnlyWhereTheScreenLosesTexels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const resources::testing::CapturedFile warnings;
-        GuiTextureRegistry registry;
+        GuiTextureRegistry registry(testing::device_side);
         registry.warnings = warnings.file;
         registry.max_gui_scale = 4;
         if (c.free_rows != 0) {
@@ -236,7 +269,7 @@ TEST(GuiTextureRegistry, ASpriteIsWarnedOfOnlyWhereTheScreenLosesTexels) {
         ASSERT_FALSE(registry.pending.empty());
         EXPECT_EQ(registry.pending.back().image.width, c.kept_w);
         EXPECT_EQ(registry.pending.back().image.height, c.kept_h);
-        EXPECT_EQ(registry.drawn_smaller, !c.warning.empty());
+        EXPECT_EQ(registry.beyond_page_said || registry.pages_full_said, !c.warning.empty());
         registry.warnings = nullptr;
         EXPECT_EQ(warnings.text(), c.warning);
     }
@@ -263,7 +296,7 @@ TEST(GuiTextureRegistry, LargerTexturesDrawTheSameRectangles) {
             R"({"gui":{"scaling":{"type":"nine_slice","width":200,"height":20,"border":3}}})");
         files.put(sprite_path("hud/tile") + ".mcmeta",
                   R"({"gui":{"scaling":{"type":"tile","width":16,"height":16}}})");
-        GuiTextures textures(files);
+        GuiTextures textures(files, testing::device_side);
         gui::testing::FixtureFonts fonts;
         std::uint32_t random = 0;
         struct Draw {
@@ -304,7 +337,7 @@ TEST(GuiTextureRegistry, TexturesByIdAndSpriteTextureIds) {
     FakeLayers files;
     files.put("assets/minecraft/textures/gui/inworld_menu_background.png",
               resources::testing::solid_png(32, 16));
-    GuiTextureRegistry registry;
+    GuiTextureRegistry registry(testing::device_side);
     const std::string id = "minecraft:textures/gui/inworld_menu_background.png";
     EXPECT_EQ(register_texture(registry, files, id), (TextureSize{32, 16}));
     EXPECT_EQ(register_texture(registry, files, id), (TextureSize{32, 16}));
@@ -329,7 +362,7 @@ TEST(GuiTextureRegistry, ATextureLoadedLaterArrivesWithItsPixelsOrAsTheMissingTe
     FakeLayers files;
     auto [to_jobs, jobs] = platform::rt::channel<resources::ImageJob>();
     resources::ImageLoader loader(std::move(to_jobs));
-    GuiTextures textures(files, &loader);
+    GuiTextures textures(files, testing::device_side, &loader);
     GuiTextureRegistry& registry = textures.registry();
     const std::string id = "minecraft:textures/font/sprite.png";
     // Handed over, not read: the frame goes on without it, and a second
@@ -385,7 +418,7 @@ TEST(GuiTextureRegistry, ASpriteArrivesShapedOnTheWorker) {
         R"({"gui":{"scaling":{"type":"nine_slice","width":182,"height":22,"border":3}}})");
     auto [to_jobs, jobs] = platform::rt::channel<resources::ImageJob>();
     resources::ImageLoader loader(std::move(to_jobs));
-    GuiTextureRegistry registry;
+    GuiTextureRegistry registry(testing::device_side);
     registry.loader = &loader;
     registry.max_gui_scale = 4;
     {
@@ -418,12 +451,12 @@ TEST(GuiTextureRegistry, ASpriteArrivesShapedOnTheWorker) {
 }
 
 // Whole textures are fitted to the longest side the registry is told (the
-// device's) on the worker.
+// device's) on the worker; there is no registry without one.
+static_assert(!std::is_default_constructible_v<GuiTextureRegistry>);
 TEST(GuiTextureRegistry, AWholeTextureIsFittedToTheDevicesSide) {
     FakeLayers files;
     files.put("assets/minecraft/textures/gui/wide.png", resources::testing::solid_png(256, 16));
-    GuiTextureRegistry registry;
-    registry.max_texture_side = 64;
+    GuiTextureRegistry registry(64);
     EXPECT_EQ(register_texture(registry, files, "minecraft:textures/gui/wide.png"),
               (TextureSize{64, 4}));
     ASSERT_EQ(registry.pending.size(), 1u);
@@ -431,7 +464,7 @@ TEST(GuiTextureRegistry, AWholeTextureIsFittedToTheDevicesSide) {
 }
 
 TEST(PlayerSkins, TheTextureOfAPlayer) {
-    GuiTextureRegistry registry;
+    GuiTextureRegistry registry(testing::device_side);
     const auto skin = resources::decode_skin_image(
         resources::testing::to_bytes(resources::testing::solid_png(64, 32)));
     ASSERT_TRUE(skin);
@@ -475,7 +508,7 @@ TEST(PlayerSkins, TheTextureOfAPlayer) {
 TEST(GuiTextures, TheRegistryServesTheDrawListAndTheRenderer) {
     FakeLayers files;
     files.put(sprite_path("hud/hotbar"), resources::testing::solid_png(182, 22));
-    GuiTextures textures(files);
+    GuiTextures textures(files, testing::device_side);
     const gui::DrawSprite hotbar = textures.sprite("hud/hotbar");
     EXPECT_FLOAT_EQ(hotbar.u1, 182.0f / 2048);
     EXPECT_FLOAT_EQ(hotbar.v1, 22.0f / 2048);

@@ -84,7 +84,7 @@ TEST_F(TurkishTextGpu, DrawsTheJarsFontsThroughTheGuiPass) {
     state.game_gui =
         must(gui::GuiRenderer::create(device, gpu_api::TextureFormat::Rgba8Unorm, shaders, start));
     state.game_gui->frame.set_hud(std::make_unique<TextHud>());
-    GuiFonts fonts(layers);
+    GuiFonts fonts(layers, device.limits().max_texture_dimension_2d);
     fonts.attach(state);
 
     const gpu_api::Texture target = must_ok(device.create_texture(
