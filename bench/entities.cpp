@@ -522,7 +522,7 @@ void BM_KeptBytesOfLargeItemTextures(benchmark::State& state) {
         kept = 0;
         for (int t = 0; t < 123; ++t) {
             const auto image = client::items::item_texture(
-                work, *layers, fmt::format("minecraft:item/s{}_{}", t / 6, t % 6));
+                work, *layers, fmt::format("minecraft:item/s{}_{}", t / 6, t % 6), nullptr);
             if (image) kept += image->pixels.size();
         }
     }

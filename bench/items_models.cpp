@@ -176,7 +176,7 @@ void BM_BakeGeneratedLayer(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto tables = std::make_unique<ModelTables>(files, nullptr);
-        tables->load_texture_image("minecraft:item/disc");  // decoded here: not the bake
+        tables->load_texture_image("minecraft:item/disc", nullptr);  // decoded here: not the bake
         state.ResumeTiming();
         quads = tables->bake_model("item/disc")->quads.size();
         state.PauseTiming();

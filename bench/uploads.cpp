@@ -63,40 +63,45 @@ struct Frames {
     }
 };
 
-// Loaded once, for the device's texture side.
+// The 40 weapons, their textures kept within `side`.
+client::items::WeaponData load_weapons(std::uint32_t side) {
+    namespace w = client::render::testing;
+    w::GenBlock block;
+    block.faces.resize(24);
+    block.frames.assign(8, {w::GenBone{}});
+    MemorySource pack;
+    std::string elements;
+    for (std::uint32_t f = 0; f < 24; f += 2)
+        elements += (elements.empty() ? "" : ",") +
+                    client::items::testing::carrier_element(f % 136, 1 + f / 136, "#skin", 512);
+    for (std::uint32_t m = 0; m < 40; ++m) {
+        w::BlockImage image(512, 512);
+        w::write_viewmodel_block(image, block);
+        for (std::uint32_t y = 64; y < 512; ++y)
+            for (std::uint32_t x = 0; x < 512; ++x)
+                image.set(x, y, (x * 7919 + y * 104729 + m) & 0xFFFFFF);
+        pack.files[fmt::format("assets/weapons/textures/item/gun_{}.png", m)] =
+            client::resources::testing::write_png(
+                512, 512, std::string(image.pixels.begin(), image.pixels.end()));
+        pack.model(fmt::format("weapons:item/gun_{}", m),
+                   fmt::format(R"({{"textures":{{"skin":"weapons:item/gun_{}"}},"elements":[{}]}})",
+                               m, elements));
+        pack.files[fmt::format("assets/weapons/items/gun_{}.json", m)] =
+            fmt::format(R"({{"model":{{"type":"model","model":"weapons:item/gun_{}"}}}})", m);
+    }
+    client::items::WeaponLoadOptions options(side);
+    options.print = [](std::string_view) {};
+    auto loaded = client::items::load_weapon_data(pack, options);
+    return loaded ? std::move(*loaded) : client::items::WeaponData{};
+}
+
+// Loaded once for each texture side a device has.
 const client::items::WeaponData& weapon_data(const gpu::Device& device) {
-    static const client::items::WeaponData data = [&] {
-        namespace w = client::render::testing;
-        w::GenBlock block;
-        block.faces.resize(24);
-        block.frames.assign(8, {w::GenBone{}});
-        MemorySource pack;
-        std::string elements;
-        for (std::uint32_t f = 0; f < 24; f += 2)
-            elements += (elements.empty() ? "" : ",") +
-                        client::items::testing::carrier_element(f % 136, 1 + f / 136, "#skin", 512);
-        for (std::uint32_t m = 0; m < 40; ++m) {
-            w::BlockImage image(512, 512);
-            w::write_viewmodel_block(image, block);
-            for (std::uint32_t y = 64; y < 512; ++y)
-                for (std::uint32_t x = 0; x < 512; ++x)
-                    image.set(x, y, (x * 7919 + y * 104729 + m) & 0xFFFFFF);
-            pack.files[fmt::format("assets/weapons/textures/item/gun_{}.png", m)] =
-                client::resources::testing::write_png(
-                    512, 512, std::string(image.pixels.begin(), image.pixels.end()));
-            pack.model(
-                fmt::format("weapons:item/gun_{}", m),
-                fmt::format(R"({{"textures":{{"skin":"weapons:item/gun_{}"}},"elements":[{}]}})", m,
-                            elements));
-            pack.files[fmt::format("assets/weapons/items/gun_{}.json", m)] =
-                fmt::format(R"({{"model":{{"type":"model","model":"weapons:item/gun_{}"}}}})", m);
-        }
-        client::items::WeaponLoadOptions options(device.limits().max_texture_dimension_2d);
-        options.print = [](std::string_view) {};
-        auto loaded = client::items::load_weapon_data(pack, options);
-        return loaded ? std::move(*loaded) : client::items::WeaponData{};
-    }();
-    return data;
+    static std::map<std::uint32_t, client::items::WeaponData> by_side;
+    const std::uint32_t side = device.limits().max_texture_dimension_2d;
+    auto found = by_side.find(side);
+    if (found == by_side.end()) found = by_side.emplace(side, load_weapons(side)).first;
+    return found->second;
 }
 
 void BM_WeaponSetUpFrames(benchmark::State& state) {

@@ -97,7 +97,7 @@ ItemIconResult gui_item_icon(ItemIconCache& cache, const ItemSlotView& slot,
 // (items::item_texture): null while it is being decoded, with `decoding`
 // set then (when given), and without a reader.
 std::shared_ptr<const RgbaImage> load_item_texture(ItemIconCache& cache, std::string_view name,
-                                                   bool* decoding = nullptr);
+                                                   bool* decoding);
 
 // Icons are rendered 16 × scale pixels square; every entry is drawn again
 // on its next request.

@@ -65,7 +65,7 @@ inline constexpr std::uint64_t item_image_most_kept =
 // only by a work whose loader has no workers (a tool or a test).
 std::shared_ptr<const TextureImage> item_texture(ItemWork& work,
                                                  const resources::ResourceReader& layers,
-                                                 std::string_view name, bool* decoding = nullptr);
+                                                 std::string_view name, bool* decoding);
 
 // The item textures of one client's roads, by name, each loaded once by
 // the work's image loader. Main thread only; held in the shared work and asked

@@ -101,7 +101,8 @@ bool ModelTables::textures_ready(std::span<const ModelQuad> quads) {
     return !decoding;
 }
 
-std::vector<ModelQuad> ModelTables::generated_model_quads(const ResolvedModel& resolved) {
+std::optional<std::vector<ModelQuad>> ModelTables::generated_model_quads(
+    const ResolvedModel& resolved) {
     const GeneratedLayers layers =
         generated_layers([&](std::string_view variable) -> std::optional<std::string_view> {
             const auto found = resolved.textures.find(variable);
@@ -110,10 +111,12 @@ std::vector<ModelQuad> ModelTables::generated_model_quads(const ResolvedModel& r
         });
     std::array<std::shared_ptr<const TextureImage>, gui::generated_layer_names.size()> images;
     std::array<const TextureImage*, gui::generated_layer_names.size()> drawn{};
+    bool decoding = false;
     for (std::size_t layer = 0; layer < layers.count; ++layer) {
-        images[layer] = load_texture_image(layers.textures[layer]);
+        images[layer] = load_texture_image(layers.textures[layer], &decoding);
         drawn[layer] = images[layer].get();
     }
+    if (decoding) return std::nullopt;
     return generated_quads(layers, std::span(drawn.data(), layers.count));
 }
 
@@ -146,8 +149,18 @@ std::shared_ptr<const BakedModel> ModelTables::bake_or_wait(std::string_view id,
     std::shared_ptr<const BakedModel> result;
     if (resolved.elements_owner || resolved.generated) {
         auto model = std::make_shared<BakedModel>();
-        model->quads = resolved.generated ? generated_model_quads(resolved)
-                                          : model_element_quads(files_.models, resolved);
+        if (resolved.generated) {
+            // Its edge faces follow its layers' pixels: it is baked again,
+            // whole, once they are decoded.
+            auto quads = generated_model_quads(resolved);
+            if (!quads) {
+                waiting = true;
+                return nullptr;
+            }
+            model->quads = std::move(*quads);
+        } else {
+            model->quads = model_element_quads(files_.models, resolved);
+        }
         if (!resolved.textures.empty()) {
             if (const auto p = resolved.textures.find(std::string_view("particle"));
                 p != resolved.textures.end())
@@ -162,10 +175,8 @@ std::shared_ptr<const BakedModel> ModelTables::bake_or_wait(std::string_view id,
         model->cost = quads_cost(model->quads);
         result = std::move(model);
     }
-    if (result && !textures_ready(result->quads)) {
-        // The edge faces of generated layers follow their pixels: such a
-        // model is baked again once they are decoded.
-        if (!resolved.generated) decoding_.emplace(std::move(normalised), std::move(result));
+    if (result && !resolved.generated && !textures_ready(result->quads)) {
+        decoding_.emplace(std::move(normalised), std::move(result));
         waiting = true;
         return nullptr;
     }

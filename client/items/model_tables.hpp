@@ -104,8 +104,7 @@ public:
     // Null while the texture is being decoded, with `decoding` set then
     // (when given): the shared work's item texture, the missing texture for
     // one that cannot be had.
-    std::shared_ptr<const TextureImage> load_texture_image(std::string_view name,
-                                                           bool* decoding = nullptr);
+    std::shared_ptr<const TextureImage> load_texture_image(std::string_view name, bool* decoding);
 
     const ItemModelSet& item_model_set() const { return *set_; }
     // The frame's item time the tables' work is charged to.
@@ -145,7 +144,10 @@ private:
     // Sets `waiting` instead when the frame has no time left for a bake, or
     // while the model's textures are being decoded.
     std::shared_ptr<const BakedModel> bake_or_wait(std::string_view id, bool& waiting);
-    std::vector<ModelQuad> generated_model_quads(const ResolvedModel& resolved);
+    // None while any layer's texture is being decoded (their decodes start
+    // here); the faces follow the images asked for here, each asked once, so
+    // a decode that answers on the way cannot leave a layer without its edges.
+    std::optional<std::vector<ModelQuad>> generated_model_quads(const ResolvedModel& resolved);
 
     const resources::ResourceReader* layers_;
     ItemWork* work_;

@@ -573,14 +573,21 @@ struct WeaponDataLoad::State {
 tl::expected<WeaponDataLoad, ItemError> WeaponDataLoad::start(
     const resources::ResourceReader& source, resources::ReaderOpener textures,
     WeaponLoadOptions options, std::chrono::nanoseconds join_limit) {
-    auto state = std::make_shared<State>(std::move(options));
-    // Without readers of its own the load reads nothing on the caller's
-    // thread after the start: its loader answers each texture as failed.
-    state->images = resources::ImageLoader::start(std::move(textures),
-                                                  resources::image_load_workers, join_limit);
-    if (!with_parse_pool(state->options, state->pool))
-        return tl::unexpected(texts::weapon_worker_failed());
-    TRY(without_throwing([&] { return state->loader.emplace(source, state->options).start(); }));
+    // Opening the workers' readers reads the layers too: a throw there
+    // fails the load like one in its items or models.
+    const std::shared_ptr<State> state =
+        TRY(without_throwing([&]() -> tl::expected<std::shared_ptr<State>, ItemError> {
+            auto made = std::make_shared<State>(std::move(options));
+            // Without readers of its own the load reads nothing on the
+            // caller's thread after the start: its loader answers each
+            // texture as failed.
+            made->images = resources::ImageLoader::start(std::move(textures),
+                                                         resources::image_load_workers, join_limit);
+            if (!with_parse_pool(made->options, made->pool))
+                return tl::unexpected(texts::weapon_worker_failed());
+            TRY(made->loader.emplace(source, made->options).start());
+            return made;
+        }));
     Loader& loader = *state->loader;
     WeaponDataLoad load;
     load.set_ = loader.set();

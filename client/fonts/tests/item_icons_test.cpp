@@ -235,14 +235,14 @@ TEST_F(IconFixture, ItemTexturesCutToTheirFirstFrame) {
         if (!cases[i].meta.empty())
             files.put(fmt::format("assets/minecraft/textures/{}.png.mcmeta", name), cases[i].meta);
         for (const auto& image :
-             {load_item_texture(cache, name), tables.load_texture_image(name)}) {
+             {load_item_texture(cache, name, nullptr), tables.load_texture_image(name, nullptr)}) {
             ASSERT_TRUE(image) << cases[i].meta;
             EXPECT_EQ(image->width, cases[i].w) << cases[i].meta;
             EXPECT_EQ(image->height, cases[i].h) << cases[i].meta;
         }
     }
-    EXPECT_EQ(load_item_texture(cache, "item/none"), items::missing_texture());
-    EXPECT_EQ(load_item_texture(cache, "item/none"), items::missing_texture());
+    EXPECT_EQ(load_item_texture(cache, "item/none", nullptr), items::missing_texture());
+    EXPECT_EQ(load_item_texture(cache, "item/none", nullptr), items::missing_texture());
     EXPECT_EQ(files.reads["assets/minecraft/textures/item/none.png"], 1);
 
     // A texture no layer has is drawn as the missing texture, as on the
@@ -264,11 +264,11 @@ TEST_F(IconFixture, ItemTexturesPastTheSharedBudgetAreTheMissingTexture) {
     for (const char* name : {"a", "b", "c"})
         files.put(fmt::format("assets/minecraft/textures/item/{}.png", name),
                   resources::testing::solid_png(16, 16));
-    const auto kept = load_item_texture(cache, "item/a");
+    const auto kept = load_item_texture(cache, "item/a", nullptr);
     ASSERT_NE(kept, nullptr);
     EXPECT_NE(kept, items::missing_texture());
-    EXPECT_EQ(load_item_texture(cache, "item/b"), items::missing_texture());
-    EXPECT_EQ(load_item_texture(cache, "item/c"), items::missing_texture());
+    EXPECT_EQ(load_item_texture(cache, "item/b", nullptr), items::missing_texture());
+    EXPECT_EQ(load_item_texture(cache, "item/c", nullptr), items::missing_texture());
     EXPECT_EQ(lines, std::vector<std::string>{items::texts::textures_over_budget("item/b")});
 }
 
@@ -559,14 +559,14 @@ TEST(PackItemIcons, TheRoadsShareOneDecodeOfATexture) {
     EXPECT_EQ(decodes.run(), 1u);
     road.work.time.start_frame();
     EXPECT_EQ(road.icon("minecraft:shared").state, 2u);
-    const auto held = tables.load_texture_image("minecraft:item/shared");
+    const auto held = tables.load_texture_image("minecraft:item/shared", nullptr);
     ASSERT_NE(held, nullptr);
     EXPECT_NE(held, items::missing_texture());
-    EXPECT_EQ(load_item_texture(road.cache, "item/shared"), held);
+    EXPECT_EQ(load_item_texture(road.cache, "item/shared", nullptr), held);
     EXPECT_EQ(files.reads["assets/minecraft/textures/item/shared.png"], 1);
     EXPECT_TRUE(road.lines.empty());
     // The one charge filled the budget.
-    EXPECT_EQ(load_item_texture(road.cache, "item/other"), items::missing_texture());
+    EXPECT_EQ(load_item_texture(road.cache, "item/other", nullptr), items::missing_texture());
     EXPECT_EQ(road.lines,
               std::vector<std::string>{items::texts::textures_over_budget("item/other")});
 }

@@ -242,7 +242,7 @@ TEST(StackBudget, QuadAreasAndTheMissingModelsCost) {
 TEST(StackBudget, TheMissingTextureIsServedWithoutAFile) {
     MemorySource files;
     ModelTables tables(files, nullptr);
-    const auto image = tables.load_texture_image(missing_texture_id);
+    const auto image = tables.load_texture_image(missing_texture_id, nullptr);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image, missing_texture());
     ASSERT_EQ(image->width, 16u);
@@ -667,12 +667,13 @@ TEST(ItemTextureBudget, LoadsAreChargedTheirMostAtHandOverAndKeepTheirFittedSize
         run();
         EXPECT_EQ(asked({"big0", "strip", "big1", "small", "big2"}), "iiiim");
         for (const auto& [name, red] : {std::pair{"big0", 0}, std::pair{"big1", 20}}) {
-            const auto image = tables.load_texture_image(fmt::format("minecraft:item/{}", name));
+            const auto image =
+                tables.load_texture_image(fmt::format("minecraft:item/{}", name), nullptr);
             ASSERT_EQ(image->width, 256u);
             ASSERT_EQ(image->height, 128u);
             EXPECT_EQ(image->pixels[0], red);
         }
-        EXPECT_EQ(tables.load_texture_image("minecraft:item/strip")->height, 16u);
+        EXPECT_EQ(tables.load_texture_image("minecraft:item/strip", nullptr)->height, 16u);
         // Back: half of each large one's charge, and all but a frame of 16 x
         // 16 of the strip's and the small one's: room for two more.
         EXPECT_EQ(asked({"big3", "big4", "big5"}), "ddm");
@@ -710,7 +711,7 @@ TEST(ItemTextureBudget, ManyLargeTexturesAreAllKeptFitted) {
     EXPECT_EQ(decodes.run(), std::size_t{count});
     std::uint64_t kept = 0;
     for (int i = 0; i < count; ++i) {
-        const auto image = tables.load_texture_image(fmt::format("minecraft:item/t{}", i));
+        const auto image = tables.load_texture_image(fmt::format("minecraft:item/t{}", i), nullptr);
         ASSERT_NE(image, nullptr) << i;
         ASSERT_NE(image, missing_texture()) << i;
         EXPECT_EQ(image->width, 256u);

@@ -4,9 +4,11 @@
 
 #include "client/resources/layers.hpp"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace client::items::testing {
@@ -15,10 +17,18 @@ struct MemorySource final : resources::ResourceReader {
     std::map<std::string, std::string> files;
     std::set<std::string> unreadable;
     mutable std::map<std::string, int> reads;
+    // Each run once, as the file at its path is first read: what a test
+    // makes happen at that moment of a load.
+    mutable std::map<std::string, std::function<void()>, std::less<>> before_read;
 
     tl::expected<std::optional<resources::Bytes>, resources::ResourceError> read(
         std::string_view path) const override {
         ++reads[std::string(path)];
+        if (const auto hook = before_read.find(path); hook != before_read.end()) {
+            const std::function<void()> run = std::move(hook->second);
+            before_read.erase(hook);
+            run();
+        }
         if (unreadable.contains(std::string(path)))
             return tl::unexpected(resources::resource_error_io(
                 std::string(path), std::make_error_code(std::errc::io_error)));

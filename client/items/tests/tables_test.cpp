@@ -7,6 +7,7 @@
 #include "client/items/item_set_loader.hpp"
 #include "client/items/missing_model.hpp"
 #include "client/items/model_tables.hpp"
+#include "client/items/tests/held_decodes.hpp"
 #include "client/items/tests/memory_source.hpp"
 #include "client/items/tests/weapon_fixture.hpp"
 #include "client/items/texts.hpp"
@@ -166,16 +167,16 @@ TEST(ModelTables, GeneratedLayers) {
     EXPECT_FLOAT_EQ(wide->quads[2].vertices[2].x, 0.5f);
 
     // An animation strip, as its ".mcmeta" says, keeps its first square frame.
-    EXPECT_EQ(tables.load_texture_image("item/strip")->height, 16u);
-    EXPECT_EQ(tables.load_texture_image("item/strip")->pixels.size(), 16u * 16u * 4u);
-    EXPECT_EQ(tables.load_texture_image("item/tall")->height, 40u);
+    EXPECT_EQ(tables.load_texture_image("item/strip", nullptr)->height, 16u);
+    EXPECT_EQ(tables.load_texture_image("item/strip", nullptr)->pixels.size(), 16u * 16u * 4u);
+    EXPECT_EQ(tables.load_texture_image("item/tall", nullptr)->height, 40u);
     EXPECT_EQ(tables.bake_model("item/strip")->particle, "minecraft:item/p");
 
     // A texture is read once, whether its id names its namespace or not.
-    tables.load_texture_image("item/full");  // "minecraft:item/full" was the baked name
+    tables.load_texture_image("item/full", nullptr);  // "minecraft:item/full" was the baked name
     EXPECT_EQ(files.reads["assets/minecraft/textures/item/full.png"], 1);
-    EXPECT_EQ(tables.load_texture_image("item/nothing"), missing_texture());
-    EXPECT_EQ(tables.load_texture_image("minecraft:item/nothing"), missing_texture());
+    EXPECT_EQ(tables.load_texture_image("item/nothing", nullptr), missing_texture());
+    EXPECT_EQ(tables.load_texture_image("minecraft:item/nothing", nullptr), missing_texture());
     EXPECT_EQ(files.reads["assets/minecraft/textures/item/nothing.png"], 1);
 }
 
@@ -213,6 +214,45 @@ TEST(ModelTables, GeneratedLayersStopAtTheFirstThatDoesNotResolveOnEveryRoad) {
         bake_gui_item_mesh(mesh, *icon, {});
         EXPECT_EQ(mesh.texture_names, std::vector<std::string>{"minecraft:item/a"});
     }
+}
+
+// A generated model is made from the images its layers' textures have when
+// it is baked: one still decoding then has it wait, and baked again, whole,
+// on a later frame. Here the blade's decode answers while the bake asks for
+// the hilt's texture, after the blade's own ask, as a worker's answer may.
+TEST(ModelTables, AGeneratedModelWaitsForEveryLayerAndKeepsTheirEdges) {
+    MemorySource files;
+    files.model("item/sword", "{" + std::string(generated_parent) +
+                                  R"(,"textures":{"layer0":"item/blade","layer1":"item/hilt"}})");
+    const std::string blade = "assets/minecraft/textures/item/blade.png";
+    const std::string hilt = "assets/minecraft/textures/item/hilt.png";
+    files.files[blade] = pixels(16, 16, {{3, 5}});
+    files.files[hilt] = pixels(16, 16, {{1, 1}, {2, 1}});
+    ItemWork work;
+    testing::HeldDecodes decodes(work, files);
+    ModelTables tables(files, nullptr, &work);
+    // Another road (the slot's icon, say) asked for the blade first.
+    bool decoding = false;
+    EXPECT_EQ(tables.load_texture_image("item/blade", &decoding), nullptr);
+    EXPECT_TRUE(decoding);
+    // From here each load runs at once, through the tables' files.
+    work.images = resources::ImageLoader();
+    files.before_read[hilt] = [&] { EXPECT_EQ(decodes.run(), 1u); };
+
+    EXPECT_EQ(tables.bake_model("item/sword"), nullptr);
+    EXPECT_TRUE(files.before_read.empty());
+    const auto sword = tables.bake_model("item/sword");
+    ASSERT_TRUE(sword);
+    std::size_t blade_faces = 0;
+    for (const ModelQuad& quad : sword->quads)
+        blade_faces += quad.texture == "minecraft:item/blade";
+    // Each layer's two cards and the edges of its opaque pixels: one pixel's
+    // four, and two side by side's six, each one pixel square.
+    EXPECT_EQ(blade_faces, 2u + 4u);
+    EXPECT_EQ(sword->quads.size(), 2u + 4u + 2u + 6u);
+    EXPECT_EQ(sword->cost, (StackCost{14, 4 * 256.0 + 10}));
+    EXPECT_EQ(files.reads[blade], 1);
+    EXPECT_EQ(files.reads[hilt], 1);
 }
 
 TEST(ModelTables, ParticleAndElements) {
@@ -555,14 +595,14 @@ TEST(ItemTextures, AnUndecodableTextureIsSaidOnceByTheRoadThatMetIt) {
         options.refusals = &work.refusals;
         ASSERT_TRUE(load_weapon_data(files, options));
         ModelTables tables(files, nullptr, &work);
-        EXPECT_EQ(tables.load_texture_image("item/huge"), missing_texture());
+        EXPECT_EQ(tables.load_texture_image("item/huge", nullptr), missing_texture());
         EXPECT_EQ(lines, std::vector<std::string>{texts::weapon_texture_left_out(refused)});
     }
     lines.clear();
     ItemWork work{{}, ModelRefusals(print)};
     ModelTables tables(files, nullptr, &work);
-    EXPECT_EQ(tables.load_texture_image("item/huge"), missing_texture());
-    EXPECT_EQ(tables.load_texture_image("minecraft:item/huge"), missing_texture());
+    EXPECT_EQ(tables.load_texture_image("item/huge", nullptr), missing_texture());
+    EXPECT_EQ(tables.load_texture_image("minecraft:item/huge", nullptr), missing_texture());
     EXPECT_EQ(lines, std::vector<std::string>{texts::texture_not_decoded("minecraft:item/huge")});
 }
 

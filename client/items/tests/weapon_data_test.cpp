@@ -598,7 +598,8 @@ struct ThrowingListing final : resources::ResourceReader {
 
 // What the items step throws on the caller's thread fails the load with
 // the same error as a throw on the load's own thread, in the two-step
-// load and in the one-step one.
+// load and in the one-step one; so does a throw while the two-step load
+// opens its workers' readers.
 TEST(WeaponData, AnItemsStepThatThrowsFailsTheLoadWithItsError) {
     const std::function<void()> faults[] = {
         [] { throw std::bad_alloc(); },
@@ -617,6 +618,17 @@ TEST(WeaponData, AnItemsStepThatThrowsFailsTheLoadWithItsError) {
         const auto once = load_weapon_data(source, out.options(2));
         ASSERT_FALSE(once);
         EXPECT_TRUE(worker_failed(once.error())) << once.error().display();
+
+        const testing::MemorySource pack = weapon_pack();
+        const auto opened = WeaponDataLoad::start(
+            pack,
+            [&]() -> std::unique_ptr<const resources::ResourceReader> {
+                fault();
+                return nullptr;
+            },
+            out.options(2));
+        ASSERT_FALSE(opened);
+        EXPECT_TRUE(worker_failed(opened.error())) << opened.error().display();
     }
 }
 

@@ -1,11 +1,13 @@
 // A large item texture at its bounded size in the entity road's item atlas,
-// as the item textures' loads keep it (client/items: the first frame,
-// within item_texture_side): the sizes it takes, texels that average what
-// they cover, and whole texels of the jar's where a pack is it scaled.
+// as the item road keeps it (item_texture(): the first frame, within
+// item_texture_side): the sizes it takes, texels that average what they
+// cover, and whole texels of the jar's where a pack is it scaled.
 
+#include "client/items/item_textures.hpp"
+#include "client/items/missing_model.hpp"
+#include "client/items/model_budget.hpp"
 #include "client/render/entities/entity_renderer.hpp"
 #include "client/render/entities/item_source.hpp"
-#include "client/resources/image_loader.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/tests/fixtures.hpp"
 #include "client/resources/tests/scaled_pack.hpp"
@@ -15,6 +17,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,13 +35,27 @@ resources::RgbaImage image_of(std::uint32_t w, std::uint32_t h,
     return out;
 }
 
+// `pattern` repeated across an image of w x h.
+resources::RgbaImage tiled(const resources::RgbaImage& pattern, std::uint32_t w, std::uint32_t h) {
+    resources::RgbaImage out{w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4)};
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x)
+            std::memcpy(
+                &out.pixels[(std::size_t{y} * w + x) * 4],
+                &pattern
+                     .pixels[(std::size_t{y % pattern.height} * pattern.width + x % pattern.width) *
+                             4],
+                4);
+    return out;
+}
+
 const std::string item = "assets/minecraft/textures/item/large.png";
 
 // What the item road keeps of `png`, the pack's copy of the item texture
-// over `jar`'s (none: the jar's own), within `side`.
+// over `jar`'s (none: the jar's own), loaded as every item road loads it:
+// its work's loader has no workers, so the load runs here.
 resources::RgbaImage kept_item(const std::string& png,
-                               const std::optional<std::string>& jar = std::nullopt,
-                               std::uint32_t side = item_texture_side) {
+                               const std::optional<std::string>& jar = std::nullopt) {
     resources::testing::TempDir dir;
     resources::LayerInputs inputs{dir / "jar.zip", {}, std::nullopt};
     resources::testing::write_file(
@@ -52,14 +70,16 @@ resources::RgbaImage kept_item(const std::string& png,
         ADD_FAILURE() << layers.error().display();
         return {};
     }
-    resources::ImageRequest request;
-    request.path = item;
-    request.first_frame = true;
-    request.max_side = side;
-    request.memory_limit = resources::image_memory_limit;
-    resources::LoadedImage answer = resources::load_image(*layers, request);
-    EXPECT_EQ(answer.outcome, resources::ImageOutcome::Loaded);
-    return answer.take_image();
+    items::ItemWork work{
+        {}, items::ModelRefusals([](std::string_view line) { ADD_FAILURE() << line; })};
+    bool decoding = false;
+    const auto image = items::item_texture(work, *layers, "item/large", &decoding);
+    EXPECT_FALSE(decoding);
+    if (!image || image == items::missing_texture()) {
+        ADD_FAILURE() << "not loaded";
+        return {};
+    }
+    return *image;
 }
 
 TEST(ItemTextureFit, TheLongerSideBecomesTheBoundAndTheAspectStays) {
@@ -81,26 +101,31 @@ TEST(ItemTextureFit, TheLongerSideBecomesTheBoundAndTheAspectStays) {
 
 TEST(ItemTextureFit, ATexelIsTheMeanOfWhatItCoversWeightedByAlpha) {
     constexpr Texel red{255, 0, 0, 255}, blue{0, 0, 255, 255}, white{255, 255, 255, 255},
-        clear{0, 0, 0, 0}, dim{10, 20, 30, 40};
-    // Four blocks of two by two: red and blue; white half clear; all clear;
-    // one colour.
-    const resources::RgbaImage in = image_of(4, 4,
-                                             {red, blue, white, clear,  //
-                                              red, blue, clear, white,  //
-                                              clear, clear, dim, dim,   //
-                                              clear, clear, dim, dim});
+        clear{0, 0, 0, 0}, dim{10, 20, 30, 40}, purple{128, 0, 128, 255},
+        half_white{255, 255, 255, 128};
+    // Four blocks of two by two, repeated to twice the bound: red and blue;
+    // white half clear; all clear; one colour.
+    const resources::RgbaImage pattern = image_of(4, 4,
+                                                  {red, blue, white, clear,  //
+                                                   red, blue, clear, white,  //
+                                                   clear, clear, dim, dim,   //
+                                                   clear, clear, dim, dim});
+    constexpr std::uint32_t side = 2 * item_texture_side;
     resources::RgbaImage out =
-        kept_item(resources::testing::nearest_scaled_png(in, 1), std::nullopt, 2);
-    ASSERT_EQ(out.pixels.size(), 16u);
-    const std::vector<std::uint8_t> expected{128, 0, 128, 255, 255, 255, 255, 128,
-                                             0,   0, 0,   0,   10,  20,  30,  40};
-    EXPECT_EQ(out.pixels, expected);
+        kept_item(resources::testing::nearest_scaled_png(tiled(pattern, side, side), 1));
+    ASSERT_EQ(out.width, item_texture_side);
+    ASSERT_EQ(out.height, item_texture_side);
+    EXPECT_EQ(out.pixels, tiled(image_of(2, 2, {purple, half_white, clear, dim}), item_texture_side,
+                                item_texture_side)
+                              .pixels);
 
     // Past a whole ratio each source texel still counts once: three across
     // become one and the mean of two.
-    out = kept_item(resources::testing::nearest_scaled_png(image_of(3, 1, {red, blue, red}), 1),
-                    std::nullopt, 2);
-    EXPECT_EQ(out.pixels, (std::vector<std::uint8_t>{255, 0, 0, 255, 128, 0, 128, 255}));
+    out = kept_item(resources::testing::nearest_scaled_png(
+        tiled(image_of(3, 1, {red, blue, red}), 3 * item_texture_side / 2, 1), 1));
+    ASSERT_EQ(out.width, item_texture_side);
+    ASSERT_EQ(out.height, 1u);
+    EXPECT_EQ(out.pixels, tiled(image_of(2, 1, {red, purple}), item_texture_side, 1).pixels);
 }
 
 // A pack's item texture scaled 20 times from the jar's 16 by nearest
