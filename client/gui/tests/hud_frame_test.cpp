@@ -1,5 +1,6 @@
 // A whole HUD through the frame builder: the slots each game mode shows,
-// and a second frame with the same inputs reusing every slot.
+// a second frame with the same inputs reusing every slot, and the chat's
+// rows drawn once while it is open.
 
 #include "client/gui/tests/hud_fixture.hpp"
 
