@@ -85,39 +85,33 @@ void draw_legacy_hotbar(gui::MenuTextBatch& batch, const gui::MenuFont& font,
                           gui::ImageSize size) {
         gui_blit_sprite(batch, sprite, x, y, side(size.width), side(size.height), white);
     };
-    const std::int32_t c = gui_width / 2, b = gui_height;
-    // The hotbar sits centred on the bottom edge; the offhand's frame just
-    // left of it, and the hearts and food over its two ends.
-    const std::int32_t left = c - side(hotbar.width) / 2, right = c + side(hotbar.width) / 2;
-    const std::int32_t top = b - side(hotbar.height);
-    const std::int32_t offhand_x = left - side(hotbar_offhand.width);
+    const gui::HotbarLayout l = gui::hotbar_layout(gui_width, gui_height);
     const auto& s = hud.sprites;
     using S = LegacyHudSprites;
-    blit(s[S::Hotbar], left, top, hotbar);
+    blit(s[S::Hotbar], l.left, l.top, hotbar);
     const auto selected =
         static_cast<std::int32_t>(std::min<std::uint64_t>(status.selected_slot, 8));
-    blit(s[S::Selection], left - 1 + 20 * selected, b - side(hotbar_selection.height),
-         hotbar_selection);
+    blit(s[S::Selection], l.selection_left(selected), l.frame_top, hotbar_selection);
     const bool offhand = slots.size() >= 46 && holds_item(slots, 45);
-    if (offhand) blit(s[S::Offhand], offhand_x, b - 23, hotbar_offhand);
+    if (offhand) blit(s[S::Offhand], l.offhand_left, l.frame_top, hotbar_offhand);
     if (slots.size() >= 37) {
         for (std::size_t k = 0; k < 9 && 36 + k < slots.size(); ++k)
             if (holds_item(slots, 36 + k))
                 draw_slot_item(batch, font, slots[36 + k],
-                               left + 3 + 20 * static_cast<std::int32_t>(k), top + 3);
-        if (offhand) draw_slot_item(batch, font, slots[45], offhand_x + 3, top + 3);
+                               l.item_left(static_cast<std::int32_t>(k)), l.item_top);
+        if (offhand) draw_slot_item(batch, font, slots[45], l.offhand_item_left(), l.item_top);
     }
     const float health = std::isnan(status.health) ? 0.0f : std::clamp(status.health, 0.0f, 20.0f);
     const auto h = static_cast<std::int32_t>(std::ceil(health));
     const auto food = static_cast<std::int64_t>(status.food);
     for (std::int32_t i = 0; i < 10; ++i) {
-        const std::int32_t hx = left + 8 * i, y = b - 39;
+        const std::int32_t hx = l.heart_left(i), y = l.icons_top;
         blit(s[S::HeartContainer], hx, y, icon);
         if (h > 2 * i + 1)
             blit(s[S::HeartFull], hx, y, icon);
         else if (h == 2 * i + 1)
             blit(s[S::HeartHalf], hx, y, icon);
-        const std::int32_t fx = right - side(icon.width) - 8 * i;
+        const std::int32_t fx = l.food_left(i);
         blit(s[S::FoodEmpty], fx, y, icon);
         if (food > 2 * i + 1)
             blit(s[S::FoodFull], fx, y, icon);

@@ -1,4 +1,5 @@
 #include "client/gui/hud_draw.hpp"
+#include "client/gui/hud_math.hpp"
 #include "client/gui/sprite_sizes.hpp"
 #include "client/render/game_random.hpp"
 
@@ -35,26 +36,26 @@ void centred_text(GuiDrawList& list, GuiTextState& text, const HudText& componen
     list.text(chars, x - width / 2, y, colour, true);
 }
 
-void draw_hotbar(GuiDrawList& list, const StatusSnapshot& s, std::int32_t cx, std::int32_t h) {
-    sprite(list, "hud/hotbar", cx - width_of(hud_size::hotbar) / 2, h - height_of(hud_size::hotbar),
-           hud_size::hotbar);
+void draw_hotbar(GuiDrawList& list, const StatusSnapshot& s, const HotbarLayout& l) {
+    sprite(list, "hud/hotbar", l.left, l.top, hud_size::hotbar);
     const std::int32_t selected = std::min<std::int32_t>(s.selected_slot, 8);
-    sprite(list, "hud/hotbar_selection", cx - 92 + 20 * selected, h - 23,
+    sprite(list, "hud/hotbar_selection", l.selection_left(selected), l.frame_top,
            hud_size::hotbar_selection);
     const auto& offhand = s.items[9];
     if (offhand)
-        sprite(list, "hud/hotbar_offhand_left", cx - 120, h - 23, hud_size::hotbar_offhand);
+        sprite(list, "hud/hotbar_offhand_left", l.offhand_left, l.frame_top,
+               hud_size::hotbar_offhand);
     auto item = [&](const SlotDecoration& d, std::int32_t x, std::int32_t y) {
         if (d.icon) list.item(*d.icon, x, y);
         list.item_decorations(d.count, d.bar, x, y);
     };
     for (std::int32_t k = 0; k < 9; ++k)
         if (const auto& d = s.items[static_cast<std::size_t>(k)])
-            item(*d, cx - 88 + 20 * k, h - 19);
-    if (offhand) item(*offhand, cx - 117, h - 19);
+            item(*d, l.item_left(k), l.item_top);
+    if (offhand) item(*offhand, l.offhand_item_left(), l.item_top);
 }
 
-void draw_hearts(GuiDrawList& list, const StatusSnapshot& s, std::int32_t cx, std::int32_t h) {
+void draw_hearts(GuiDrawList& list, const StatusSnapshot& s, const HotbarLayout& l) {
     const float most = static_cast<float>(std::max({s.health, s.display_health, 20}));
     const float hearts = most * 0.5f;
     const std::int32_t rows = std::max(1, static_cast<std::int32_t>(std::ceil(hearts / 10.0f)));
@@ -63,15 +64,16 @@ void draw_hearts(GuiDrawList& list, const StatusSnapshot& s, std::int32_t cx, st
     // The health comes from the server and may be huge: rows wholly above
     // the screen are skipped, the shake's random state stepped past them so
     // that the rows on screen shake as they would otherwise.
-    const std::int32_t rows_on_screen = std::max((h - 30) / step + 1, 1);
+    const std::int32_t first_row_bottom = l.icons_top + height_of(hud_size::icon);
+    const std::int32_t rows_on_screen = std::max(first_row_bottom / step + 1, 1);
     const std::int32_t n =
         static_cast<std::int32_t>(std::min<std::int64_t>(all, std::int64_t{rows_on_screen} * 10));
     const bool shaking = s.kind == StatusKind::Shaking;
     render::GameRandom random(static_cast<std::int64_t>(s.heart_seed * 312871u));
     if (shaking) random.skip(static_cast<std::uint64_t>(all - n));
     for (std::int32_t i = n - 1; i >= 0; --i) {
-        const std::int32_t x = cx - 91 + (i % 10) * 8;
-        std::int32_t y = h - 39 - (i / 10) * step;
+        const std::int32_t x = l.heart_left(i % 10);
+        std::int32_t y = l.icons_top - (i / 10) * step;
         if (shaking) {
             y += random.next(1);
         }
@@ -89,9 +91,9 @@ void draw_hearts(GuiDrawList& list, const StatusSnapshot& s, std::int32_t cx, st
     }
 }
 
-void draw_food(GuiDrawList& list, const StatusSnapshot& s, std::int32_t cx, std::int32_t h) {
+void draw_food(GuiDrawList& list, const StatusSnapshot& s, const HotbarLayout& l) {
     for (std::int32_t k = 0; k < 10; ++k) {
-        const std::int32_t x = cx + 82 - 8 * k, y = h - 39;
+        const std::int32_t x = l.food_left(k), y = l.icons_top;
         sprite(list, "hud/food_empty", x, y, hud_size::icon);
         const std::int32_t j = 2 * k + 1;
         if (j < s.food)
@@ -105,12 +107,12 @@ void draw_food(GuiDrawList& list, const StatusSnapshot& s, std::int32_t cx, std:
 
 void draw_status_bars(GuiDrawList& list, GuiTextState& text, const StatusSnapshot& s,
                       std::int32_t w, std::int32_t h) {
-    const std::int32_t cx = w / 2;
-    if (s.show_hotbar) draw_hotbar(list, s, cx, h);
+    const HotbarLayout layout = hotbar_layout(w, h);
+    if (s.show_hotbar) draw_hotbar(list, s, layout);
     if (s.kind != StatusKind::Hidden) {
-        draw_hearts(list, s, cx, h);
-        draw_food(list, s, cx, h);
-        sprite(list, "hud/experience_bar_background", (w - width_of(hud_size::bar)) / 2, h - 29,
+        draw_hearts(list, s, layout);
+        draw_food(list, s, layout);
+        sprite(list, "hud/experience_bar_background", layout.bar_left, layout.bar_top,
                hud_size::bar);
     }
     if (s.held_name) {

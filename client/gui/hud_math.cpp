@@ -1,11 +1,69 @@
 #include "client/gui/hud_math.hpp"
 
+#include "client/gui/sprite_sizes.hpp"
 #include "platform/base/numeric.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace client::gui {
+
+namespace {
+
+constexpr std::int32_t item_side = 16;
+constexpr std::int32_t hotbar_cells = 9;
+constexpr std::int32_t hotbar_border = 1;  // the hotbar's frame around its cells
+constexpr std::int32_t bar_gap = 2;        // between the hotbar and the experience bar
+constexpr std::int32_t icons_gap = 1;      // between the experience bar and the icons
+
+constexpr std::int32_t side(std::uint32_t length) {
+    return static_cast<std::int32_t>(length);
+}
+
+constexpr std::int32_t cell_pitch =
+    (side(hud_size::hotbar.width) - 2 * hotbar_border) / hotbar_cells;
+// An item sits centred in its cell, in the offhand's frame as in the hotbar.
+constexpr std::int32_t item_inset = hotbar_border + (cell_pitch - item_side) / 2;
+// Hearts and food overlap their neighbours by a pixel.
+constexpr std::int32_t icon_pitch = side(hud_size::icon.width) - 1;
+
+}  // namespace
+
+HotbarLayout hotbar_layout(std::int32_t gui_width, std::int32_t gui_height) {
+    using namespace hud_size;
+    HotbarLayout l;
+    l.left = gui_width / 2 - side(hotbar.width) / 2;
+    l.right = l.left + side(hotbar.width);
+    l.top = gui_height - side(hotbar.height);
+    l.frame_top = gui_height - side(hotbar_selection.height);
+    l.offhand_left = l.left - side(hotbar_offhand.width);
+    l.item_top = l.top + (side(hotbar.height) - item_side) / 2;
+    l.bar_left = (gui_width - side(bar.width)) / 2;
+    l.bar_top = l.top - bar_gap - side(bar.height);
+    l.icons_top = l.bar_top - icons_gap - side(icon.height);
+    return l;
+}
+
+std::int32_t HotbarLayout::item_left(std::int32_t cell) const {
+    return left + item_inset + cell_pitch * cell;
+}
+
+std::int32_t HotbarLayout::offhand_item_left() const {
+    return offhand_left + item_inset;
+}
+
+std::int32_t HotbarLayout::selection_left(std::int32_t cell) const {
+    return left + hotbar_border + (cell_pitch - side(hud_size::hotbar_selection.width)) / 2 +
+           cell_pitch * cell;
+}
+
+std::int32_t HotbarLayout::heart_left(std::int32_t i) const {
+    return left + icon_pitch * i;
+}
+
+std::int32_t HotbarLayout::food_left(std::int32_t i) const {
+    return right - side(hud_size::icon.width) - icon_pitch * i;
+}
 
 void visible_chat_lines(const ChatLogView& log,
                         platform::FunctionRef<std::uint64_t(std::size_t)> added_at,

@@ -1,6 +1,7 @@
 #pragma once
-// Small computations the HUD builder and the GUI renderers share: which
-// chat rows show and how faded, how far each boss bar is filled, the index
+// Small computations the HUD builder and the GUI renderers share: where
+// the hotbar goes, which chat rows show and how faded, how far each boss
+// bar is filled, the index
 // pattern of quads, GUI corners through the 2D transform, the classes of a
 // core shader's vertex attributes, and the world-text renderer's uniform
 // buffers and bind group layout entries.
@@ -46,6 +47,29 @@ std::array<F, 3> hue_rgb(F hue) {
             return {1, 0, 1 - f};
     }
 }
+
+// Where the hotbar and what stands over it go on a GUI `gui_width` ×
+// `gui_height`, from the sprites' sizes (hud_size): the hotbar centred on
+// the bottom edge with an item in each of its nine cells, the selection's
+// frame around a cell and the offhand's frame just left of the hotbar,
+// both rising a pixel above it; over it the experience bar, and over that
+// the hearts from its left end and the food from its right. The game's HUD
+// and the menus' simple one both draw it so.
+struct HotbarLayout {
+    std::int32_t left = 0, right = 0, top = 0;  // the hotbar's
+    std::int32_t frame_top = 0;                 // the selection's and the offhand's frames'
+    std::int32_t offhand_left = 0;              // the offhand's frame's
+    std::int32_t item_top = 0;                  // the items', the offhand's too
+    std::int32_t bar_left = 0, bar_top = 0;     // the experience bar's
+    std::int32_t icons_top = 0;                 // the first row of hearts and food
+
+    std::int32_t item_left(std::int32_t cell) const;  // cells 0 to 8
+    std::int32_t offhand_item_left() const;
+    std::int32_t selection_left(std::int32_t cell) const;
+    std::int32_t heart_left(std::int32_t i) const;  // the i-th from the left end
+    std::int32_t food_left(std::int32_t i) const;   // the i-th from the right end
+};
+HotbarLayout hotbar_layout(std::int32_t gui_width, std::int32_t gui_height);
 
 struct VisibleChatLine {
     std::size_t index = 0;  // in the log

@@ -317,7 +317,11 @@ void compose_hud(HudState& s, HudLayers& layers, HudDrawing drawing, const HudIn
                   [&](GuiDrawList& list) { draw_title(s, list, text, *alpha, w, h); });
     }
 
-    if (!input.status.hide_chat)
+    // While the chat is open its rows are the open chat's (slot 8): drawn
+    // here too, their backgrounds and shadows would be drawn twice. Slot 6
+    // keeps its geometry meanwhile, reused on closing where its rows' fade
+    // has not moved on.
+    if (!input.status.hide_chat && !input.chat_open)
         draw_chat_element(s.chat, s.chat_stamp, text, layers, false, input.status.chat_opacity,
                           s.tick_count);
 

@@ -112,7 +112,8 @@ struct HudDrawing {
     TextureRegistry* registry = nullptr;  // player heads of the tab list
 };
 
-// The HUD of one frame into slots 0 to 7 (the open chat is drawn apart).
+// The HUD of one frame into slots 0 to 7; the closed chat is left out
+// while the chat is open, which is drawn apart (slot 8).
 void compose_hud(HudState& state, HudLayers& layers, HudDrawing drawing, const HudInput& input,
                  float partial_tick, MonotonicTime now);
 

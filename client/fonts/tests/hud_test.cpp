@@ -65,10 +65,22 @@ TEST(LegacyHud, HotbarSelectionAndOffhand) {
         EXPECT_EQ(hotbar[0].x0, 69);
         EXPECT_EQ(hotbar[0].y0, 218);
         EXPECT_EQ(of_sprite(r, LegacyHudSprites::Selection).at(0).x0, c.selection_x);
-        EXPECT_EQ(of_sprite(r, LegacyHudSprites::Offhand).size(), c.offhand_frame ? 1u : 0u);
-        std::size_t icons = 0;
-        for (std::size_t i = 0; i < r.out.size(); ++i) icons += r.at(i).u0 == 1000;
-        EXPECT_EQ(icons, c.items);
+        const auto offhand = of_sprite(r, LegacyHudSprites::Offhand);
+        ASSERT_EQ(offhand.size(), c.offhand_frame ? 1u : 0u);
+        if (c.offhand_frame) {
+            EXPECT_EQ(offhand[0].x0, 160 - 120);
+            EXPECT_EQ(offhand[0].y0, 217);
+        }
+        // The hotbar's items twenty apart from 160 - 88, then the offhand's.
+        std::vector<std::pair<float, float>> icons;
+        for (std::size_t i = 0; i < r.out.size(); ++i)
+            if (r.at(i).u0 == 1000) icons.emplace_back(r.at(i).x0, r.at(i).y0);
+        ASSERT_EQ(icons.size(), c.items);
+        for (std::size_t k = 0; k < icons.size(); ++k)
+            EXPECT_EQ(icons[k],
+                      (std::pair<float, float>(
+                          k < 9 ? 160 - 88 + 20 * static_cast<float>(k) : 160 - 117, 221)))
+                << k;
     }
 }
 

@@ -62,6 +62,21 @@ TEST_F(HudDrawFixture, HeartsFoodAndTheHotbar) {
     EXPECT_EQ(count("hud/hotbar_offhand_left"), 0u);
 }
 
+TEST_F(HudDrawFixture, TheOffhandAndTheItemsInTheirFrames) {
+    StatusSnapshot s;
+    s.kind = StatusKind::Hidden;
+    s.show_hotbar = true;
+    for (const std::size_t k : {0u, 8u, 9u}) s.items[k] = SlotDecoration{UvRect{}, {}, 1};
+    draw_status_bars(list, text, s, 427, 240);
+    const std::int32_t cx = 213;
+    EXPECT_EQ(placed().count({"hud/hotbar_offhand_left", cx - 120, 217}), 1u);
+    std::multiset<std::pair<std::int32_t, std::int32_t>> icons;
+    for (const DrawLayer& layer : store.layers)
+        for (const IconRecord& icon : layer.icons) icons.insert({icon.bounds->x, icon.bounds->y});
+    EXPECT_EQ(icons, (std::multiset<std::pair<std::int32_t, std::int32_t>>{
+                         {cx - 88, 221}, {cx - 88 + 160, 221}, {cx - 117, 221}}));
+}
+
 TEST_F(HudDrawFixture, HeartRowsHalvesAndShaking) {
     struct Case {
         std::int32_t health;

@@ -353,40 +353,7 @@ resources::testing::ZipWriter scaled_jar_pack(std::uint32_t factor,
 // second, so that what moves (the players' and the zombie's idle motion)
 // changes in them whatever its pace on a loaded machine.
 constexpr std::size_t scene_shot_count = 5;
-
-// The scene's screenshots, once the client with `zip` as its pack has
-// been in front of it for ten seconds. The chat is opened at the join, so
-// that its welcome line stays whatever the screenshots' pace; under the
-// open chat the closed one draws the line too, fading it out between nine
-// and ten seconds after the join, and the shots wait until it has gone.
-std::vector<resources::RgbaImage> scene_shots(const resources::testing::ZipWriter& zip,
-                                              const std::string& name) {
-    quenk_testing::ScriptServer server("game_server.py", scene_server_args);
-    EXPECT_NE(server.port(), 0);
-    const fs::path pack = server.dir() / "pack.zip";
-    std::ofstream(pack, std::ios::binary) << zip.finish();
-    auto client = platform::os::Process::spawn(client_tests::client_command(
-        server.dir(), server.port(),
-        {"--paket", pack.string(), "--ayarlar-yok", "--senaryo", "tus:t;bekle:10"}));
-    EXPECT_TRUE(client) << client.error().display();
-    if (!client) return {};
-    std::vector<resources::RgbaImage> shots;
-    std::string out;
-    client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out);
-    for (std::size_t i = 0; i < scene_shot_count && !::testing::Test::HasFatalFailure(); ++i) {
-        if (i > 0) std::this_thread::sleep_for(200ms);
-        auto shot = screenshot(server.dir() / "shot.png",
-                               fs::path(QUENK_PICTURE_DIR) / fmt::format("{}.png", name));
-        if (shot) shots.push_back(std::move(*shot));
-    }
-    ::kill(client->pid(), SIGTERM);
-    const auto status = client->wait_for(20s);
-    EXPECT_TRUE(status && *status) << "the client did not close";
-    if (status && *status) {
-        EXPECT_EQ((*status)->code, 0) << client_tests::read_all(server.dir() / "client.txt");
-    }
-    return shots;
-}
+using SceneShots = std::vector<resources::RgbaImage>;
 
 bool differ(const std::uint8_t* a, const std::uint8_t* b) {
     for (int c = 0; c < 3; ++c)
@@ -405,9 +372,9 @@ bool unmatched(const resources::RgbaImage& a, const resources::RgbaImage& b, std
     return true;
 }
 
-// The pixels that change between one run's shots (the flames, the players'
+// The pixels that change between one set's shots (the flames, the players'
 // and the zombie's idle motion), with their neighbours.
-std::vector<bool> moving_pixels(const std::vector<resources::RgbaImage>& shots) {
+std::vector<bool> moving_pixels(const SceneShots& shots) {
     const std::size_t w = shots[0].width, h = shots[0].height;
     std::vector<bool> moving(w * h, false);
     for (std::size_t y = 0; y < h; ++y)
@@ -422,6 +389,92 @@ std::vector<bool> moving_pixels(const std::vector<resources::RgbaImage>& shots) 
                     moving[ny * w + nx] = true;
         }
     return moving;
+}
+
+// The pixels that stand still in two sets of shots of one size and differ
+// between them, with where the first dozen are. Left out: the flames by
+// the chest, born at random places (counted by colour), and the chat's
+// caret in the lower left corner, which blinks at a pace that a loaded
+// machine's shots may each catch in the same phase.
+struct StillDifferences {
+    int count = 0;
+    std::string where;
+};
+StillDifferences still_differences(const SceneShots& a, const SceneShots& b) {
+    const auto a_moving = moving_pixels(a), b_moving = moving_pixels(b);
+    const std::size_t w = a[0].width, h = a[0].height;
+    StillDifferences out;
+    for (std::size_t i = 0; i < a_moving.size(); ++i) {
+        const std::size_t x = i % w, y = i / w;
+        const bool by_the_chest = x >= w * 3 / 4;
+        const bool by_the_caret = x < w / 16 && y > h * 9 / 10;
+        if (by_the_chest || by_the_caret || a_moving[i] || b_moving[i] ||
+            !unmatched(a[0], b[0], i) || !unmatched(b[0], a[0], i))
+            continue;
+        if (++out.count <= 12) out.where += fmt::format(" ({}, {})", x, y);
+    }
+    return out;
+}
+
+// One set of shots of the virtual display, the last kept as `name` in the
+// pictures' folder; none when one could not be taken.
+SceneShots shot_set(const fs::path& dir, const std::string& name) {
+    SceneShots shots;
+    for (std::size_t i = 0; i < scene_shot_count; ++i) {
+        if (i > 0) std::this_thread::sleep_for(200ms);
+        auto shot =
+            screenshot(dir / "shot.png", fs::path(QUENK_PICTURE_DIR) / fmt::format("{}.png", name));
+        if (!shot) return {};
+        shots.push_back(std::move(*shot));
+    }
+    return shots;
+}
+
+// The scene's shots with `zip` as the client's pack. The chat is opened at
+// the join, so that its welcome line stays whatever the shots' pace. What
+// the client takes in after the join (the chunks' meshes, textures, the
+// font pages) takes a loaded machine a while, so sets of shots are taken
+// until one finds the scene standing as the set before it did.
+SceneShots scene_shots(const resources::testing::ZipWriter& zip, const std::string& name) {
+    quenk_testing::ScriptServer server("game_server.py", scene_server_args);
+    EXPECT_NE(server.port(), 0);
+    const fs::path pack = server.dir() / "pack.zip";
+    std::ofstream(pack, std::ios::binary) << zip.finish();
+    auto client = platform::os::Process::spawn(client_tests::client_command(
+        server.dir(), server.port(),
+        {"--paket", pack.string(), "--ayarlar-yok", "--senaryo", "tus:t;bekle:1"}));
+    EXPECT_TRUE(client) << client.error().display();
+    if (!client) return {};
+    SceneShots shots;
+    std::string out;
+    client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out);
+    if (!::testing::Test::HasFatalFailure()) {
+        const auto deadline = std::chrono::steady_clock::now() + 40s;
+        SceneShots before = shot_set(server.dir(), name);
+        EXPECT_EQ(before.size(), scene_shot_count) << "no screenshot";
+        while (before.size() == scene_shot_count) {
+            SceneShots next = shot_set(server.dir(), name);
+            EXPECT_EQ(next.size(), scene_shot_count) << "no screenshot";
+            if (next.size() != scene_shot_count) break;
+            const StillDifferences changed = still_differences(before, next);
+            if (changed.count == 0) {
+                shots = std::move(next);
+                break;
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                ADD_FAILURE() << "the scene still changes at" << changed.where;
+                break;
+            }
+            before = std::move(next);
+        }
+    }
+    ::kill(client->pid(), SIGTERM);
+    const auto status = client->wait_for(20s);
+    EXPECT_TRUE(status && *status) << "the client did not close";
+    if (status && *status) {
+        EXPECT_EQ((*status)->code, 0) << client_tests::read_all(server.dir() / "client.txt");
+    }
+    return shots;
 }
 
 // Packs of the jar's textures drawn at 3 and 5 times its resolution (48
@@ -469,23 +522,8 @@ TEST_P(ClientScaledPacks, DrawTheSceneAsTheJarAlone) {
     ASSERT_EQ(scaled.size(), scene_shot_count);
     ASSERT_EQ(scaled[0].width, own[0].width);
     ASSERT_EQ(scaled[0].height, own[0].height);
-    const auto own_moving = moving_pixels(own);
-    const auto scaled_moving = moving_pixels(scaled);
-    int differing = 0;
-    std::string where;
-    for (std::size_t i = 0; i < own_moving.size(); ++i) {
-        const std::size_t w = own[0].width, h = own[0].height, x = i % w, y = i / w;
-        // The flames, born at random places, are counted by colour.
-        const bool by_the_chest = x >= w * 3 / 4;
-        // The chat's caret blinks in the lower left corner, at a pace that a
-        // loaded machine's shots may each catch in the same phase.
-        const bool by_the_caret = x < w / 16 && y > h * 9 / 10;
-        if (by_the_chest || by_the_caret || own_moving[i] || scaled_moving[i] ||
-            !unmatched(own[0], scaled[0], i) || !unmatched(scaled[0], own[0], i))
-            continue;
-        if (++differing <= 12) where += fmt::format(" ({}, {})", x, y);
-    }
-    EXPECT_EQ(differing, 0) << "at" << where;
+    const StillDifferences differing = still_differences(own, scaled);
+    EXPECT_EQ(differing.count, 0) << "at" << differing.where;
     const int own_off = off_colour_flames(own[0]);
     EXPECT_LE(off_colour_flames(scaled[0]), own_off + 50) << "against " << own_off;
 }
