@@ -56,7 +56,7 @@ inline bool screen_loses_texels(ImageSize read, std::optional<std::uint32_t> tex
 // at their own size, an artist's larger drawing at the jar's), else the one
 // read's.
 inline ImageSize layout_or_jar(std::optional<ImageSize> layout, ImageSize read,
-                               std::optional<std::uint32_t> size_multiple) {
+                               std::optional<resources::SizeMultiple> size_multiple) {
     if (layout) return *layout;
     return resources::jar_size(read, size_multiple).value_or(read);
 }

@@ -60,9 +60,9 @@ TEST(ImageFit, TheSmallestSizeEnoughIsKeptWhenItFits) {
 }
 
 TEST(ImageFit, TheMultipleIsOfBothSidesAlike) {
-    EXPECT_EQ(jar_multiple({48, 48}, ImageSize{16, 16}), 3u);
-    EXPECT_EQ(jar_multiple({320, 160}, ImageSize{64, 32}), 5u);
-    EXPECT_EQ(jar_multiple({16, 16}, ImageSize{16, 16}), 1u);
+    EXPECT_EQ(jar_multiple({48, 48}, ImageSize{16, 16}), SizeMultiple{3});
+    EXPECT_EQ(jar_multiple({320, 160}, ImageSize{64, 32}), SizeMultiple{5});
+    EXPECT_EQ(jar_multiple({16, 16}, ImageSize{16, 16}), SizeMultiple{1});
     EXPECT_EQ(jar_multiple({48, 32}, ImageSize{16, 16}), std::nullopt);
     EXPECT_EQ(jar_multiple({24, 24}, ImageSize{16, 16}), std::nullopt);
     EXPECT_EQ(jar_multiple({8, 8}, ImageSize{16, 16}), std::nullopt);
@@ -76,6 +76,11 @@ TEST(ImageFit, TheMultipleIsOfBothSidesAlike) {
     EXPECT_EQ(kept_multiple({80, 80}, std::nullopt, {40, 40}), std::nullopt);
     EXPECT_FALSE(keeps_texels({80, 80}, 10, {24, 24}));
     EXPECT_TRUE(keeps_texels({80, 80}, 10, {16, 16}));
+    // Asked of a size multiple, the same by size alone.
+    EXPECT_FALSE(size_keeps_texels({80, 80}, SizeMultiple{10}, {24, 24}));
+    EXPECT_TRUE(size_keeps_texels({80, 80}, SizeMultiple{10}, {16, 16}));
+    EXPECT_TRUE(size_keeps_texels({80, 80}, std::nullopt, {80, 80}));
+    EXPECT_FALSE(size_keeps_texels({80, 80}, std::nullopt, {40, 40}));
 }
 
 // An image is the jar's scaled by a factor only where both sides are whole
@@ -92,8 +97,10 @@ TEST(ImageFit, TheJarsSizeIsOfWholeMultiplesOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.multiple));
-        EXPECT_EQ(jar_size(c.read, c.multiple), c.jar);
-        // The rule, and what a kept copy is, follow it.
+        const auto by_size = c.multiple ? std::optional(SizeMultiple{*c.multiple}) : std::nullopt;
+        EXPECT_EQ(jar_size(c.read, by_size), c.jar);
+        // The rule, and what a kept copy is, follow it, the multiple taken
+        // for the texels'.
         if (!c.jar) {
             EXPECT_EQ(kept_multiple(c.read, c.multiple, {16, 16}), std::nullopt);
             EXPECT_EQ(kept_within_side(c.read, c.multiple, 24),
@@ -210,7 +217,7 @@ TEST(ImageFit, AnAnimationIsFittedByItsFrame) {
         const auto size = load_sprite_size(*layers, "block/flow");
         ASSERT_TRUE(size);
         EXPECT_EQ(size->frame, (ImageSize{side, side}));
-        EXPECT_EQ(size->size_multiple, c.k);
+        EXPECT_EQ(size->size_multiple, SizeMultiple{c.k});
         const std::vector<std::string> ids{"block/flow"};
         const std::vector<std::optional<SpriteSize>> sizes{size};
         std::vector<std::optional<std::uint32_t>> sprite_of;

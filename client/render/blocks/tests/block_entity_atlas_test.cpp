@@ -151,7 +151,7 @@ TEST(BlockEntityAtlas, APackScaledFromTheJarKeepsItsTexelsWhole) {
         SCOPED_TRACE(k);
         const std::uint32_t times = k % 2 == 0 ? 2 : 1;
         std::vector<std::optional<resources::SpriteSize>> sizes(
-            names.size(), resources::SpriteSize{{64 * k, 64 * k}, 0, k});
+            names.size(), resources::SpriteSize{{64 * k, 64 * k}, 0, resources::SizeMultiple{k}});
         BlockEntityAtlas atlas = layout_block_entity_atlas(sizes, {4096, 8 << 20});
         EXPECT_LE(std::uint64_t{atlas.width} * atlas.height * 4, std::uint64_t{8} << 20);
         EXPECT_TRUE(atlas.failed_names.empty());
@@ -181,7 +181,7 @@ TEST(BlockEntityAtlas, ThePackReadKnowsItsMultipleOfTheJar) {
         const auto layers = f.layers();
         const auto size = load_block_entity_texture_size(layers, "entity/chest/normal");
         ASSERT_TRUE(size);
-        EXPECT_EQ(size->size_multiple, k);
+        EXPECT_EQ(size->size_multiple, resources::SizeMultiple{k});
         std::vector<resources::ResourceLayers> each;
         each.push_back(f.layers());
         const BakeWorkers workers(std::move(each));
