@@ -248,7 +248,8 @@ TEST(GuiSprites, SpritesKeptForASmallerScaleAreWarnedOfOnlyWhereTheyLoseTexels) 
 // 3, lets them all fit). So the screens draw what they draw without the
 // pack, and nothing is said.
 TEST(GuiSprites, AScaledPacksSpritesKeepTheJarsTexelsAtEveryScale) {
-    using resources::testing::nearest_scaled, resources::testing::nearest_scaled_png;
+    using resources::testing::nearest_scaled, resources::testing::nearest_scaled_png,
+        resources::testing::png_of;
     struct Sprite {
         std::size_t index;
         RgbaImage jar;
@@ -270,12 +271,12 @@ TEST(GuiSprites, AScaledPacksSpritesKeepTheJarsTexelsAtEveryScale) {
         const Sprite background{1, resources::testing::pattern_texels(32, 32)};
         for (const Sprite& s : patterned) {
             const std::string path = testing::sprite_path(gui_sprite_names[s.index]);
-            r.put(path, nearest_scaled_png(s.jar, 1));
+            r.put(path, png_of(s.jar));
             r.put(path, nearest_scaled_png(s.jar, c.pack), true);
         }
         const std::string background_path =
             testing::sprite_path(gui_sprite_names[background.index]);
-        r.put(background_path, nearest_scaled_png(background.jar, 1));
+        r.put(background_path, png_of(background.jar));
         r.put(background_path, nearest_scaled_png(background.jar, c.pack), true);
         Captured warnings;
         auto built = build_gui_sprites(r, warnings.file, 3);

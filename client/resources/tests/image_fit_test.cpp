@@ -122,12 +122,12 @@ TEST(ImageFit, TheLoaderTellsTheMultipleFromTheJarsCopy) {
                                              .add(stone, testing::solid_png(16, 16), true)
                                              .add(drawn, testing::solid_png(8, 8), true)
                                              .finish());
-    testing::write_file(dir / "pack.zip", testing::ZipWriter()
-                                              .add(flame, testing::solid_png(40, 40))
-                                              .add(only_pack, testing::solid_png(40, 40))
-                                              .add(drawn, testing::nearest_scaled_png(
-                                                              testing::distinct_texels(40, 40), 1))
-                                              .finish());
+    testing::write_file(dir / "pack.zip",
+                        testing::ZipWriter()
+                            .add(flame, testing::solid_png(40, 40))
+                            .add(only_pack, testing::solid_png(40, 40))
+                            .add(drawn, testing::png_of(testing::distinct_texels(40, 40)))
+                            .finish());
     auto layers = build_resource_layers({dir / "jar.zip", {dir / "pack.zip"}, std::nullopt});
     ASSERT_TRUE(layers) << layers.error().display();
     EXPECT_EQ(jar_image_size(*layers, flame), (ImageSize{8, 8}));
@@ -184,14 +184,13 @@ TEST(ImageFit, AnAnimationIsFittedByItsFrame) {
         const std::string path = "assets/minecraft/textures/block/flow.png";
         testing::TempDir dir;
         testing::ZipWriter jar_zip, pack_zip;
-        jar_zip.add(path,
-                    testing::nearest_scaled_png(testing::distinct_frames(16, c.jar_frames), 1));
+        jar_zip.add(path, testing::png_of(testing::distinct_frames(16, c.jar_frames)));
         if (c.jar_frames > 1) jar_zip.add(path + ".mcmeta", R"({"animation":{}})");
         pack_zip.add(
-            path, c.drawn ? testing::nearest_scaled_png(
-                                testing::distinct_texels(16 * c.k, 16 * c.k * c.pack_frames), 1)
-                          : testing::nearest_scaled_png(testing::distinct_frames(16, c.pack_frames),
-                                                        c.k));
+            path,
+            c.drawn
+                ? testing::png_of(testing::distinct_texels(16 * c.k, 16 * c.k * c.pack_frames))
+                : testing::nearest_scaled_png(testing::distinct_frames(16, c.pack_frames), c.k));
         if (c.pack_frames > 1) pack_zip.add(path + ".mcmeta", animated);
         testing::write_file(dir / "jar.zip", jar_zip.finish());
         testing::write_file(dir / "pack.zip", pack_zip.finish());

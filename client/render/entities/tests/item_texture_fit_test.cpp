@@ -89,8 +89,7 @@ TEST(ItemTextureFit, ATexelIsTheMeanOfWhatItCoversWeightedByAlpha) {
                                               red, blue, clear, white,  //
                                               clear, clear, dim, dim,   //
                                               clear, clear, dim, dim});
-    resources::RgbaImage out =
-        kept_item(resources::testing::nearest_scaled_png(in, 1), std::nullopt, 2);
+    resources::RgbaImage out = kept_item(resources::testing::png_of(in), std::nullopt, 2);
     ASSERT_EQ(out.pixels.size(), 16u);
     const std::vector<std::uint8_t> expected{128, 0, 128, 255, 255, 255, 255, 128,
                                              0,   0, 0,   0,   10,  20,  30,  40};
@@ -98,8 +97,7 @@ TEST(ItemTextureFit, ATexelIsTheMeanOfWhatItCoversWeightedByAlpha) {
 
     // Past a whole ratio each source texel still counts once: three across
     // become one and the mean of two.
-    out = kept_item(resources::testing::nearest_scaled_png(image_of(3, 1, {red, blue, red}), 1),
-                    std::nullopt, 2);
+    out = kept_item(resources::testing::png_of(image_of(3, 1, {red, blue, red})), std::nullopt, 2);
     EXPECT_EQ(out.pixels, (std::vector<std::uint8_t>{255, 0, 0, 255, 128, 0, 128, 255}));
 }
 
@@ -108,8 +106,8 @@ TEST(ItemTextureFit, ATexelIsTheMeanOfWhatItCoversWeightedByAlpha) {
 // 256, where the jar's texels would blur.
 TEST(ItemTextureFit, APackScaledFromTheJarKeepsWholeTexelsOfIt) {
     const resources::RgbaImage jar = resources::testing::distinct_texels(16, 16);
-    const resources::RgbaImage out = kept_item(resources::testing::nearest_scaled_png(jar, 20),
-                                               resources::testing::nearest_scaled_png(jar, 1));
+    const resources::RgbaImage out =
+        kept_item(resources::testing::nearest_scaled_png(jar, 20), resources::testing::png_of(jar));
     EXPECT_EQ((std::array{out.width, out.height}), (std::array{160u, 160u}));
     EXPECT_EQ(resources::testing::texels_off(out, jar, 10), 0u);
 }
