@@ -175,8 +175,9 @@ void BM_AsciiGlyphsOfA32xPage(benchmark::State& state) {
         return;
     }
     const resources::ImageSize size{full.width, full.height};
-    const std::optional<std::uint32_t> multiple =
+    const auto size_multiple =
         resources::jar_multiple(size, resources::jar_image_size(*standin(), ascii_page_path));
+    const std::optional<std::uint32_t> multiple = resources::texel_multiple_of(full, size_multiple);
     std::size_t texels = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -193,7 +194,7 @@ void BM_AsciiGlyphsOfA32xPage(benchmark::State& state) {
         }
         resources::RgbaImage page = full;
         if (job->request.shape)
-            job->request.shape(page, resources::ImageOrigin{*standin(), multiple});
+            job->request.shape(page, resources::ImageOrigin{*standin(), multiple, size_multiple});
         resources::LoadedImage answer;
         answer.tag = job->request.tag;
         answer.outcome = resources::ImageOutcome::Loaded;

@@ -59,8 +59,7 @@ void BM_LargeHotbarSpriteArrives(benchmark::State& state) {
     const resources::RgbaImage jar = jar_hotbar();
     files.files[hotbar_path] =
         resources::testing::to_bytes(resources::testing::nearest_scaled_png(jar, 32));
-    files.jar[hotbar_path] =
-        resources::testing::to_bytes(resources::testing::nearest_scaled_png(jar, 1));
+    files.jar[hotbar_path] = resources::testing::to_bytes(resources::testing::png_of(jar));
     std::uint64_t queued = 0;
     for (auto _ : state) {
         state.PauseTiming();

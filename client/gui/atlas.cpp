@@ -13,7 +13,7 @@ namespace client::gui {
 
 const std::array<GuiSpriteName, gui_sprite_count> gui_sprite_names{{
     {"hud/crosshair", true, hud_size::crosshair},
-    {"inworld_menu_background", false, {16, 16}},
+    {"inworld_menu_background", false, menu_size::background_tile},
     {"widget/button", true, {200, 20}},
     {"widget/button_highlighted", true, {200, 20}},
     {"widget/button_disabled", true, {200, 20}},
@@ -22,9 +22,9 @@ const std::array<GuiSpriteName, gui_sprite_count> gui_sprite_names{{
     {"widget/slider_handle_highlighted", true, {8, 20}},
     {"widget/scroller", true, {6, 32}},
     {"widget/scroller_background", true, {6, 32}},
-    {"inworld_menu_list_background", false, {16, 16}},
-    {"inworld_header_separator", false, {32, 2}},
-    {"inworld_footer_separator", false, {32, 2}},
+    {"inworld_menu_list_background", false, menu_size::background_tile},
+    {"inworld_header_separator", false, menu_size::separator_tile},
+    {"inworld_footer_separator", false, menu_size::separator_tile},
     {"hud/hotbar", true, hud_size::hotbar},
     {"hud/hotbar_selection", true, hud_size::hotbar_selection},
     {"hud/hotbar_offhand_left", true, hud_size::hotbar_offhand},

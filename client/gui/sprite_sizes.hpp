@@ -25,6 +25,15 @@ inline constexpr ImageSize icon{9, 9};   // a heart or a food icon
 inline constexpr ImageSize bar{182, 5};  // the experience bar and the boss bars
 }  // namespace hud_size
 
+// The menus' backgrounds and separators, tiled across the screen in tiles
+// of these sizes whatever the size of the image tiled (the jar's 16 × 16
+// background stretched over each 32 × 32 tile): the atlas keeps a pack's
+// larger one for the density the tiles show it at.
+namespace menu_size {
+inline constexpr ImageSize background_tile{32, 32};  // the menu's and the lists' backgrounds
+inline constexpr ImageSize separator_tile{32, 2};    // the lines under a header, over a footer
+}  // namespace menu_size
+
 // The size the screens cover with a sprite laid out at `layout` at GUI
 // scale `scale`.
 inline ImageSize drawn_size(ImageSize layout, std::uint32_t scale) {
@@ -56,7 +65,7 @@ inline bool screen_loses_texels(ImageSize read, std::optional<std::uint32_t> tex
 // at their own size, an artist's larger drawing at the jar's), else the one
 // read's.
 inline ImageSize layout_or_jar(std::optional<ImageSize> layout, ImageSize read,
-                               std::optional<std::uint32_t> size_multiple) {
+                               std::optional<resources::SizeMultiple> size_multiple) {
     if (layout) return *layout;
     return resources::jar_size(read, size_multiple).value_or(read);
 }

@@ -2,6 +2,7 @@
 
 #include "client/fonts/item_names.hpp"
 #include "client/gui/menu_labels.hpp"
+#include "client/gui/sprite_sizes.hpp"
 #include "client/menus/key_names.hpp"
 #include "client/menus/texts.hpp"
 
@@ -50,13 +51,19 @@ float advance(const gui::MenuFont& font, char32_t cp) {
     return gui::menu_glyph(font, cp).advance;
 }
 
+constexpr auto tile_w = static_cast<std::int32_t>(gui::menu_size::background_tile.width);
+constexpr auto tile_h = static_cast<std::int32_t>(gui::menu_size::background_tile.height);
+constexpr auto separator_w = static_cast<std::int32_t>(gui::menu_size::separator_tile.width);
+constexpr auto separator_h = static_cast<std::int32_t>(gui::menu_size::separator_tile.height);
+
 void draw_settings_page(const MenuState& s, MenuLayerCache& cache, gui::MenuTextBatch& batch,
                         const gui::MenuFont& font, const MenuSprites& sprites, double now) {
     const SettingsScreenState& st = s.settings_screen;
     const GuiMetrics m = menu_gui_metrics(s);
     const std::int32_t w = m.width, h = m.height;
     if (sprites.menu_background != nullptr)
-        fonts::gui_blit_tiled(batch, *sprites.menu_background, 0, 0, w, h, 32, 32, 0xFFFFFFFFu);
+        fonts::gui_blit_tiled(batch, *sprites.menu_background, 0, 0, w, h, tile_w, tile_h,
+                              0xFFFFFFFFu);
     const std::string_view title = settings_page_title(st.page);
     gui::draw_menu_text(batch, font, title, w / 2 - gui::menu_str_width(font, title) / 2, 12,
                         0xFFFFFFFFu, true);
@@ -66,15 +73,15 @@ void draw_settings_page(const MenuState& s, MenuLayerCache& cache, gui::MenuText
         const std::optional<gui::ScissorRect> outer = batch.scissor;
         batch.scissor = list;
         if (sprites.list_background != nullptr)
-            fonts::gui_blit_tiled(batch, *sprites.list_background, 0, 33 - offset % 32, w,
-                                  h - 33 + 32, 32, 32, 0xFFFFFFFFu);
+            fonts::gui_blit_tiled(batch, *sprites.list_background, 0, 33 - offset % tile_h, w,
+                                  h - 33 + tile_h, tile_w, tile_h, 0xFFFFFFFFu);
         batch.scissor = outer;
         if (sprites.header_separator != nullptr)
-            fonts::gui_blit_tiled(batch, *sprites.header_separator, 0, 31, w, 2, 32, 2,
-                                  0xFFFFFFFFu);
+            fonts::gui_blit_tiled(batch, *sprites.header_separator, 0, 31, w, separator_h,
+                                  separator_w, separator_h, 0xFFFFFFFFu);
         if (sprites.footer_separator != nullptr)
-            fonts::gui_blit_tiled(batch, *sprites.footer_separator, 0, h - 33, w, 2, 32, 2,
-                                  0xFFFFFFFFu);
+            fonts::gui_blit_tiled(batch, *sprites.footer_separator, 0, h - 33, w, separator_h,
+                                  separator_w, separator_h, 0xFFFFFFFFu);
         batch.scissor = list;
         if (st.page == SettingsPage::KeyBindings) {
             // Headers and binding labels, laid out as the page's rows are.

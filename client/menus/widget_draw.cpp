@@ -1,5 +1,6 @@
 #include "client/menus/widget_draw.hpp"
 
+#include "client/gui/sprite_sizes.hpp"
 #include "client/menus/dialog_values.hpp"
 
 #include "platform/base/numeric.hpp"
@@ -219,9 +220,12 @@ void draw_widget_screen(gui::GuiDrawList& list, gui::GuiTextState& text, const W
         // The GUI renderer uploads only registered textures; one it does not
         // have is skipped, which would leave the world undimmed.
         if (c.textures != nullptr) c.textures->register_texture(menu_background);
+        constexpr gui::ImageSize tile = gui::menu_size::background_tile;
         list.textured_quad(GuiPipeline::Textured,
                            gui::TextureKey::named(std::string(menu_background)), 0, w, 0, h,
-                           {0, static_cast<float>(w) / 32, 0, static_cast<float>(h) / 32}, white);
+                           {0, static_cast<float>(w) / static_cast<float>(tile.width), 0,
+                            static_cast<float>(h) / static_cast<float>(tile.height)},
+                           white);
     }
     list.new_batch();
     for (std::uint64_t i : s.order) draw_widget(list, text, s, i, c, scrolling);

@@ -235,7 +235,7 @@ BlockAtlas layout_block_atlas(std::span<const std::string> texture_ids,
         below.insert(side);
     for (const auto& size : sizes) {
         if (!size || !jar_size(size->frame, size->size_multiple)) continue;
-        const std::uint32_t k = *size->size_multiple;
+        const std::uint32_t k = size->size_multiple->times;
         const std::uint32_t longest = std::max(size->frame.width, size->frame.height);
         for (std::uint32_t f = 2; f <= k; ++f)
             if (k % f == 0 && longest / f > 16 && longest / f < largest) below.insert(longest / f);
@@ -264,10 +264,12 @@ BlockAtlas layout_block_atlas(std::span<const std::string> texture_ids,
             }
             const PngSize frame = sizes[i]->frame;
             const PngSize size =
-                side == 0 ? frame : kept_within_side(frame, sizes[i]->size_multiple, side);
-            // Its texels are taken for the jar's scaled here, and checked
-            // once decoded (image_keeps_texels()).
-            lost = lost || !keeps_texels(frame, sizes[i]->size_multiple, size);
+                side == 0 ? frame
+                          : kept_within_side(
+                                frame, laid_out_texel_multiple(sizes[i]->size_multiple), side);
+            // What its size alone loses; its texels are checked once
+            // decoded (image_keeps_texels()).
+            lost = lost || !size_keeps_texels(frame, sizes[i]->size_multiple, size);
             std::optional<std::uint32_t> index;
             if (size.width <= width) index = place_sprite(atlas, id, size.width, size.height);
             if (!index) {

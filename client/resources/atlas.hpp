@@ -5,6 +5,7 @@
 // device's limit; past its memory bound every texture is drawn smaller.
 
 #include "client/resources/game_file.hpp"
+#include "client/resources/image_fit.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
 #include "client/resources/resource_error.hpp"
@@ -71,7 +72,7 @@ struct BlockAtlas {
     // size; 0 when none was drawn smaller.
     std::uint32_t shrunk_to = 0;
     // Some texture is drawn at fewer texels than a screen would show of it
-    // (keeps_texels() of its size multiple, image_keeps_texels() once
+    // (size_keeps_texels() of its size multiple, image_keeps_texels() once
     // decoded): what the console warns of.
     bool texels_lost = false;
 };
@@ -125,7 +126,7 @@ struct SpriteSize {
     // alone (size_multiple_of(), frame against the jar's frame): what its
     // slot may shrink it by and keep the jar's texels whole, where its
     // texels, checked once decoded, are the jar's scaled.
-    std::optional<std::uint32_t> size_multiple;
+    std::optional<SizeMultiple> size_multiple;
 };
 std::optional<SpriteSize> load_sprite_size(const ResourceLayers& layers,
                                            std::string_view texture_id);

@@ -8,13 +8,13 @@
 
 namespace client::resources {
 
-std::optional<std::uint32_t> jar_multiple(ImageSize image, std::optional<ImageSize> jar) {
+std::optional<SizeMultiple> jar_multiple(ImageSize image, std::optional<ImageSize> jar) {
     if (!jar || jar->width == 0 || jar->height == 0 || image.width % jar->width != 0 ||
         image.height % jar->height != 0)
         return std::nullopt;
     const std::uint32_t k = image.width / jar->width;
     if (k == 0 || image.height / jar->height != k) return std::nullopt;
-    return k;
+    return SizeMultiple{k};
 }
 
 std::optional<ImageSize> jar_image_size(const ResourceReader& reader, std::string_view path) {
@@ -23,15 +23,16 @@ std::optional<ImageSize> jar_image_size(const ResourceReader& reader, std::strin
     return png_size(**bytes);
 }
 
-std::optional<ImageSize> jar_size(ImageSize read, std::optional<std::uint32_t> multiple) {
-    if (!multiple || *multiple == 0 || read.width % *multiple != 0 || read.height % *multiple != 0)
-        return std::nullopt;
-    return ImageSize{read.width / *multiple, read.height / *multiple};
+std::optional<ImageSize> jar_size(ImageSize read, std::optional<SizeMultiple> multiple) {
+    if (!multiple) return std::nullopt;
+    const std::uint32_t k = multiple->times;
+    if (k == 0 || read.width % k != 0 || read.height % k != 0) return std::nullopt;
+    return ImageSize{read.width / k, read.height / k};
 }
 
-std::optional<std::uint32_t> size_multiple_of(const ResourceReader& reader, std::string_view path,
-                                              ImageSize read, ImageCut cut) {
-    if (!reader.from_pack(path)) return 1;
+std::optional<SizeMultiple> size_multiple_of(const ResourceReader& reader, std::string_view path,
+                                             ImageSize read, ImageCut cut) {
+    if (!reader.from_pack(path)) return SizeMultiple{1};
     std::optional<ImageSize> jar = jar_image_size(reader, path);
     if (jar && cut == ImageCut::FirstFrame) {
         const FrameSize frame = jar_first_frame_size(reader, path, jar->width, jar->height);
@@ -40,29 +41,54 @@ std::optional<std::uint32_t> size_multiple_of(const ResourceReader& reader, std:
     return jar_multiple(read, jar);
 }
 
-ImageSize kept_within_side(ImageSize read, std::optional<std::uint32_t> multiple,
+ImageSize kept_within_side(ImageSize read, std::optional<std::uint32_t> texel_multiple,
                            std::uint32_t side) {
-    return kept_size(read, multiple,
+    return kept_size(read, texel_multiple,
                      [side](ImageSize s) { return s.width <= side && s.height <= side; })
         .value_or(ImageSize{1, 1});
 }
 
-std::optional<std::uint32_t> kept_multiple(ImageSize read, std::optional<std::uint32_t> multiple,
-                                           ImageSize kept) {
-    // Only a whole shrink of the read keeps its texels whole: 24 from 80 is
-    // three times an 8-texel jar's image in size alone.
+std::optional<std::uint32_t> laid_out_texel_multiple(std::optional<SizeMultiple> size_multiple) {
+    if (!size_multiple) return std::nullopt;
+    return size_multiple->times;
+}
+
+namespace {
+
+// How many times the jar's image a copy kept at `kept` of an image read at
+// `read` (`multiple` times the jar's) is, by size. Only a whole shrink of
+// the read keeps its texels whole: 24 from 80 is three times an 8-texel
+// jar's image in size alone.
+std::optional<SizeMultiple> kept_size_multiple(ImageSize read, std::optional<SizeMultiple> multiple,
+                                               ImageSize kept) {
     const auto m = jar_multiple(kept, jar_size(read, multiple));
-    if (!m || *multiple % *m != 0) return std::nullopt;
+    if (!m || multiple->times % m->times != 0) return std::nullopt;
     return m;
 }
 
+}  // namespace
+
+std::optional<std::uint32_t> kept_multiple(ImageSize read,
+                                           std::optional<std::uint32_t> texel_multiple,
+                                           ImageSize kept) {
+    // A whole shrink of the jar's texels scaled is of the jar's texels
+    // scaled too.
+    const auto m = kept_size_multiple(read, image_fit_detail::by_size(texel_multiple), kept);
+    if (!m) return std::nullopt;
+    return m->times;
+}
+
 bool keeps_texels(ImageSize read, std::optional<std::uint32_t> texel_multiple, ImageSize kept) {
-    return kept == read || kept_multiple(read, texel_multiple, kept).has_value();
+    return size_keeps_texels(read, image_fit_detail::by_size(texel_multiple), kept);
+}
+
+bool size_keeps_texels(ImageSize read, std::optional<SizeMultiple> size_multiple, ImageSize kept) {
+    return kept == read || kept_size_multiple(read, size_multiple, kept).has_value();
 }
 
 bool made_of_blocks(const RgbaImage& image, std::uint32_t factor) {
     const std::size_t w = image.width, h = image.height;
-    if (!jar_size({image.width, image.height}, factor) || image.pixels.size() < w * h * 4)
+    if (factor == 0 || w % factor != 0 || h % factor != 0 || image.pixels.size() < w * h * 4)
         return false;
     if (factor == 1) return true;
     // Clear texels are one class, any other colour its own.
@@ -88,10 +114,11 @@ bool made_of_blocks(const RgbaImage& image, std::uint32_t factor) {
 }
 
 std::optional<std::uint32_t> texel_multiple_of(const RgbaImage& image,
-                                               std::optional<std::uint32_t> size_multiple) {
-    if (size_multiple && *size_multiple > 1 && !made_of_blocks(image, *size_multiple))
-        return std::nullopt;
-    return size_multiple;
+                                               std::optional<SizeMultiple> size_multiple) {
+    if (!size_multiple) return std::nullopt;
+    const std::uint32_t k = size_multiple->times;
+    if (k > 1 && !made_of_blocks(image, k)) return std::nullopt;
+    return k;
 }
 
 bool image_keeps_texels(const RgbaImage& image, ImageSize kept) {

@@ -79,7 +79,7 @@ LoadedImage load_or_throw(const ResourceReader& reader, const ImageRequest& requ
     }
     if (request.first_frame) cut_first_frame(*image, reader, request.path);
     out.decoded_size = PngSize{image->width, image->height};
-    const std::optional<std::uint32_t> size_multiple =
+    const std::optional<SizeMultiple> size_multiple =
         size_multiple_of(reader, request.path, *out.decoded_size,
                          request.first_frame ? ImageCut::FirstFrame : ImageCut::Whole);
     // An artist's own drawing at a multiple of the jar's size is not the

@@ -61,7 +61,7 @@ struct ImageOrigin {
     std::optional<std::uint32_t> texel_multiple;
     // The same by its size alone, whatever its texels: the screens lay an
     // image out at the jar's size, an artist's own drawing too.
-    std::optional<std::uint32_t> size_multiple;
+    std::optional<SizeMultiple> size_multiple;
 };
 
 struct ImageRequest {

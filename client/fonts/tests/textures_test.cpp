@@ -166,7 +166,7 @@ const std::string hotbar_png = sprite_path("hud/hotbar");
 // The jar's hotbar with a pack's of it scaled `scale` times over it.
 gui::testing::FakeResources scaled_hotbar(std::uint32_t scale) {
     gui::testing::FakeResources files;
-    files.put(hotbar_png, resources::testing::nearest_scaled_png(jar_hotbar(), 1));
+    files.put(hotbar_png, resources::testing::png_of(jar_hotbar()));
     files.put(hotbar_png, resources::testing::nearest_scaled_png(jar_hotbar(), scale), true);
     return files;
 }
@@ -234,10 +234,8 @@ TEST(GuiTextureRegistry, ASpriteIsWarnedOfOnlyWhereTheScreenLosesTexels) {
     // laid out at the jar's size, so scale 4 shows 64 texels of it.
     gui::testing::FakeResources drawn;
     drawn.put(sprite_path("drawn"), resources::testing::solid_png(16, 16));
-    drawn.put(
-        sprite_path("drawn"),
-        resources::testing::nearest_scaled_png(resources::testing::distinct_texels(128, 128), 1),
-        true);
+    drawn.put(sprite_path("drawn"),
+              resources::testing::png_of(resources::testing::distinct_texels(128, 128)), true);
     const std::vector<Case> cases = {
         {"a 32x pack", scaled_hotbar(32), "hud/hotbar", 0, 728, 88, ""},
         {"the jar's own large image", own_large, "hud/hotbar", 0, 728, 88, ""},

@@ -229,13 +229,14 @@ TEST(GuiSprites, SpritesKeptForASmallerScaleAreWarnedOfOnlyWhereTheyLoseTexels) 
                   inventory + ": 1280 × 1280 yerine 1024 × 1024).\n");
 
     // Every sprite at 8 times the jar's, as the rule keeps them for 5 times:
-    // they do not all fit, and the largest scale at which they do keeps 4
-    // times the jar's.
+    // they do not all fit, nor do the 4 times copies of scales 4 and 3 beside
+    // the menu backgrounds' 128 × 128 ones (their 32 × 32 tiles show 128 and
+    // 96 texels), and scale 2 keeps 2 times the jar's.
     Captured scaled_warnings;
     auto scaled = build_gui_sprites(testing::scaled_sprites(8), scaled_warnings.file, 5);
     ASSERT_TRUE(scaled) << scaled.error().display();
-    EXPECT_EQ(scaled->sprites[22].rect.width, 1024u);
-    EXPECT_EQ(scaled->sprites[13].rect.width, 728u);
+    EXPECT_EQ(scaled->sprites[22].rect.width, 512u);
+    EXPECT_EQ(scaled->sprites[13].rect.width, 364u);
     EXPECT_EQ(scaled_warnings.text(), "");
 }
 
@@ -245,10 +246,13 @@ TEST(GuiSprites, SpritesKeptForASmallerScaleAreWarnedOfOnlyWhereTheyLoseTexels) 
 // largest GUI scale (3 here) shows in full, where they all fit so, else by
 // a factor of that copy's (at 5 and 7 times no copy between the pack's and
 // the jar's, and at 10 and 14 times none of the 5 or 7 times kept for scale
-// 3, lets them all fit). So the screens draw what they draw without the
-// pack, and nothing is said.
+// 3, lets them all fit; at 8, 16 and 32 times the 4 times copies do not fit
+// beside the menu backgrounds' 128 × 128, of which their 32 × 32 tiles show
+// 96 texels, and scale 2's 2 times copies do). So the screens draw what they
+// draw without the pack, and nothing is said.
 TEST(GuiSprites, AScaledPacksSpritesKeepTheJarsTexelsAtEveryScale) {
-    using resources::testing::nearest_scaled, resources::testing::nearest_scaled_png;
+    using resources::testing::nearest_scaled, resources::testing::nearest_scaled_png,
+        resources::testing::png_of;
     struct Sprite {
         std::size_t index;
         RgbaImage jar;
@@ -260,22 +264,22 @@ TEST(GuiSprites, AScaledPacksSpritesKeepTheJarsTexelsAtEveryScale) {
         std::uint32_t pack, kept;  // times the jar's
     };
     for (const Case c : {Case{2, 2}, Case{3, 3}, Case{4, 4}, Case{5, 1}, Case{6, 3}, Case{7, 1},
-                         Case{8, 4}, Case{9, 3}, Case{10, 1}, Case{11, 1}, Case{12, 3}, Case{13, 1},
-                         Case{14, 1}, Case{15, 3}, Case{16, 4}, Case{32, 4}}) {
+                         Case{8, 2}, Case{9, 3}, Case{10, 1}, Case{11, 1}, Case{12, 3}, Case{13, 1},
+                         Case{14, 1}, Case{15, 3}, Case{16, 2}, Case{32, 2}}) {
         SCOPED_TRACE(fmt::format("{}x", c.pack));
         FakeResources r = testing::scaled_sprites(c.pack);
-        // The menu background, whose jar copy is twice its layout: its
+        // The menu background, whose jar copy is half its layout: its
         // multiple is the jar copy's, not the layout's, so it is kept in
         // whole texels of the jar copy.
-        const Sprite background{1, resources::testing::pattern_texels(32, 32)};
+        const Sprite background{1, resources::testing::pattern_texels(16, 16)};
         for (const Sprite& s : patterned) {
             const std::string path = testing::sprite_path(gui_sprite_names[s.index]);
-            r.put(path, nearest_scaled_png(s.jar, 1));
+            r.put(path, png_of(s.jar));
             r.put(path, nearest_scaled_png(s.jar, c.pack), true);
         }
         const std::string background_path =
             testing::sprite_path(gui_sprite_names[background.index]);
-        r.put(background_path, nearest_scaled_png(background.jar, 1));
+        r.put(background_path, png_of(background.jar));
         r.put(background_path, nearest_scaled_png(background.jar, c.pack), true);
         Captured warnings;
         auto built = build_gui_sprites(r, warnings.file, 3);
@@ -303,6 +307,42 @@ TEST(GuiSprites, AScaledPacksSpritesKeepTheJarsTexelsAtEveryScale) {
         EXPECT_TRUE(*pixels ==
                     nearest_scaled(background.jar, rect.width / background.jar.width).pixels)
             << rect.width;
+    }
+}
+
+// The menus tile their backgrounds in tiles of 32 × 32 GUI pixels whatever
+// the image's size: a pack's own drawing of more texels than the jar's
+// 16 × 16 (not the jar's scaled) is kept for the density the tiles show at
+// the window's largest GUI scale, and the jar's own as it is.
+TEST(GuiSprites, AMenuBackgroundIsKeptForTheTileTheMenusDrawItIn) {
+    using resources::testing::pattern_texels, resources::testing::png_of;
+    const RgbaImage jar = pattern_texels(16, 16);
+    for (const std::size_t index : {std::size_t{1}, std::size_t{10}}) {
+        SCOPED_TRACE(gui_sprite_names[index].name);
+        const std::string path = testing::sprite_path(gui_sprite_names[index]);
+        FakeResources r = all_sprites();
+        r.put(path, png_of(jar));
+        struct Case {
+            std::uint32_t pack, scale, kept;  // 0: the jar's alone
+        };
+        for (const Case c :
+             {Case{0, 4, 16}, Case{256, 4, 128}, Case{256, 2, 64}, Case{100, 4, 100}}) {
+            SCOPED_TRACE(fmt::format("{} at scale {}", c.pack, c.scale));
+            FakeResources files = r;
+            if (c.pack != 0) files.put(path, png_of(pattern_texels(c.pack, c.pack)), true);
+            Captured warnings;
+            auto built = build_gui_sprites(files, warnings.file, c.scale);
+            ASSERT_TRUE(built) << built.error().display();
+            EXPECT_EQ(warnings.text(), "");
+            const AtlasRect rect = built->sprites[index].rect;
+            EXPECT_EQ((std::array{rect.width, rect.height}), (std::array{c.kept, c.kept}));
+            if (c.pack != 0) continue;
+            const auto region =
+                std::find_if(built->atlas.pending.begin(), built->atlas.pending.end(),
+                             [&](const AtlasRegion& a) { return a.x == rect.x && a.y == rect.y; });
+            ASSERT_NE(region, built->atlas.pending.end());
+            EXPECT_TRUE(region->pixels == jar.pixels);
+        }
     }
 }
 

@@ -50,12 +50,13 @@ FakeResources scaled_sprites(std::uint32_t scale) {
     for (std::size_t i = 0; i < gui_sprite_count; ++i) {
         const auto c = sprite_colour(i);
         // The jar copy's size: its layout's, but for the menu backgrounds,
-        // twice theirs, as a jar may hold a sprite at another size than the
-        // screens lay it out at; its multiple is the jar copy's.
+        // half theirs, as the jar holds the backgrounds the menus tile over
+        // 32 × 32 at 16 × 16: a jar may hold a sprite at another size than
+        // the screens lay it out at, and its multiple is the jar copy's.
         const ImageSize layout = gui_sprite_names[i].layout;
         const bool background = gui_sprite_names[i].name.ends_with("menu_background") ||
                                 gui_sprite_names[i].name.ends_with("menu_list_background");
-        const ImageSize jar = background ? ImageSize{layout.width * 2, layout.height * 2} : layout;
+        const ImageSize jar = background ? ImageSize{layout.width / 2, layout.height / 2} : layout;
         const std::string path = sprite_path(gui_sprite_names[i]);
         r.put(path, resources::testing::solid_png(jar.width, jar.height, c[0], c[1], c[2]));
         if (scale != 1)

@@ -112,7 +112,7 @@ TEST(ItemTextureFit, ATexelIsTheMeanOfWhatItCoversWeightedByAlpha) {
                                                    clear, clear, dim, dim});
     constexpr std::uint32_t side = 2 * item_texture_side;
     resources::RgbaImage out =
-        kept_item(resources::testing::nearest_scaled_png(tiled(pattern, side, side), 1));
+        kept_item(resources::testing::png_of(tiled(pattern, side, side)));
     ASSERT_EQ(out.width, item_texture_side);
     ASSERT_EQ(out.height, item_texture_side);
     EXPECT_EQ(out.pixels, tiled(image_of(2, 2, {purple, half_white, clear, dim}), item_texture_side,
@@ -121,8 +121,8 @@ TEST(ItemTextureFit, ATexelIsTheMeanOfWhatItCoversWeightedByAlpha) {
 
     // Past a whole ratio each source texel still counts once: three across
     // become one and the mean of two.
-    out = kept_item(resources::testing::nearest_scaled_png(
-        tiled(image_of(3, 1, {red, blue, red}), 3 * item_texture_side / 2, 1), 1));
+    out = kept_item(resources::testing::png_of(
+        tiled(image_of(3, 1, {red, blue, red}), 3 * item_texture_side / 2, 1)));
     ASSERT_EQ(out.width, item_texture_side);
     ASSERT_EQ(out.height, 1u);
     EXPECT_EQ(out.pixels, tiled(image_of(2, 1, {red, purple}), item_texture_side, 1).pixels);
@@ -133,8 +133,8 @@ TEST(ItemTextureFit, ATexelIsTheMeanOfWhatItCoversWeightedByAlpha) {
 // 256, where the jar's texels would blur.
 TEST(ItemTextureFit, APackScaledFromTheJarKeepsWholeTexelsOfIt) {
     const resources::RgbaImage jar = resources::testing::distinct_texels(16, 16);
-    const resources::RgbaImage out = kept_item(resources::testing::nearest_scaled_png(jar, 20),
-                                               resources::testing::nearest_scaled_png(jar, 1));
+    const resources::RgbaImage out =
+        kept_item(resources::testing::nearest_scaled_png(jar, 20), resources::testing::png_of(jar));
     EXPECT_EQ((std::array{out.width, out.height}), (std::array{160u, 160u}));
     EXPECT_EQ(resources::testing::texels_off(out, jar, 10), 0u);
 }

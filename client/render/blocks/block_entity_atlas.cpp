@@ -224,7 +224,7 @@ BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::
     std::set<std::uint64_t> shares;
     for (std::uint64_t d = 1; d <= (std::uint64_t{1} << 32); d *= 2) shares.insert(d);
     for (const auto& size : sizes)
-        if (const std::uint32_t k = size->size_multiple.value_or(0); k > 1)
+        if (const std::uint32_t k = size->size_multiple ? size->size_multiple->times : 0; k > 1)
             for (std::uint32_t f = 3; f <= k; ++f)
                 if (k % f == 0) shares.insert(f);
     const std::uint32_t side = std::max(bounds.max_side, first_width);
@@ -237,12 +237,12 @@ BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::
                 return static_cast<std::uint32_t>(std::max<std::uint64_t>(1, (n + d - 1) / d));
             };
             const resources::ImageSize share{part(size_of(i).width), part(size_of(i).height)};
-            drawn[i] =
-                resources::kept_size(size_of(i), sizes[i]->size_multiple,
-                                     [&](resources::ImageSize s) {
-                                         return s.width <= share.width && s.height <= share.height;
-                                     })
-                    .value_or(resources::ImageSize{1, 1});
+            drawn[i] = resources::kept_size(
+                           size_of(i), resources::laid_out_texel_multiple(sizes[i]->size_multiple),
+                           [&](resources::ImageSize s) {
+                               return s.width <= share.width && s.height <= share.height;
+                           })
+                           .value_or(resources::ImageSize{1, 1});
             widest = std::max(widest, drawn[i].width);
         }
         const bool smallest = widest == 1 && std::all_of(drawn.begin(), drawn.end(),
@@ -271,7 +271,7 @@ BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::
                                       static_cast<float>(drawn[i].width) / w,
                                       static_cast<float>(drawn[i].height) / h});
         if (example == names.size() && !failed[i] &&
-            !resources::keeps_texels(size_of(i), sizes[i]->size_multiple, drawn[i]))
+            !resources::size_keeps_texels(size_of(i), sizes[i]->size_multiple, drawn[i]))
             example = i;
     }
     resources::RgbaImage scratch;

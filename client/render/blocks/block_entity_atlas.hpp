@@ -81,9 +81,9 @@ std::optional<resources::SpriteSize> load_block_entity_texture_size(
 // of its size that has room (a half, a third, a quarter, ...), by
 // kept_size(), so that a pack scaled from the jar's textures keeps whole
 // texels of them; the warning names a texture that loses texels a screen
-// shows, where one does (keeps_texels()). A fill is false, with
-// nothing written, when the image is not of the size laid out; fills of
-// different textures may run at once.
+// shows, where its size says one does (size_keeps_texels()). A fill is
+// false, with nothing written, when the image is not of the size laid out;
+// fills of different textures may run at once.
 BlockEntityAtlas layout_block_entity_atlas(std::vector<std::optional<resources::SpriteSize>> sizes,
                                            AtlasBounds bounds = {});
 bool fill_block_entity_texture(BlockEntityAtlas& atlas, std::size_t texture,

@@ -393,7 +393,8 @@ TEST(AtlasLayout, APackScaledFromTheJarKeepsItsTexelsWhole) {
         for (std::uint8_t i = 0; i < 4; ++i) {
             ids.push_back(fmt::format("block/t{}", i));
             jar.push_back(testing::distinct_texels(16, 16, static_cast<std::uint8_t>(i * 50)));
-            sizes.push_back(SpriteSize{{16 * k, 16 * k}, std::uint64_t{16 * k} * 16 * k * 4, k});
+            sizes.push_back(
+                SpriteSize{{16 * k, 16 * k}, std::uint64_t{16 * k} * 16 * k * 4, SizeMultiple{k}});
         }
         std::vector<std::optional<std::uint32_t>> sprite_of;
         BlockAtlas atlas = layout_block_atlas(ids, sizes, limits, sprite_of);

@@ -60,9 +60,9 @@ TEST(ImageFit, TheSmallestSizeEnoughIsKeptWhenItFits) {
 }
 
 TEST(ImageFit, TheMultipleIsOfBothSidesAlike) {
-    EXPECT_EQ(jar_multiple({48, 48}, ImageSize{16, 16}), 3u);
-    EXPECT_EQ(jar_multiple({320, 160}, ImageSize{64, 32}), 5u);
-    EXPECT_EQ(jar_multiple({16, 16}, ImageSize{16, 16}), 1u);
+    EXPECT_EQ(jar_multiple({48, 48}, ImageSize{16, 16}), SizeMultiple{3});
+    EXPECT_EQ(jar_multiple({320, 160}, ImageSize{64, 32}), SizeMultiple{5});
+    EXPECT_EQ(jar_multiple({16, 16}, ImageSize{16, 16}), SizeMultiple{1});
     EXPECT_EQ(jar_multiple({48, 32}, ImageSize{16, 16}), std::nullopt);
     EXPECT_EQ(jar_multiple({24, 24}, ImageSize{16, 16}), std::nullopt);
     EXPECT_EQ(jar_multiple({8, 8}, ImageSize{16, 16}), std::nullopt);
@@ -76,6 +76,11 @@ TEST(ImageFit, TheMultipleIsOfBothSidesAlike) {
     EXPECT_EQ(kept_multiple({80, 80}, std::nullopt, {40, 40}), std::nullopt);
     EXPECT_FALSE(keeps_texels({80, 80}, 10, {24, 24}));
     EXPECT_TRUE(keeps_texels({80, 80}, 10, {16, 16}));
+    // Asked of a size multiple, the same by size alone.
+    EXPECT_FALSE(size_keeps_texels({80, 80}, SizeMultiple{10}, {24, 24}));
+    EXPECT_TRUE(size_keeps_texels({80, 80}, SizeMultiple{10}, {16, 16}));
+    EXPECT_TRUE(size_keeps_texels({80, 80}, std::nullopt, {80, 80}));
+    EXPECT_FALSE(size_keeps_texels({80, 80}, std::nullopt, {40, 40}));
 }
 
 // An image is the jar's scaled by a factor only where both sides are whole
@@ -92,8 +97,10 @@ TEST(ImageFit, TheJarsSizeIsOfWholeMultiplesOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.multiple));
-        EXPECT_EQ(jar_size(c.read, c.multiple), c.jar);
-        // The rule, and what a kept copy is, follow it.
+        const auto by_size = c.multiple ? std::optional(SizeMultiple{*c.multiple}) : std::nullopt;
+        EXPECT_EQ(jar_size(c.read, by_size), c.jar);
+        // The rule, and what a kept copy is, follow it, the multiple taken
+        // for the texels'.
         if (!c.jar) {
             EXPECT_EQ(kept_multiple(c.read, c.multiple, {16, 16}), std::nullopt);
             EXPECT_EQ(kept_within_side(c.read, c.multiple, 24),
@@ -115,12 +122,12 @@ TEST(ImageFit, TheLoaderTellsTheMultipleFromTheJarsCopy) {
                                              .add(stone, testing::solid_png(16, 16), true)
                                              .add(drawn, testing::solid_png(8, 8), true)
                                              .finish());
-    testing::write_file(dir / "pack.zip", testing::ZipWriter()
-                                              .add(flame, testing::solid_png(40, 40))
-                                              .add(only_pack, testing::solid_png(40, 40))
-                                              .add(drawn, testing::nearest_scaled_png(
-                                                              testing::distinct_texels(40, 40), 1))
-                                              .finish());
+    testing::write_file(dir / "pack.zip",
+                        testing::ZipWriter()
+                            .add(flame, testing::solid_png(40, 40))
+                            .add(only_pack, testing::solid_png(40, 40))
+                            .add(drawn, testing::png_of(testing::distinct_texels(40, 40)))
+                            .finish());
     auto layers = build_resource_layers({dir / "jar.zip", {dir / "pack.zip"}, std::nullopt});
     ASSERT_TRUE(layers) << layers.error().display();
     EXPECT_EQ(jar_image_size(*layers, flame), (ImageSize{8, 8}));
@@ -177,14 +184,13 @@ TEST(ImageFit, AnAnimationIsFittedByItsFrame) {
         const std::string path = "assets/minecraft/textures/block/flow.png";
         testing::TempDir dir;
         testing::ZipWriter jar_zip, pack_zip;
-        jar_zip.add(path,
-                    testing::nearest_scaled_png(testing::distinct_frames(16, c.jar_frames), 1));
+        jar_zip.add(path, testing::png_of(testing::distinct_frames(16, c.jar_frames)));
         if (c.jar_frames > 1) jar_zip.add(path + ".mcmeta", R"({"animation":{}})");
         pack_zip.add(
-            path, c.drawn ? testing::nearest_scaled_png(
-                                testing::distinct_texels(16 * c.k, 16 * c.k * c.pack_frames), 1)
-                          : testing::nearest_scaled_png(testing::distinct_frames(16, c.pack_frames),
-                                                        c.k));
+            path,
+            c.drawn
+                ? testing::png_of(testing::distinct_texels(16 * c.k, 16 * c.k * c.pack_frames))
+                : testing::nearest_scaled_png(testing::distinct_frames(16, c.pack_frames), c.k));
         if (c.pack_frames > 1) pack_zip.add(path + ".mcmeta", animated);
         testing::write_file(dir / "jar.zip", jar_zip.finish());
         testing::write_file(dir / "pack.zip", pack_zip.finish());
@@ -210,7 +216,7 @@ TEST(ImageFit, AnAnimationIsFittedByItsFrame) {
         const auto size = load_sprite_size(*layers, "block/flow");
         ASSERT_TRUE(size);
         EXPECT_EQ(size->frame, (ImageSize{side, side}));
-        EXPECT_EQ(size->size_multiple, c.k);
+        EXPECT_EQ(size->size_multiple, SizeMultiple{c.k});
         const std::vector<std::string> ids{"block/flow"};
         const std::vector<std::optional<SpriteSize>> sizes{size};
         std::vector<std::optional<std::uint32_t>> sprite_of;

@@ -69,10 +69,13 @@ RgbaImage nearest_scaled(const RgbaImage& image, std::uint32_t factor) {
 }
 
 std::string nearest_scaled_png(const RgbaImage& image, std::uint32_t factor) {
-    const RgbaImage out = nearest_scaled(image, factor);
+    return png_of(nearest_scaled(image, factor));
+}
+
+std::string png_of(const RgbaImage& image) {
     return write_png(
-        out.width, out.height,
-        std::string_view(reinterpret_cast<const char*>(out.pixels.data()), out.pixels.size()));
+        image.width, image.height,
+        std::string_view(reinterpret_cast<const char*>(image.pixels.data()), image.pixels.size()));
 }
 
 std::size_t texels_off(const RgbaImage& image, const RgbaImage& jar, std::uint32_t times) {

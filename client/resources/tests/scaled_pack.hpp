@@ -26,10 +26,12 @@ std::string solid_png_fast(std::uint32_t width, std::uint32_t height, Rgba colou
 // jar's own images.
 RgbaImage nearest_scaled(const RgbaImage& image, std::uint32_t factor);
 std::string nearest_scaled_png(const RgbaImage& image, std::uint32_t factor);
+// The image as an RGBA8 PNG.
+std::string png_of(const RgbaImage& image);
 
 // How many texels of `image` are not those of `jar` scaled `times` by
 // nearest neighbour, a clear texel's colour aside: all of them where the
-// sizes differ.
+// sizes differ. The one check of a copy kept at whole texels of the jar's.
 std::size_t texels_off(const RgbaImage& image, const RgbaImage& jar, std::uint32_t times);
 
 // The scales a road that keeps a pack's image smaller is tried at: every

@@ -130,8 +130,7 @@ RgbaImage decoded(const std::string& png) {
 TEST(Skins, APacksSkinTextureOfAnyScaleGivesTheLayerOfItsSmallForm) {
     for (const std::uint32_t h : {64u, 32u}) {
         const RgbaImage own = testing::distinct_texels(64, h);
-        const auto layer =
-            h == 64 ? std::optional(own.pixels) : decode(testing::nearest_scaled_png(own, 1));
+        const auto layer = h == 64 ? std::optional(own.pixels) : decode(testing::png_of(own));
         ASSERT_TRUE(layer);
         std::vector<std::uint32_t> scales{1};
         scales.insert(scales.end(), testing::pack_scales.begin(), testing::pack_scales.end());
@@ -197,7 +196,7 @@ TEST(Skins, DefaultSkinsOfAPackAtAnyScaleGiveTheJarsLayers) {
     const auto own = array_of({});
     ASSERT_EQ(own.size(), skin_layer_bytes * default_skin_count);
     EXPECT_TRUE(std::equal(modern.pixels.begin(), modern.pixels.end(), own.begin()));
-    const auto converted = decode(testing::nearest_scaled_png(legacy, 1));
+    const auto converted = decode(testing::png_of(legacy));
     ASSERT_TRUE(converted);
     EXPECT_TRUE(
         std::equal(converted->begin(), converted->end(), own.begin() + last * skin_layer_bytes));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace client::render {
@@ -120,23 +121,20 @@ TEST(BlockEntityAtlas, ALargePackWidensThenDrawsSmaller) {
     }
 }
 
-// Whether the atlas holds, at `rect`, the jar's image scaled `times` times;
-// a clear texel shows no colour.
-bool holds_scaled(const BlockEntityAtlas& atlas, AtlasRect rect, const resources::RgbaImage& jar,
-                  std::uint32_t times) {
-    const resources::RgbaImage want = resources::testing::nearest_scaled(jar, times);
-    const auto x0 = static_cast<std::size_t>(rect.u * static_cast<float>(atlas.width));
-    const auto y0 = static_cast<std::size_t>(rect.v * static_cast<float>(atlas.height));
-    if (rect.width * static_cast<float>(atlas.width) != static_cast<float>(want.width) ||
-        rect.height * static_cast<float>(atlas.height) != static_cast<float>(want.height))
-        return false;
-    for (std::size_t y = 0; y < want.height; ++y)
-        for (std::size_t x = 0; x < want.width; ++x) {
-            const std::uint8_t* got = &atlas.pixels[((y0 + y) * atlas.width + x0 + x) * 4];
-            const std::uint8_t* w = &want.pixels[(y * want.width + x) * 4];
-            if (got[3] != w[3] || (w[3] != 0 && !std::equal(got, got + 3, w))) return false;
-        }
-    return true;
+// The texels the atlas holds at `rect`.
+resources::RgbaImage texels_at(const BlockEntityAtlas& atlas, AtlasRect rect) {
+    const auto texels = [](float share, std::uint32_t side) {
+        return static_cast<std::uint32_t>(std::lround(share * static_cast<float>(side)));
+    };
+    const std::size_t x0 = texels(rect.u, atlas.width), y0 = texels(rect.v, atlas.height);
+    const std::uint32_t w = texels(rect.width, atlas.width), h = texels(rect.height, atlas.height);
+    resources::RgbaImage out{w, h, {}};
+    for (std::size_t y = y0; y < y0 + h; ++y) {
+        const auto row =
+            atlas.pixels.begin() + static_cast<std::ptrdiff_t>((y * atlas.width + x0) * 4);
+        out.pixels.insert(out.pixels.end(), row, row + std::ptrdiff_t{w} * 4);
+    }
+    return out;
 }
 
 // A pack of every texture the jar's 64-texel ones scaled k times, in bounds
@@ -151,7 +149,7 @@ TEST(BlockEntityAtlas, APackScaledFromTheJarKeepsItsTexelsWhole) {
         SCOPED_TRACE(k);
         const std::uint32_t times = k % 2 == 0 ? 2 : 1;
         std::vector<std::optional<resources::SpriteSize>> sizes(
-            names.size(), resources::SpriteSize{{64 * k, 64 * k}, 0, k});
+            names.size(), resources::SpriteSize{{64 * k, 64 * k}, 0, resources::SizeMultiple{k}});
         BlockEntityAtlas atlas = layout_block_entity_atlas(sizes, {4096, 8 << 20});
         EXPECT_LE(std::uint64_t{atlas.width} * atlas.height * 4, std::uint64_t{8} << 20);
         EXPECT_TRUE(atlas.failed_names.empty());
@@ -162,7 +160,9 @@ TEST(BlockEntityAtlas, APackScaledFromTheJarKeepsItsTexelsWhole) {
         resources::RgbaImage scratch;
         ASSERT_TRUE(fill_block_entity_texture(atlas, 17, resources::testing::nearest_scaled(jar, k),
                                               scratch));
-        EXPECT_TRUE(holds_scaled(atlas, atlas.rects.at(names[17]), jar, times));
+        EXPECT_EQ(
+            resources::testing::texels_off(texels_at(atlas, atlas.rects.at(names[17])), jar, times),
+            0u);
         EXPECT_EQ(atlas.drawn_smaller, "");
     }
 }
@@ -176,18 +176,20 @@ TEST(BlockEntityAtlas, ThePackReadKnowsItsMultipleOfTheJar) {
     const resources::RgbaImage jar = resources::testing::distinct_texels(64, 64, 9);
     for (const auto& [k, times] : {std::pair{5u, 1u}, std::pair{6u, 3u}}) {
         SCOPED_TRACE(k);
-        testing::LayersFixture f({{path, resources::testing::nearest_scaled_png(jar, 1)}},
+        testing::LayersFixture f({{path, resources::testing::png_of(jar)}},
                                  {{path, resources::testing::nearest_scaled_png(jar, k)}});
         const auto layers = f.layers();
         const auto size = load_block_entity_texture_size(layers, "entity/chest/normal");
         ASSERT_TRUE(size);
-        EXPECT_EQ(size->size_multiple, k);
+        EXPECT_EQ(size->size_multiple, resources::SizeMultiple{k});
         std::vector<resources::ResourceLayers> each;
         each.push_back(f.layers());
         const BakeWorkers workers(std::move(each));
         DecodeGate gate(std::uint64_t{1} << 30);
         const BlockEntityAtlas atlas = load_block_entity_atlas(workers, gate, {1024, 2 << 20});
-        EXPECT_TRUE(holds_scaled(atlas, atlas.rects.at("entity/chest/normal"), jar, times));
+        EXPECT_EQ(resources::testing::texels_off(
+                      texels_at(atlas, atlas.rects.at("entity/chest/normal")), jar, times),
+                  0u);
         EXPECT_EQ(atlas.drawn_smaller, "");
     }
 }

@@ -402,8 +402,7 @@ TEST(EntityDrawing, AZombieTextureOfAPackAtAnyScaleGivesTheLayerOfTheJarsOwn) {
     rt::TempDir dir;
     const std::string path = "assets/minecraft/textures/entity/zombie/zombie.png";
     const resources::RgbaImage jar_own = rt::distinct_texels(64, 64);
-    rt::write_file(dir / "client.jar",
-                   rt::ZipWriter().add(path, rt::nearest_scaled_png(jar_own, 1)).finish());
+    rt::write_file(dir / "client.jar", rt::ZipWriter().add(path, rt::png_of(jar_own)).finish());
     // The layer the zombie is drawn with under a pack of `png`, or the jar alone.
     const auto layer_with = [&](std::optional<std::string> png) {
         std::vector<std::filesystem::path> packs;
@@ -426,7 +425,7 @@ TEST(EntityDrawing, AZombieTextureOfAPackAtAnyScaleGivesTheLayerOfTheJarsOwn) {
     const auto own = layer_with(std::nullopt);
     EXPECT_TRUE(own == jar_own.pixels);
     const resources::RgbaImage legacy = rt::distinct_texels(64, 32, 5);
-    const auto legacy_own = layer_with(rt::nearest_scaled_png(legacy, 1));
+    const auto legacy_own = layer_with(rt::png_of(legacy));
     for (const std::uint32_t k : rt::pack_scales) {
         EXPECT_TRUE(layer_with(rt::nearest_scaled_png(jar_own, k)) == own) << k << " times";
         EXPECT_TRUE(layer_with(rt::nearest_scaled_png(legacy, k)) == legacy_own)

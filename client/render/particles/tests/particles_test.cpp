@@ -496,7 +496,7 @@ struct ScaledSprites {
         for (const auto& [name, image] :
              {std::pair{flame, &jar_flame}, std::pair{spark, &jar_spark}}) {
             const std::string path = path_of(name);
-            files.jar[path] = resources::testing::nearest_scaled_png(*image, 1);
+            files.jar[path] = resources::testing::png_of(*image);
             files.files[path] = resources::testing::nearest_scaled_png(*image, k);
         }
     }
@@ -507,22 +507,6 @@ struct ScaledSprites {
         return name == flame ? jar_flame : jar_spark;
     }
 };
-
-// Where `image` is the jar's `jar` scaled by a whole number with each texel
-// a square of the jar's: the number, else 0. A clear texel shows no colour.
-std::uint32_t whole_texels_of(const resources::RgbaImage& jar, const resources::RgbaImage& image) {
-    if (image.width % jar.width != 0 || image.height != image.width / jar.width * jar.height)
-        return 0;
-    const std::uint32_t m = image.width / jar.width;
-    const resources::RgbaImage scaled = resources::testing::nearest_scaled(jar, m);
-    if (scaled.pixels.size() != image.pixels.size()) return 0;
-    for (std::size_t i = 0; i < scaled.pixels.size(); i += 4) {
-        const bool clear = scaled.pixels[i + 3] == 0 && image.pixels[i + 3] == 0;
-        if (!clear && !std::equal(&scaled.pixels[i], &scaled.pixels[i + 4], &image.pixels[i]))
-            return 0;
-    }
-    return m;
-}
 
 // At every whole scale a sprite is kept on the worker within the side at
 // whole texels of the jar's image, and kept again where the atlas has room
@@ -552,7 +536,8 @@ TEST(ParticleAtlas, APackScaledFromTheJarKeepsItsTexelsWhole) {
         for (const auto& [index, times] : {std::pair{flame, c.flame}, std::pair{spark, c.spark}}) {
             const ParticleSpriteEntry& sprite = system.sprites[index];
             ASSERT_NE(sprite.image, nullptr) << sprite.name;
-            EXPECT_EQ(whole_texels_of(pack.jar_of(sprite.name), *sprite.image), times)
+            EXPECT_EQ(
+                resources::testing::texels_off(*sprite.image, pack.jar_of(sprite.name), times), 0u)
                 << sprite.name;
         }
 
@@ -567,7 +552,9 @@ TEST(ParticleAtlas, APackScaledFromTheJarKeepsItsTexelsWhole) {
              {std::pair{flame, c.flame_placed}, std::pair{spark, 1u}}) {
             const AtlasWrite& write = writes[index];
             ASSERT_NE(write.image, nullptr);
-            EXPECT_EQ(whole_texels_of(pack.jar_of(system.sprites[index].name), *write.image), times)
+            EXPECT_EQ(resources::testing::texels_off(
+                          *write.image, pack.jar_of(system.sprites[index].name), times),
+                      0u)
                 << system.sprites[index].name;
             EXPECT_EQ(write.width, write.image->width);
         }
@@ -589,8 +576,8 @@ TEST(ParticleAtlas, AnAnimationArrivesAtWholeTexelsOfTheJarsFrame) {
         constexpr std::string_view glow = "minecraft:particle/glow";
         const std::string path = ScaledSprites::path_of(glow);
         testing::SpriteFiles files;
-        files.jar[path] = resources::testing::nearest_scaled_png(
-            resources::testing::distinct_frames(16, c.jar_frames), 1);
+        files.jar[path] =
+            resources::testing::png_of(resources::testing::distinct_frames(16, c.jar_frames));
         if (c.jar_frames > 1) files.jar[path + ".mcmeta"] = R"({"animation":{}})";
         files.files[path] = resources::testing::nearest_scaled_png(
             resources::testing::distinct_frames(16, c.pack_frames), c.k);
@@ -601,8 +588,9 @@ TEST(ParticleAtlas, AnAnimationArrivesAtWholeTexelsOfTheJarsFrame) {
         const ParticleSpriteEntry& sprite = system.sprites[index];
         ASSERT_NE(sprite.image, nullptr);
         EXPECT_EQ(sprite.texel_multiple, c.k);
-        EXPECT_EQ(whole_texels_of(resources::testing::distinct_frames(16, 1), *sprite.image),
-                  c.times);
+        EXPECT_EQ(resources::testing::texels_off(
+                      *sprite.image, resources::testing::distinct_frames(16, 1), c.times),
+                  0u);
     }
 }
 
@@ -640,14 +628,13 @@ TEST(ParticleAtlas, TheWarningNamesTheCauseWhereTexelsAreLost) {
         testing::SpriteFiles files;
         const std::string path = ScaledSprites::path_of("minecraft:particle/p");
         const resources::RgbaImage jar = resources::testing::distinct_texels(c.jar, c.jar);
-        files.files[path] = resources::testing::nearest_scaled_png(jar, 1);
+        files.files[path] = resources::testing::png_of(jar);
         if (c.pack != 0) {
             files.jar[path] = files.files[path];
-            files.files[path] =
-                c.pack % c.jar == 0 && !c.drawn
-                    ? resources::testing::nearest_scaled_png(jar, c.pack / c.jar)
-                    : resources::testing::nearest_scaled_png(
-                          resources::testing::distinct_texels(c.pack, c.pack, 9), 1);
+            files.files[path] = c.pack % c.jar == 0 && !c.drawn
+                                    ? resources::testing::nearest_scaled_png(jar, c.pack / c.jar)
+                                    : resources::testing::png_of(
+                                          resources::testing::distinct_texels(c.pack, c.pack, 9));
         }
         ParticleSystem system = new_particle_system(1);
         register_particle_sprite(system, files, "minecraft:particle/p");
