@@ -111,8 +111,7 @@ TEST(ItemTextureFit, ATexelIsTheMeanOfWhatItCoversWeightedByAlpha) {
                                                    clear, clear, dim, dim,   //
                                                    clear, clear, dim, dim});
     constexpr std::uint32_t side = 2 * item_texture_side;
-    resources::RgbaImage out =
-        kept_item(resources::testing::png_of(tiled(pattern, side, side)));
+    resources::RgbaImage out = kept_item(resources::testing::png_of(tiled(pattern, side, side)));
     ASSERT_EQ(out.width, item_texture_side);
     ASSERT_EQ(out.height, item_texture_side);
     EXPECT_EQ(out.pixels, tiled(image_of(2, 2, {purple, half_white, clear, dim}), item_texture_side,
