@@ -1,7 +1,7 @@
 #pragma once
-// This process's threads as the kernel counts them: name, CPU time and
-// minor page faults so far, for the tests and benchmarks that weigh one
-// thread's share of a piece of work against the others'.
+// A process's threads as the kernel counts them: name, CPU time and minor
+// page faults so far, for the tests and benchmarks that weigh one thread's
+// share of a piece of work against the others'.
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,10 +20,11 @@ struct ThreadStat {
     double minor_faults = 0;
 };
 
-inline std::vector<ThreadStat> thread_stats() {
+// This process's threads, or those of the process `pid` names.
+inline std::vector<ThreadStat> thread_stats(const std::string& pid = "self") {
     std::vector<ThreadStat> out;
     std::error_code ec;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + pid + "/task", ec)) {
         ThreadStat t;
         t.tid = task.path().filename().string();
         std::ifstream comm(task.path() / "comm");

@@ -16,10 +16,12 @@
 #include "platform/os/process.hpp"
 #include "testing/offline_client.hpp"
 #include "testing/script_server.hpp"
+#include "testing/thread_stats.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -102,17 +104,6 @@ std::vector<std::string> fps_log_lines(const quenk_testing::ScriptServer& server
     std::vector<std::string> lines;
     for (std::string line; std::getline(log, line);) lines.push_back(line);
     return lines;
-}
-
-// The first second holds the join and the first bakes, which a loaded
-// machine stretches in a debug build: it is held to five; each later one to
-// `later_ms`.
-void expect_frames_under(const std::vector<std::string>& seconds, double later_ms) {
-    for (std::size_t i = 0; i < seconds.size(); ++i) {
-        const auto comma = seconds[i].rfind(',');
-        const double longest = comma == std::string::npos ? 0 : std::atof(&seconds[i][comma + 1]);
-        EXPECT_LT(longest, i == 0 ? 5000 : later_ms) << "second " << i + 1 << ": " << seconds[i];
-    }
 }
 
 // The flames' orange.
@@ -548,14 +539,26 @@ std::optional<std::uint64_t> peak_resident_bytes(int pid) {
     return std::nullopt;
 }
 
+// The processor time this thread takes to decode `png`, in milliseconds.
+double decode_ms(const std::string& png) {
+    timespec start{}, end{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
+    const auto image = resources::decode_png_rgba8(
+        {reinterpret_cast<const std::uint8_t*>(png.data()), png.size()});
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
+    EXPECT_TRUE(image);
+    return static_cast<double>(end.tv_sec - start.tv_sec) * 1e3 +
+           static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6;
+}
+
 // A pack whose three carried items (the players' swords, the armor stand's
 // torch, the dropped diamonds) are cubes whose six faces each name a texture
 // of 2048 × 2048, eighteen distinct ones, on a scene that comes into view
-// after the first seconds: the textures are read and decoded beside the
-// frames, which stay short, every one is kept (fitted to what the items
-// draw) within the item textures' budget, so none is the missing texture,
-// and the items appear in their textures' colours once they are done. The
-// client's peak memory stays under 1 GiB (in a plain build).
+// after the first seconds: the textures are read and decoded on the image
+// loader's workers beside the frames, every one is kept (fitted to what the
+// items draw) within the item textures' budget, so none is the missing
+// texture, and the items appear in their textures' colours once they are
+// done. The client's peak memory stays under 1 GiB (in a plain build).
 TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
@@ -570,10 +573,12 @@ TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
     } items[] = {{"iron_sword", 0, 230, 0}, {"torch", 230, 0, 0}, {"diamond", 230, 230, 0}};
     resources::testing::ZipWriter zip = scene_pack();
     const auto middle = [](std::size_t) { return std::array{4.f, 4.f, 4.f}; };
+    std::string large_png;
     for (const auto& item : items) {
+        large_png = resources::testing::solid_png(2048, 2048, item.r, item.g, item.b);
         for (std::size_t k = 0; k < resources::testing::cube_faces.size(); ++k)
             zip.add(fmt::format("assets/minecraft/textures/item/{}_{}.png", item.name, k),
-                    resources::testing::solid_png(2048, 2048, item.r, item.g, item.b), true);
+                    large_png, true);
         zip.add(fmt::format("assets/minecraft/items/{}.json", item.name),
                 resources::testing::item_definition(
                     resources::testing::model_node(fmt::format("minecraft:item/{}", item.name))));
@@ -621,12 +626,16 @@ TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
     EXPECT_GT(n.diamond, 10) << "no diamonds in their textures' yellow";
     EXPECT_LT(n.missing, 5) << "the missing texture where an item is";
 
-    // Two more seconds of the log after the textures showed.
+    // The peak is taken two seconds of the log after the textures showed.
     const std::size_t shown = fps_log_lines(server).size();
     while (fps_log_lines(server).size() < shown + 2 &&
            std::chrono::steady_clock::now() < deadline + 30s)
         std::this_thread::sleep_for(100ms);
     const std::optional<std::uint64_t> peak = peak_resident_bytes(client->pid());
+    double decoders_ms = 0;
+    for (const quenk_testing::ThreadStat& thread :
+         quenk_testing::thread_stats(std::to_string(client->pid())))
+        if (thread.name.starts_with("quenk-doku")) decoders_ms += thread.cpu_ms;
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
     auto status = client->wait_for(20s);
     ASSERT_TRUE(status && *status) << "the client did not close";
@@ -637,19 +646,21 @@ TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
     const std::string console = client_tests::read_all(server.dir() / "client.txt");
     EXPECT_EQ(console.find("eşya dokuları"), std::string::npos) << console;
 
-    // Half a second is several times what the scene's frames take here;
-    // its textures decoded in the frame took more than a second in a debug
-    // build.
-    const std::vector<std::string> seconds = fps_log_lines(server);
-    ASSERT_GE(seconds.size(), shown + 2);
-    expect_frames_under(seconds, 500);
+    // The eighteen decodes ran on the loader's workers, not in the frames:
+    // those threads spent more processor time than six of them take on this
+    // thread. Processor time, unlike a frame's length, does not grow with the
+    // machine's load.
+    const double one_decode_ms = decode_ms(large_png);
+    EXPECT_GT(decoders_ms, 6 * one_decode_ms) << "the image loader's workers spent " << decoders_ms
+                                              << " ms, one decode takes " << one_decode_ms << " ms";
 }
 
 // Packs whose item definitions make the scene's stacks heavy: the held
 // swords and the dropped diamonds. Past the budget a stack draws as the
 // missing model (magenta and black, a colour nothing else of the scene
-// has), its definition is warned about once, and frames stay short; at the
-// budget it is drawn as the pack gives it.
+// has) and its definition is warned about once; at the budget it is drawn
+// as the pack gives it. What such stacks cost a frame is measured by
+// bench/entities.cpp.
 struct HeavyStacks {
     std::string name;
     std::vector<std::pair<std::string, std::string>> files;
@@ -754,10 +765,6 @@ TEST_P(ClientHeavyStacks, DrawTheMissingModelPastTheStackBudget) {
     EXPECT_EQ(lines, p.refused.size()) << out;
     for (const std::string& path : p.refused)
         EXPECT_NE(out.find("Uyarı: " + path), std::string::npos) << path << "\n" << out;
-
-    const std::vector<std::string> seconds = fps_log_lines(server);
-    ASSERT_GE(seconds.size(), 3u);
-    expect_frames_under(seconds, 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Packs, ClientHeavyStacks, ::testing::ValuesIn(heavy_stacks()),
