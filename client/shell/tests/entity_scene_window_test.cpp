@@ -340,10 +340,12 @@ resources::testing::ZipWriter scaled_jar_pack(std::uint32_t factor,
     return zip;
 }
 
-// The screenshots of the scene taken a moment apart: over most of a
-// second, so that what moves (the players' and the zombie's idle motion)
-// changes in them whatever its pace on a loaded machine.
+// The screenshots of one set, taken a while apart: the players' and the
+// zombie's idle sway repeats every 3.5 and 4.7 seconds, and a set that
+// spans it sees every pose it takes change, so that two runs whose shots
+// catch the sway in other phases still leave all of it out.
 constexpr std::size_t scene_shot_count = 5;
+constexpr auto scene_shot_spacing = 1200ms;
 using SceneShots = std::vector<resources::RgbaImage>;
 
 bool differ(const std::uint8_t* a, const std::uint8_t* b) {
@@ -412,7 +414,7 @@ StillDifferences still_differences(const SceneShots& a, const SceneShots& b) {
 SceneShots shot_set(const fs::path& dir, const std::string& name) {
     SceneShots shots;
     for (std::size_t i = 0; i < scene_shot_count; ++i) {
-        if (i > 0) std::this_thread::sleep_for(200ms);
+        if (i > 0) std::this_thread::sleep_for(scene_shot_spacing);
         auto shot =
             screenshot(dir / "shot.png", fs::path(QUENK_PICTURE_DIR) / fmt::format("{}.png", name));
         if (!shot) return {};
@@ -440,7 +442,7 @@ SceneShots scene_shots(const resources::testing::ZipWriter& zip, const std::stri
     std::string out;
     client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out);
     if (!::testing::Test::HasFatalFailure()) {
-        const auto deadline = std::chrono::steady_clock::now() + 40s;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
         SceneShots before = shot_set(server.dir(), name);
         EXPECT_EQ(before.size(), scene_shot_count) << "no screenshot";
         while (before.size() == scene_shot_count) {
@@ -449,7 +451,11 @@ SceneShots scene_shots(const resources::testing::ZipWriter& zip, const std::stri
             if (next.size() != scene_shot_count) break;
             const StillDifferences changed = still_differences(before, next);
             if (changed.count == 0) {
-                shots = std::move(next);
+                // Both sets show the scene standing: together they span
+                // more of what moves.
+                shots = std::move(before);
+                shots.insert(shots.end(), std::make_move_iterator(next.begin()),
+                             std::make_move_iterator(next.end()));
                 break;
             }
             if (std::chrono::steady_clock::now() > deadline) {
@@ -484,7 +490,7 @@ TEST_P(ClientScaledPacks, DrawTheSceneAsTheJarAlone) {
     const std::uint32_t factor = GetParam();
     const auto own =
         scene_shots(scaled_jar_pack(1, {}), fmt::format("scaled-packs-jar-{}x", factor));
-    ASSERT_EQ(own.size(), scene_shot_count);
+    ASSERT_EQ(own.size(), 2 * scene_shot_count);
     const auto flame_png = [] {
         const auto jar = resources::build_resource_layers({QUENK_STANDIN_JAR, {}, {}});
         auto bytes =
@@ -510,7 +516,7 @@ TEST_P(ClientScaledPacks, DrawTheSceneAsTheJarAlone) {
     };
     const auto scaled = scene_shots(scaled_jar_pack(factor, {"entity/zombie", "font", "particle"}),
                                     fmt::format("scaled-packs-{}x", factor));
-    ASSERT_EQ(scaled.size(), scene_shot_count);
+    ASSERT_EQ(scaled.size(), 2 * scene_shot_count);
     ASSERT_EQ(scaled[0].width, own[0].width);
     ASSERT_EQ(scaled[0].height, own[0].height);
     const StillDifferences differing = still_differences(own, scaled);
