@@ -4,7 +4,9 @@ namespace client::fonts {
 
 GuiFonts::GuiFonts(const ResourceReader& reader, std::uint32_t device_side,
                    resources::ImageLoader* loader, std::uint32_t max_gui_scale)
-    : glyphs_(reader, loader, max_gui_scale), textures_(reader, device_side, loader) {}
+    : glyphs_(reader, loader, max_gui_scale), textures_(reader, device_side, loader) {
+    textures_.registry().max_gui_scale = max_gui_scale;
+}
 GuiFonts::~GuiFonts() = default;
 
 void GuiFonts::attach(gui::GuiState& state) {

@@ -18,7 +18,8 @@ class GuiFonts final : public gui::GuiUploads {
 public:
     // The reader and the loader (none: each image is loaded at once) must
     // outlive the fonts; `device_side` is the longest side of a texture the
-    // device takes, `max_gui_scale` the window's largest GUI scale.
+    // device takes, `max_gui_scale` the window's largest GUI scale, which
+    // both the glyphs and the textures keep what they show at.
     GuiFonts(const ResourceReader& reader, std::uint32_t device_side,
              resources::ImageLoader* loader = nullptr, std::uint32_t max_gui_scale = 1);
     GuiFonts(const GuiFonts&) = delete;

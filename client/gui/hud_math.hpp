@@ -1,10 +1,9 @@
 #pragma once
 // Small computations the HUD builder and the GUI renderers share: where
 // the hotbar goes, which chat rows show and how faded, how far each boss
-// bar is filled, the index
-// pattern of quads, GUI corners through the 2D transform, the classes of a
-// core shader's vertex attributes, and the world-text renderer's uniform
-// buffers and bind group layout entries.
+// bar is filled, the index pattern of quads, GUI corners through the 2D
+// transform, the classes of a core shader's vertex attributes, and the
+// world-text renderer's uniform buffers and bind group layout entries.
 
 #include "client/gui/glyph_layout.hpp"
 #include "client/gui/rect_pipeline.hpp"

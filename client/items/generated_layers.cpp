@@ -3,6 +3,7 @@
 #include "client/render/stack_cost.hpp"
 
 #include <algorithm>
+#include <memory>
 
 namespace client::items {
 
@@ -79,6 +80,19 @@ std::vector<ModelQuad> generated_quads(const GeneratedLayers& layers,
                                 quads.push_back({std::string(layers.textures[layer]), quad});
                             });
     return quads;
+}
+
+std::optional<std::vector<ModelQuad>> decoded_generated_quads(const GeneratedLayers& layers,
+                                                              TextureLookup textures) {
+    std::array<std::shared_ptr<const TextureImage>, gui::generated_layer_names.size()> images;
+    std::array<const TextureImage*, gui::generated_layer_names.size()> drawn{};
+    bool decoding = false;
+    for (std::size_t layer = 0; layer < layers.count; ++layer) {
+        images[layer] = textures(layers.textures[layer], &decoding);
+        drawn[layer] = images[layer].get();
+    }
+    if (decoding) return std::nullopt;
+    return generated_quads(layers, std::span(drawn.data(), layers.count));
 }
 
 }  // namespace client::items

@@ -6,6 +6,7 @@
 
 #include "client/gui/model_geometry.hpp"
 #include "client/items/element_quads.hpp"
+#include "client/items/item_textures.hpp"
 #include "client/resources/png.hpp"
 #include "platform/base/function_ref.hpp"
 
@@ -70,5 +71,12 @@ void for_each_generated_face(
 // the icon's flat cards.
 std::vector<ModelQuad> generated_quads(const GeneratedLayers& layers,
                                        std::span<const resources::RgbaImage* const> images);
+
+// The held bake's faces of `layers`, each layer's texture asked of
+// `textures` once, with the decoding flag: none while any of them is still
+// being decoded, so that no layer is made without the edges its image
+// gives, whatever answers between the asks.
+std::optional<std::vector<ModelQuad>> decoded_generated_quads(const GeneratedLayers& layers,
+                                                              TextureLookup textures);
 
 }  // namespace client::items

@@ -101,16 +101,9 @@ std::optional<IconModel> load_gui_item_model(std::string_view id,
 
 std::optional<StackCost> icon_model_cost(const IconModel& model, TextureLookup textures) {
     if (!model.generated) return quads_cost(model.quads);
-    const GeneratedLayers layers = layers_of(model.layers);
-    std::array<std::shared_ptr<const TextureImage>, gui::generated_layer_names.size()> images;
-    std::array<const TextureImage*, gui::generated_layer_names.size()> drawn{};
-    bool decoding = false;
-    for (std::size_t layer = 0; layer < layers.count; ++layer) {
-        images[layer] = textures(layers.textures[layer], &decoding);
-        drawn[layer] = images[layer].get();
-    }
-    if (decoding) return std::nullopt;
-    return quads_cost(generated_quads(layers, std::span(drawn.data(), layers.count)));
+    const auto quads = decoded_generated_quads(layers_of(model.layers), textures);
+    if (!quads) return std::nullopt;
+    return quads_cost(*quads);
 }
 
 }  // namespace client::items

@@ -7,8 +7,6 @@
 #include "client/items/missing_model.hpp"
 #include "client/items/texts.hpp"
 
-#include <array>
-
 namespace client::items {
 
 void StackRefusals::report(ModelRefusals& refusals, const ItemModelEntry& entry,
@@ -109,15 +107,9 @@ std::optional<std::vector<ModelQuad>> ModelTables::generated_model_quads(
             if (found == resolved.textures.end()) return std::nullopt;
             return found->second;
         });
-    std::array<std::shared_ptr<const TextureImage>, gui::generated_layer_names.size()> images;
-    std::array<const TextureImage*, gui::generated_layer_names.size()> drawn{};
-    bool decoding = false;
-    for (std::size_t layer = 0; layer < layers.count; ++layer) {
-        images[layer] = load_texture_image(layers.textures[layer], &decoding);
-        drawn[layer] = images[layer].get();
-    }
-    if (decoding) return std::nullopt;
-    return generated_quads(layers, std::span(drawn.data(), layers.count));
+    return decoded_generated_quads(layers, [&](std::string_view name, bool* decoding) {
+        return load_texture_image(name, decoding);
+    });
 }
 
 std::shared_ptr<const BakedModel> ModelTables::bake_model(std::string_view id) {

@@ -88,7 +88,8 @@ bool size_keeps_texels(ImageSize read, std::optional<SizeMultiple> size_multiple
 
 bool made_of_blocks(const RgbaImage& image, std::uint32_t factor) {
     const std::size_t w = image.width, h = image.height;
-    if (factor == 0 || w % factor != 0 || h % factor != 0 || image.pixels.size() < w * h * 4)
+    if (!jar_size({image.width, image.height}, SizeMultiple{factor}) ||
+        image.pixels.size() < w * h * 4)
         return false;
     if (factor == 1) return true;
     // Clear texels are one class, any other colour its own.

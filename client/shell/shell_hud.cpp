@@ -41,7 +41,6 @@ tl::expected<std::unique_ptr<GameGuiParts>, gui::GuiError> build_game_gui(
     parts->layers = std::move(layers);
     parts->fonts = std::make_unique<fonts::GuiFonts>(
         *parts->layers, device.limits().max_texture_dimension_2d, images, max_gui_scale);
-    parts->fonts->textures().registry().max_gui_scale = max_gui_scale;
     parts->fonts->attach(state);
     gui::GuiFrameBuilder& frame = state.game_gui->frame;
     // The screens' texts are the language files' (English under Turkish).
