@@ -173,6 +173,7 @@ void join(benchmark::State& state, const std::vector<std::string>& server_args, 
     std::size_t columns = 0;
     double game_ms = 0;
     double others_ms = 0;
+    bool cpu_counted = true;
     double faults = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -187,6 +188,7 @@ void join(benchmark::State& state, const std::vector<std::string>& server_args, 
         const ThreadCpu after = thread_cpu();
         game_ms += after.game_ms - before.game_ms;
         others_ms += after.others_ms - before.others_ms;
+        cpu_counted = cpu_counted && before.counted && after.counted;
         peak = std::max(peak, peak_rss_mib());
         if (error.empty() && dumps) error = take_dump(*run);
         if (!error.empty()) {
@@ -201,10 +203,12 @@ void join(benchmark::State& state, const std::vector<std::string>& server_args, 
     state.counters["peak_rss_mib"] = peak;
     state.counters["columns"] = static_cast<double>(columns);
     // The split of the CPU time between the game thread and the pools.
-    state.counters["game_thread_ms"] =
-        benchmark::Counter(game_ms, benchmark::Counter::kAvgIterations);
-    state.counters["pool_threads_ms"] =
-        benchmark::Counter(others_ms, benchmark::Counter::kAvgIterations);
+    if (cpu_counted) {
+        state.counters["game_thread_ms"] =
+            benchmark::Counter(game_ms, benchmark::Counter::kAvgIterations);
+        state.counters["pool_threads_ms"] =
+            benchmark::Counter(others_ms, benchmark::Counter::kAvgIterations);
+    }
     state.counters["minor_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
     state.counters["wire_bytes"] =
         benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);

@@ -40,8 +40,10 @@ double peak_rss_mib() {
 ThreadCpu thread_cpu() {
     ThreadCpu out;
     const std::string self = std::to_string(::gettid());
-    for (const quenk_testing::ThreadStat& thread : quenk_testing::thread_stats())
-        (thread.tid == self ? out.game_ms : out.others_ms) += thread.cpu_ms;
+    for (const quenk_testing::ThreadStat& thread : quenk_testing::thread_stats()) {
+        out.counted = out.counted && thread.cpu_ms;
+        (thread.tid == self ? out.game_ms : out.others_ms) += thread.cpu_ms.value_or(0);
+    }
     return out;
 }
 

@@ -12,10 +12,12 @@ double peak_rss_mib();
 
 // CPU time of the process's threads in ms, from the scheduler's account:
 // this thread's (the game thread, which reads and handles the packets) and
-// the others' (the runtime's I/O and compute pools).
+// the others' (the runtime's I/O and compute pools). A kernel without the
+// scheduler's account of each thread gives none: `counted` is false then.
 struct ThreadCpu {
     double game_ms = 0;
     double others_ms = 0;
+    bool counted = true;
 };
 ThreadCpu thread_cpu();
 

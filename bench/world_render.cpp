@@ -136,18 +136,21 @@ struct Scene {
 struct DriverCpu {
     double raster_ms = 0, other_ms = 0, mesh_workers_ms = 0;
     double other_faults = 0;
+    bool cpu_counted = true;  // the kernel keeps CPU time per thread: the times mean something
 };
 
 DriverCpu driver_cpu() {
     DriverCpu t;
     const std::string self = std::to_string(getpid());
     for (const quenk_testing::ThreadStat& thread : quenk_testing::thread_stats()) {
+        t.cpu_counted = t.cpu_counted && thread.cpu_ms;
+        const double cpu_ms = thread.cpu_ms.value_or(0);
         if (thread.name.starts_with("llvmpipe")) {
-            t.raster_ms += thread.cpu_ms;
+            t.raster_ms += cpu_ms;
         } else if (thread.name.starts_with("quenk-ag")) {
-            t.mesh_workers_ms += thread.cpu_ms;
+            t.mesh_workers_ms += cpu_ms;
         } else if (!thread.name.starts_with("quenk") && thread.tid != self) {
-            t.other_ms += thread.cpu_ms;
+            t.other_ms += cpu_ms;
             t.other_faults += thread.minor_faults;
         }
     }
@@ -216,7 +219,8 @@ void BM_JoinUploadAtDistance8(benchmark::State& state) {
             const DriverCpu cpu1 = driver_cpu();
             worst_cpu = {cpu1.raster_ms - cpu0.raster_ms, cpu1.other_ms - cpu0.other_ms,
                          cpu1.mesh_workers_ms - cpu0.mesh_workers_ms,
-                         cpu1.other_faults - cpu0.other_faults};
+                         cpu1.other_faults - cpu0.other_faults,
+                         cpu0.cpu_counted && cpu1.cpu_counted};
         } while (!scene->all_uploaded());
         total = ms(SteadyClock::now() - started);
         upload_faults = driver_cpu().other_faults - faults_before;
@@ -234,13 +238,16 @@ void BM_JoinUploadAtDistance8(benchmark::State& state) {
     }
     state.counters["worst_frame_ms"] = worst;
     state.counters["frames_over_50ms"] = over;
-    state.counters["worst_frame_driver_raster_cpu_ms"] = worst_cpu.raster_ms;
-    state.counters["worst_frame_driver_other_cpu_ms"] = worst_cpu.other_ms;
-    state.counters["worst_frame_mesh_worker_cpu_ms"] = worst_cpu.mesh_workers_ms;
+    // A kernel that keeps no CPU time per thread gives no figure, rather than 0.
+    if (worst_cpu.cpu_counted) {
+        state.counters["worst_frame_driver_raster_cpu_ms"] = worst_cpu.raster_ms;
+        state.counters["worst_frame_driver_other_cpu_ms"] = worst_cpu.other_ms;
+        state.counters["worst_frame_mesh_worker_cpu_ms"] = worst_cpu.mesh_workers_ms;
+        state.counters["steady_frame_driver_other_cpu_ms"] = steady_other;
+    }
     state.counters["worst_frame_driver_other_faults"] = worst_cpu.other_faults;
     state.counters["upload_driver_other_faults"] = upload_faults;
     state.counters["steady_frame_ms"] = steady;
-    state.counters["steady_frame_driver_other_cpu_ms"] = steady_other;
     state.counters["frames"] = frames;
     state.counters["upload_ms"] = total;
 }
@@ -282,8 +289,10 @@ void BM_WalkingFramesAtDistance8(benchmark::State& state) {
     }
     const DriverCpu cpu1 = driver_cpu();
     const auto frames = static_cast<double>(times.size());
-    state.counters["driver_raster_cpu_ms"] = (cpu1.raster_ms - cpu0.raster_ms) / frames;
-    state.counters["driver_other_cpu_ms"] = (cpu1.other_ms - cpu0.other_ms) / frames;
+    if (cpu0.cpu_counted && cpu1.cpu_counted) {
+        state.counters["driver_raster_cpu_ms"] = (cpu1.raster_ms - cpu0.raster_ms) / frames;
+        state.counters["driver_other_cpu_ms"] = (cpu1.other_ms - cpu0.other_ms) / frames;
+    }
     state.counters["page_faults_per_frame"] =
         static_cast<double>(minor_faults() - faults0) / frames;
     state.counters["p50_ms"] = percentile(times, 0.5);

@@ -1,12 +1,15 @@
 #pragma once
 // A process's threads as the kernel counts them: name, CPU time and minor
 // page faults so far, for the tests and benchmarks that weigh one thread's
-// share of a piece of work against the others'.
+// share of a piece of work against the others'. A kernel built without the
+// scheduler's accounting keeps no CPU time per thread: the reading says so
+// rather than giving 0, which would read as a thread that did nothing.
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,8 +18,8 @@ namespace quenk_testing {
 
 struct ThreadStat {
     std::string tid;
-    std::string name;  // the system keeps 15 bytes of it
-    double cpu_ms = 0;
+    std::string name;              // the system keeps 15 bytes of it
+    std::optional<double> cpu_ms;  // none where the kernel counts none
     double minor_faults = 0;
 };
 

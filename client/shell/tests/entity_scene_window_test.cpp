@@ -639,9 +639,13 @@ TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
         std::this_thread::sleep_for(100ms);
     const std::optional<std::uint64_t> peak = peak_resident_bytes(client->pid());
     double decoders_ms = 0;
+    bool cpu_counted = true;
     for (const quenk_testing::ThreadStat& thread :
          quenk_testing::thread_stats(std::to_string(client->pid())))
-        if (thread.name.starts_with("quenk-doku")) decoders_ms += thread.cpu_ms;
+        if (thread.name.starts_with("quenk-doku")) {
+            cpu_counted = cpu_counted && thread.cpu_ms;
+            decoders_ms += thread.cpu_ms.value_or(0);
+        }
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
     auto status = client->wait_for(20s);
     ASSERT_TRUE(status && *status) << "the client did not close";
@@ -656,6 +660,9 @@ TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
     // those threads spent more processor time than six of them take on this
     // thread. Processor time, unlike a frame's length, does not grow with the
     // machine's load.
+    if (!cpu_counted)
+        GTEST_SKIP() << "the kernel keeps no processor time per thread (no schedstat) to tell "
+                        "whether the image loader's workers decoded the textures";
     const double one_decode_ms = decode_ms(large_png);
     EXPECT_GT(decoders_ms, 6 * one_decode_ms) << "the image loader's workers spent " << decoders_ms
                                               << " ms, one decode takes " << one_decode_ms << " ms";
