@@ -82,14 +82,15 @@ std::optional<resources::RgbaImage> screenshot(const fs::path& path, const fs::p
     return std::move(*shot);
 }
 
-// The client in front of the server's scene with the pack `zip` holds and
-// an FPS log (fps_log_lines), once its scenario has ended.
-void start_logged_client(const quenk_testing::ScriptServer& server,
-                         const resources::testing::ZipWriter& zip,
-                         std::optional<platform::os::Process>& client) {
+// The client in front of the server's scene with the pack `zip` holds, once
+// its scenario has ended.
+void start_pack_client(const quenk_testing::ScriptServer& server,
+                       const resources::testing::ZipWriter& zip,
+                       std::optional<platform::os::Process>& client,
+                       std::vector<std::string> more_args = {}) {
     const fs::path pack = server.dir() / "pack.zip";
     std::ofstream(pack, std::ios::binary) << zip.finish();
-    auto started = start_client(server, pack, {"--fps-kayit", (server.dir() / "fps.csv").string()});
+    auto started = start_client(server, pack, std::move(more_args));
     ASSERT_TRUE(started) << started.error().display();
     client = std::move(*started);
     std::string out;
@@ -97,8 +98,13 @@ void start_logged_client(const quenk_testing::ScriptServer& server,
         client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out));
 }
 
-// A line a second: seconds since the start, frames, the longest frame in
-// milliseconds.
+// What asks the client for an FPS log in the server's folder.
+std::vector<std::string> fps_log_args(const quenk_testing::ScriptServer& server) {
+    return {"--fps-kayit", (server.dir() / "fps.csv").string()};
+}
+
+// The log's lines, one a second: seconds since the start, frames, the
+// longest frame in milliseconds.
 std::vector<std::string> fps_log_lines(const quenk_testing::ScriptServer& server) {
     std::ifstream log(server.dir() / "fps.csv");
     std::vector<std::string> lines;
@@ -301,7 +307,7 @@ TEST(ClientEntities, AZombieAndFlamesOfAHighResolutionPackShow) {
     zip.add("assets/minecraft/textures/particle/flame.png",
             resources::testing::solid_png(64, 64, 240, 150, 40));
     std::optional<platform::os::Process> client;
-    ASSERT_NO_FATAL_FAILURE(start_logged_client(server, zip, client));
+    ASSERT_NO_FATAL_FAILURE(start_pack_client(server, zip, client));
     const auto shot = screenshot(server.dir() / "shot.png",
                                  fmt::format("{}/high-resolution-entities.png", QUENK_PICTURE_DIR));
     ASSERT_TRUE(shot);
@@ -596,7 +602,7 @@ TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
                     .json());
     }
     std::optional<platform::os::Process> client;
-    ASSERT_NO_FATAL_FAILURE(start_logged_client(server, zip, client));
+    ASSERT_NO_FATAL_FAILURE(start_pack_client(server, zip, client, fps_log_args(server)));
 
     // The pixels of each item's colour, and of the missing texture's magenta.
     struct Seen {
@@ -748,7 +754,7 @@ TEST_P(ClientHeavyStacks, DrawTheMissingModelPastTheStackBudget) {
             resources::testing::solid_png(16, 16, 230, 230, 0));
     for (const auto& [path, text] : p.files) zip.add(path, text, true);
     std::optional<platform::os::Process> client;
-    ASSERT_NO_FATAL_FAILURE(start_logged_client(server, zip, client));
+    ASSERT_NO_FATAL_FAILURE(start_pack_client(server, zip, client));
     const auto shot = screenshot(server.dir() / "shot.png",
                                  fmt::format("{}/heavy-stacks-{}.png", QUENK_PICTURE_DIR, p.name));
     ASSERT_TRUE(shot);
