@@ -120,7 +120,8 @@ void draw_status_bars(GuiDrawList& list, GuiTextState& text, const StatusSnapsho
         if (s.custom_name) name.style.italic = true;
         const std::vector<StyledChar> chars = text_runs(text, name);
         const std::int32_t width = styled_width(text.font_context(), chars);
-        const std::int32_t y = s.kind == StatusKind::Hidden ? h - 45 : h - 59;
+        const std::int32_t y =
+            s.kind == StatusKind::Hidden ? layout.bare_name_top : layout.name_top;
         const auto alpha = static_cast<std::uint32_t>(std::clamp(s.name_alpha, 0, 255));
         list.text(chars, (w - width) / 2, y, (alpha << 24) | 0xFFFFFFu, true);
     }

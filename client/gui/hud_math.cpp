@@ -26,6 +26,10 @@ constexpr std::int32_t cell_pitch =
 constexpr std::int32_t item_inset = hotbar_border + (cell_pitch - item_side) / 2;
 // Hearts and food overlap their neighbours by a pixel.
 constexpr std::int32_t icon_pitch = side(hud_size::icon.width) - 1;
+// The held item's name leaves room for two rows of icons a pixel apart, the
+// hearts' and the armour's over them, and drops by 14 where none are drawn.
+constexpr std::int32_t name_over_icons = 2 * (side(hud_size::icon.height) + 1);
+constexpr std::int32_t bare_name_drop = 14;
 
 }  // namespace
 
@@ -41,6 +45,8 @@ HotbarLayout hotbar_layout(std::int32_t gui_width, std::int32_t gui_height) {
     l.bar_left = (gui_width - side(bar.width)) / 2;
     l.bar_top = l.top - bar_gap - side(bar.height);
     l.icons_top = l.bar_top - icons_gap - side(icon.height);
+    l.name_top = l.icons_top - name_over_icons;
+    l.bare_name_top = l.name_top + bare_name_drop;
     return l;
 }
 

@@ -52,8 +52,9 @@ std::array<F, 3> hue_rgb(F hue) {
 // the bottom edge with an item in each of its nine cells, the selection's
 // frame around a cell and the offhand's frame just left of the hotbar,
 // both rising a pixel above it; over it the experience bar, and over that
-// the hearts from its left end and the food from its right. The game's HUD
-// and the menus' simple one both draw it so.
+// the hearts from its left end and the food from its right, and the held
+// item's name over them. The game's HUD and the menus' simple one both
+// draw it so.
 struct HotbarLayout {
     std::int32_t left = 0, right = 0, top = 0;  // the hotbar's
     std::int32_t frame_top = 0;                 // the selection's and the offhand's frames'
@@ -61,6 +62,9 @@ struct HotbarLayout {
     std::int32_t item_top = 0;                  // the items', the offhand's too
     std::int32_t bar_left = 0, bar_top = 0;     // the experience bar's
     std::int32_t icons_top = 0;                 // the first row of hearts and food
+    // The held item's name's: over the hearts and food, and lower where the
+    // HUD draws none.
+    std::int32_t name_top = 0, bare_name_top = 0;
 
     std::int32_t item_left(std::int32_t cell) const;  // cells 0 to 8
     std::int32_t offhand_item_left() const;

@@ -77,6 +77,30 @@ TEST_F(HudDrawFixture, TheOffhandAndTheItemsInTheirFrames) {
                          {cx - 88, 221}, {cx - 88 + 160, 221}, {cx - 117, 221}}));
 }
 
+// The held item's name stands centred over the hearts and food, and lower
+// where the HUD draws none.
+TEST_F(HudDrawFixture, TheHeldItemsNameOverTheStatusBars) {
+    for (const auto& [kind, top] :
+         {std::pair{StatusKind::Normal, 240 - 59}, std::pair{StatusKind::Hidden, 240 - 45}}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        store = DrawListState();
+        StatusSnapshot s;
+        s.kind = kind;
+        s.held_name = "Kazma";
+        s.name_alpha = 255;
+        draw_status_bars(list, text, s, 427, 240);
+        std::vector<std::pair<float, float>> origins;
+        for (const DrawLayer& layer : store.layers)
+            for (const TextRecord& record : layer.texts)
+                origins.emplace_back(record.layout.glyphs.at(0).x, record.layout.glyphs.at(0).y);
+        const std::int32_t width =
+            styled_width(text.font_context(), text_runs(text, literal_text("Kazma")));
+        ASSERT_EQ(origins.size(), 1u);
+        EXPECT_EQ(origins[0],
+                  (std::pair{static_cast<float>((427 - width) / 2), static_cast<float>(top)}));
+    }
+}
+
 TEST_F(HudDrawFixture, HeartRowsHalvesAndShaking) {
     struct Case {
         std::int32_t health;
