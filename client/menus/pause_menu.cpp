@@ -1,6 +1,7 @@
 #include "client/menus/pause_menu.hpp"
 
 #include "client/fonts/font_store.hpp"
+#include "client/gui/sprite_sizes.hpp"
 #include "client/menus/texts.hpp"
 
 #include "client-net/text/helpers.hpp"
@@ -71,9 +72,12 @@ std::vector<PauseButton> pause_buttons(const MenuState& s) {
 void draw_pause_menu(const MenuState& s, gui::MenuTextBatch& batch, const gui::MenuFont& font,
                      const PauseSprites& sprites) {
     const GuiMetrics m = menu_gui_metrics(s);
-    if (sprites.background != nullptr)
-        fonts::gui_blit_tiled(batch, *sprites.background, 0, 0, m.width, m.height, 32, 32,
-                              0xFFFFFFFFu);
+    if (sprites.background != nullptr) {
+        constexpr gui::ImageSize tile = gui::menu_size::background_tile;
+        fonts::gui_blit_tiled(batch, *sprites.background, 0, 0, m.width, m.height,
+                              static_cast<std::int32_t>(tile.width),
+                              static_cast<std::int32_t>(tile.height), 0xFFFFFFFFu);
+    }
     const PauseLayout p = pause_layout(m.width, m.height, pause_entry_count(s));
     const std::int32_t title_width = gui::menu_str_width(font, texts::pause_title);
     gui::draw_menu_text(batch, font, texts::pause_title, m.width / 2 - title_width / 2, p.title_top,
