@@ -408,18 +408,9 @@ TEST(AtlasLayout, APackScaledFromTheJarKeepsItsTexelsWhole) {
                                           *sizes[i], scratch));
             const AtlasSprite s = atlas.sprites[*sprite_of[i]];
             ASSERT_EQ((std::array{s.width, s.height}), (std::array{16 * times, 16 * times}));
-            // Every texel of the slot is the jar's texel it covers; a clear
-            // one shows no colour.
-            const RgbaImage want = testing::nearest_scaled(jar[i], times);
-            std::size_t wrong = 0;
-            for (std::uint32_t y = 0; y < s.height; ++y)
-                for (std::uint32_t x = 0; x < s.width; ++x) {
-                    const std::uint8_t* got =
-                        &atlas.pixels[((std::size_t{s.y} + y) * atlas.width + s.x + x) * 4];
-                    const std::uint8_t* w = &want.pixels[(std::size_t{y} * s.width + x) * 4];
-                    if (got[3] != w[3] || (w[3] != 0 && !std::equal(got, got + 3, w))) ++wrong;
-                }
-            EXPECT_EQ(wrong, 0u) << ids[i];
+            // Every texel of the slot is the jar's texel it covers.
+            EXPECT_EQ(testing::texels_off(testing::slot_texels(atlas, s), jar[i], times), 0u)
+                << ids[i];
         }
     }
     std::vector<std::optional<SpriteSize>> sizes(4, SpriteSize{{64, 64}, 64 * 64 * 4, {}});

@@ -231,13 +231,7 @@ TEST(ImageFit, AnAnimationIsFittedByItsFrame) {
         EXPECT_FALSE(atlas.texels_lost);
         EXPECT_EQ(image_keeps_texels(*image, {s.width, s.height}), !c.drawn);
         if (c.drawn) continue;
-        RgbaImage slot{s.width, s.height, {}};
-        for (std::uint32_t y = 0; y < s.height; ++y) {
-            const auto row = atlas.pixels.begin() +
-                             static_cast<std::ptrdiff_t>(((s.y + y) * atlas.width + s.x) * 4);
-            slot.pixels.insert(slot.pixels.end(), row, row + s.width * 4);
-        }
-        EXPECT_EQ(testing::texels_off(slot, frame, c.in_atlas), 0u);
+        EXPECT_EQ(testing::texels_off(testing::slot_texels(atlas, s), frame, c.in_atlas), 0u);
     }
 }
 

@@ -91,6 +91,18 @@ std::size_t texels_off(const RgbaImage& image, const RgbaImage& jar, std::uint32
     return off;
 }
 
+RgbaImage slot_texels(const BlockAtlas& atlas, const AtlasSprite& sprite) {
+    RgbaImage out{sprite.width, sprite.height, {}};
+    out.pixels.reserve(std::size_t{sprite.width} * sprite.height * 4);
+    for (std::uint32_t y = 0; y < sprite.height; ++y) {
+        const auto row =
+            atlas.pixels.begin() +
+            static_cast<std::ptrdiff_t>(((std::size_t{sprite.y} + y) * atlas.width + sprite.x) * 4);
+        out.pixels.insert(out.pixels.end(), row, row + std::ptrdiff_t{sprite.width} * 4);
+    }
+    return out;
+}
+
 RgbaImage distinct_texels(std::uint32_t width, std::uint32_t height, std::uint8_t seed) {
     RgbaImage out{width, height, {}};
     out.pixels.reserve(std::size_t{width} * height * 4);

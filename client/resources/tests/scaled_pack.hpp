@@ -3,6 +3,7 @@
 // packs players use are: each texture one colour, written in about the time
 // its small compressed size takes, so that even large packs are made fast.
 
+#include "client/resources/atlas.hpp"
 #include "client/resources/png.hpp"
 
 #include <array>
@@ -33,6 +34,8 @@ std::string png_of(const RgbaImage& image);
 // nearest neighbour, a clear texel's colour aside: all of them where the
 // sizes differ. The one check of a copy kept at whole texels of the jar's.
 std::size_t texels_off(const RgbaImage& image, const RgbaImage& jar, std::uint32_t times);
+// The texels of the atlas's slot `sprite`, to weigh with texels_off().
+RgbaImage slot_texels(const BlockAtlas& atlas, const AtlasSprite& sprite);
 
 // The scales a road that keeps a pack's image smaller is tried at: every
 // whole one to 16, and 32.
