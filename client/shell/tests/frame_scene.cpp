@@ -177,6 +177,7 @@ tl::expected<std::unique_ptr<FrameScene>, std::string> FrameScene::make(
 }
 
 tl::expected<void, std::string> FrameScene::frame(float turn) {
+    pass_loads();
     GameState& g = *game_;
     now_ += std::chrono::microseconds(16'667);
     g.yaw += turn;
@@ -190,6 +191,7 @@ tl::expected<void, std::string> FrameScene::frame(float turn) {
     }
     auto drawn = render_frame(g, *target_view_, view);
     surface.present();
+    pass_loads();
     if (!drawn) return tl::unexpected(drawn.error().display());
     if (auto text = errors_->take()) return tl::unexpected(std::move(*text));
     return {};
@@ -220,6 +222,36 @@ tl::expected<void, std::string> FrameScene::frames_until_steady() {
 
 void FrameScene::apply(client_net::NetEvent event) {
     apply_net_message(*game_, std::move(event), now_);
+}
+
+void FrameScene::hold_loads(std::string path) {
+    held_path_ = std::move(path);
+    if (workers_) return;
+    auto [to_jobs, jobs] = platform::rt::channel<resources::ImageJob>();
+    workers_ = std::move(*game_->image_loader);
+    *game_->image_loader = resources::ImageLoader(std::move(to_jobs));
+    jobs_ = std::move(jobs);
+}
+
+void FrameScene::release_loads() {
+    if (!workers_) return;
+    pass_loads();
+    for (resources::ImageJob& job : held_)
+        workers_->load(std::move(job.request), std::move(job.answer));
+    held_.clear();
+    *game_->image_loader = std::move(*workers_);
+    workers_.reset();
+    jobs_.reset();
+}
+
+void FrameScene::pass_loads() {
+    if (!jobs_) return;
+    while (auto job = jobs_->try_take()) {
+        if (job->request.path == held_path_)
+            held_.push_back(std::move(*job));
+        else
+            workers_->load(std::move(job->request), std::move(job->answer));
+    }
 }
 
 tl::expected<std::vector<std::uint8_t>, std::string> FrameScene::pixels() {

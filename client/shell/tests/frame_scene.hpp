@@ -9,6 +9,7 @@
 // shaders, the GUI and the name tags draw with the client's own.
 
 #include "client-net/messages.hpp"
+#include "client/resources/image_loader.hpp"
 #include "client/shell/game_state.hpp"
 #include "platform/gpu/gpu.hpp"
 
@@ -63,6 +64,14 @@ public:
     tl::expected<std::vector<std::uint8_t>, std::string> pixels();
     // A message from the network thread, taken at the scene's time.
     void apply(client_net::NetEvent event);
+    // From now on the game's image loads of `path` wait until release_loads(),
+    // whatever the machine's load; the others go on to the loader's workers,
+    // handed over as each frame begins and ends. For a test that needs one
+    // image to arrive late every time.
+    void hold_loads(std::string path);
+    // Hands the loads held to the workers, which take every load from then on.
+    void release_loads();
+    std::size_t held_loads() const { return held_.size(); }  // waiting now
 
     GameState& game() { return *game_; }
     platform::gpu::Device& device() { return *game_->device; }
@@ -70,6 +79,8 @@ public:
 
 private:
     FrameScene() = default;
+    // The loads asked for since the last call, to the workers or held.
+    void pass_loads();
 
     platform::gpu::Instance instance_;
     platform::gpu::Adapter adapter_;
@@ -81,6 +92,12 @@ private:
     std::optional<platform::gpu::TextureView> target_view_;
     Clock::time_point now_;
     std::FILE* err_ = stderr;
+    // While loads are held, the game's loader stands here and the game's
+    // side hands its loads over on `jobs_`.
+    std::optional<resources::ImageLoader> workers_;
+    std::optional<platform::rt::Receiver<resources::ImageJob>> jobs_;
+    std::string held_path_;
+    std::vector<resources::ImageJob> held_;
 };
 
 }  // namespace client::shell::testing
