@@ -199,6 +199,17 @@ endfunction()
 # once; the libraries under test keep the build type's optimisation.
 set(QUENK_TEST_OPTIONS "" CACHE STRING "Compile options for test sources")
 
+# quenk_discover_tests(<name> PROPERTIES ...)
+# Registers a GoogleTest binary's cases one by one. They are listed when the
+# binary is linked, not when CTest starts: copies of CTest started together
+# on a fresh build would otherwise each write the list while the others read
+# it, and run a part of the suite or none. Listing a sanitized binary (under
+# its own X server, for the window tests) on a busy machine can take long.
+macro(quenk_discover_tests name)
+  gtest_discover_tests(${name} DISCOVERY_MODE POST_BUILD DISCOVERY_TIMEOUT 300
+    TEST_PREFIX "${name}." WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} ${ARGN})
+endmacro()
+
 # quenk_test(<name> SOURCES ... DEPS ...)
 # A GoogleTest binary whose cases are registered with CTest one by one.
 function(quenk_test name)
@@ -210,8 +221,7 @@ function(quenk_test name)
   target_link_libraries(${name} PRIVATE quenk_options ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(${name} PRIVATE ${QUENK_TEST_OPTIONS})
   _quenk_target_pch(${name} TESTS)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${name}."
-    WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
+  quenk_discover_tests(${name}
     PROPERTIES ENVIRONMENT "QUENK_SOURCE_DIR=${PROJECT_SOURCE_DIR};QUENK_BINARY_DIR=${PROJECT_BINARY_DIR}")
 endfunction()
 

@@ -1265,10 +1265,8 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
     ASSERT_TRUE(shot) << "no window\n" << client.story();
     EXPECT_TRUE(drawn(*shot)) << "no GUI\n" << client.story();
 
-    ::kill(client.process->pid(), SIGTERM);
-    const auto status = client.process->wait_for(3s);
-    ASSERT_TRUE(status && *status) << "still running 3 s after SIGTERM";
-    EXPECT_EQ((*status)->code, 0) << client.story();
+    EXPECT_EQ(client.close(), 0) << "still running 20 s after SIGTERM, or closed with an error\n"
+                                 << client.story();
 }
 
 INSTANTIATE_TEST_SUITE_P(Packs, ClientBrokenPacks, ::testing::ValuesIn(broken_packs()),

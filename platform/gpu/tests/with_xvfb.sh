@@ -8,8 +8,10 @@ dir="$(mktemp -d)"
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$dir"' EXIT
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$dir/display" 2>"$dir/log" &
 server=$!
-for _ in $(seq 1 100); do
-  [[ -s "$dir/display" ]] && break
+# The server writes its display number once it takes connections; on a busy
+# machine that can take long, so only its end stops the wait (the test's
+# own time limit covers a server that hangs).
+while [[ ! -s "$dir/display" ]] && kill -0 "$server" 2>/dev/null; do
   sleep 0.05
 done
 if [[ ! -s "$dir/display" ]]; then
