@@ -177,6 +177,8 @@ tl::expected<WindowSession, ClientError> create_session(
 
     GameGpu game_gpu{*device, gpu_description(*adapter), configuration.format, configuration.width,
                      configuration.height};
+    for (const win::Size& display : (*window)->display_sizes())
+        game_gpu.displays.push_back({display.width, display.height});
     auto platform_surface = std::make_unique<PlatformSurface>(
         std::move(*instance), std::move(*adapter), std::move(*device), std::move(*surface), slot);
     WindowSession session = make_window_session(config, std::make_unique<PlatformWindow>(*window),
