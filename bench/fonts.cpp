@@ -183,9 +183,8 @@ void BM_AsciiGlyphsOfA32xPage(benchmark::State& state) {
         state.PauseTiming();
         auto [to_jobs, jobs] = platform::rt::channel<resources::ImageJob>();
         resources::ImageLoader loader(std::move(to_jobs));
-        std::optional<FontStore> store(new_font_store());
+        std::optional<FontStore> store(new_font_store(gui::gui_scale_for(1920, 1080, 0)));
         store->loader = &loader;
-        store->max_gui_scale = gui::gui_scale_for(1920, 1080, 0);
         glyph_for_char(*store, *standin(), "minecraft:default", U'!');
         std::optional<resources::ImageJob> job = jobs.try_take();
         if (!job) {

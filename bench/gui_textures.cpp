@@ -65,9 +65,9 @@ void BM_LargeHotbarSpriteArrives(benchmark::State& state) {
         state.PauseTiming();
         auto [to_jobs, jobs] = platform::rt::channel<resources::ImageJob>();
         resources::ImageLoader loader(std::move(to_jobs));
-        auto textures = std::make_unique<GuiTextures>(
-            files, platform::gpu::Limits{}.max_texture_dimension_2d, &loader);
-        textures->registry().max_gui_scale = gui::gui_scale_for(3840, 2160, 0);
+        auto textures =
+            std::make_unique<GuiTextures>(files, platform::gpu::Limits{}.max_texture_dimension_2d,
+                                          &loader, gui::gui_scale_for(3840, 2160, 0));
         (void)textures->sprite("hud/hotbar");
         std::optional<resources::ImageJob> job = jobs.try_take();
         if (!job) return state.SkipWithError("no load handed over");

@@ -19,9 +19,8 @@ public:
     // `max_gui_scale` at most (FontStore).
     explicit FontGlyphs(const ResourceReader& reader, resources::ImageLoader* loader = nullptr,
                         std::uint32_t max_gui_scale = 1)
-        : reader_(&reader) {
+        : store_(new_font_store(max_gui_scale)), reader_(&reader) {
         store_.loader = loader;
-        store_.max_gui_scale = max_gui_scale;
     }
 
     gui::GlyphInfo glyph(std::string_view font, char32_t code_point) override;
@@ -36,10 +35,11 @@ public:
     void take_uploads(std::vector<gui::GlyphPageWrite>& out);
 
     FontStore& store() { return store_; }
+    const FontStore& store() const { return store_; }
     const ResourceReader& reader() const { return *reader_; }
 
 private:
-    FontStore store_ = new_font_store();
+    FontStore store_;
     const ResourceReader* reader_;
 };
 

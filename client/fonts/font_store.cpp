@@ -146,8 +146,9 @@ std::string split_resource_id(std::string_view id) {
     return resources::resource_location_parse(id);
 }
 
-FontStore new_font_store() {
+FontStore new_font_store(std::uint32_t max_gui_scale) {
     FontStore store;
+    store.max_gui_scale = max_gui_scale;
     const GlyphRect quad{0, 5, 0, 8};
     store.missing_glyph = *alloc_glyph_slot(store.atlas, missing_glyph_image(true), 5, 8, quad);
     store.missing_glyph.advance = 6;

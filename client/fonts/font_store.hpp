@@ -7,6 +7,7 @@
 
 #include "client/fonts/glyph_atlas.hpp"
 #include "client/fonts/outline_face.hpp"
+#include "client/gui/sprite_sizes.hpp"
 #include "client/resources/image_loader.hpp"
 #include "client/resources/layers.hpp"
 #include "client/resources/png.hpp"
@@ -46,6 +47,10 @@ struct Bitmap {
     // How many times the game's cells the cells of the page kept are
     // (kept_texel_multiple()); none for a page not scaled from the jar's.
     std::optional<std::uint32_t> texel_multiple;
+    // The file's size, and how many times the jar's copy it is where its
+    // texels are the jar's scaled: known once the page has arrived.
+    resources::ImageSize read;
+    std::optional<std::uint32_t> read_texel_multiple;
     std::unordered_map<char32_t, std::pair<std::uint64_t, std::uint64_t>> chars;  // (row, column)
     std::uint64_t columns = 0, rows = 0;
     std::int32_t height = 8, ascent = 0;
@@ -115,10 +120,14 @@ struct FontStore {
 bool take_font_pages(FontStore& store);
 // Takes the pages loaded, leaving the news of them to take_font_pages().
 void receive_font_pages(FontStore& store);
+// Appends to `out` what the screens of GUI scale `scale` lose texels of in
+// the bitmap pages arrived (glyph_page_loss()).
+void add_glyph_page_losses(const FontStore& store, std::uint32_t scale,
+                           std::vector<gui::TexelLoss>& out);
 
 // An empty store whose atlas holds the missing glyph at (0, 0) and the
-// white block at (0, 9) of page 0.
-FontStore new_font_store();
+// white block at (0, 9) of page 0, keeping its pages for `max_gui_scale`.
+FontStore new_font_store(std::uint32_t max_gui_scale = 1);
 
 // The code points of UTF-8 text; a malformed sequence counts as one
 // replacement character.

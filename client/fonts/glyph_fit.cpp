@@ -12,9 +12,13 @@ std::optional<resources::ImageSize> glyph_cell_size(resources::ImageSize page,
                                 static_cast<std::uint32_t>(page.height / grid.rows)};
 }
 
-std::uint64_t drawn_cell_height(const GlyphGrid& grid, std::uint32_t max_gui_scale) {
-    return std::uint64_t(std::max(grid.height, 1)) * std::max<std::uint32_t>(max_gui_scale, 1);
+namespace {
+
+std::uint64_t drawn_cell_height(const GlyphGrid& grid, std::uint32_t scale) {
+    return std::uint64_t(std::max(grid.height, 1)) * std::max<std::uint32_t>(scale, 1);
 }
+
+}  // namespace
 
 resources::ImageSize kept_glyph_cell(resources::ImageSize page, const GlyphGrid& grid,
                                      std::optional<std::uint32_t> texel_multiple,
@@ -29,6 +33,22 @@ resources::ImageSize kept_glyph_cell(resources::ImageSize page, const GlyphGrid&
                },
                [tall](resources::ImageSize s) { return s.height >= tall; })
         .value_or(*cell);
+}
+
+resources::ImageSize shown_glyph_cell(resources::ImageSize page, const GlyphGrid& grid,
+                                      std::uint32_t scale) {
+    // The cell kept with no bound but its own and no multiple to keep whole.
+    return kept_glyph_cell(page, grid, std::nullopt, scale,
+                           glyph_cell_size(page, grid).value_or(page));
+}
+
+std::optional<gui::TexelLoss> glyph_page_loss(const KeptGlyphPage& page, std::uint32_t scale) {
+    const std::optional<resources::ImageSize> cell = glyph_cell_size(page.read, page.grid);
+    if (!cell) return std::nullopt;
+    const resources::ImageSize shown = shown_glyph_cell(page.read, page.grid, scale);
+    if (!gui::screen_loses_texels(*cell, page.texel_multiple, page.kept_cell, shown))
+        return std::nullopt;
+    return gui::TexelLoss{page.path, *cell, shown, page.kept_cell};
 }
 
 void fit_glyph_page(resources::RgbaImage& page, const GlyphGrid& grid, resources::ImageSize small) {

@@ -168,9 +168,10 @@ void receive_font_pages(FontStore& store) {
         if (answer->image && answer->image->width >= b->columns &&
             answer->image->height >= b->rows) {
             const resources::ImageSize kept{answer->image->width, answer->image->height};
-            b->texel_multiple = kept_texel_multiple(answer->decoded_size.value_or(kept), kept,
-                                                    GlyphGrid{b->columns, b->rows, b->height},
-                                                    answer->texel_multiple);
+            b->read = answer->decoded_size.value_or(kept);
+            b->read_texel_multiple = answer->texel_multiple;
+            b->texel_multiple = kept_texel_multiple(
+                b->read, kept, GlyphGrid{b->columns, b->rows, b->height}, answer->texel_multiple);
             b->image.value = std::move(answer->image);
         }
         any = true;
@@ -180,6 +181,22 @@ void receive_font_pages(FontStore& store) {
     ++store.page_arrivals;
     // The characters by width were counted without the pages still loading.
     for (auto& [id, entry] : store.fonts) entry.width_buckets.reset();
+}
+
+void add_glyph_page_losses(const FontStore& store, std::uint32_t scale,
+                           std::vector<gui::TexelLoss>& out) {
+    for (const FontProvider& p : store.providers) {
+        const auto* b = std::get_if<provider::Bitmap>(&p);
+        if (b == nullptr || !b->image.value) continue;
+        const GlyphGrid grid{b->columns, b->rows, b->height};
+        const RgbaImage& kept = *b->image.value;
+        const auto cell = glyph_cell_size({kept.width, kept.height}, grid);
+        if (!cell) continue;
+        if (auto loss = glyph_page_loss({gui::asset_path(b->file, "textures", ""), b->read, grid,
+                                         b->read_texel_multiple, *cell},
+                                        scale))
+            out.push_back(std::move(*loss));
+    }
 }
 
 std::int32_t width_key_of(float advance) {

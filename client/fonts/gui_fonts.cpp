@@ -4,9 +4,8 @@ namespace client::fonts {
 
 GuiFonts::GuiFonts(const ResourceReader& reader, std::uint32_t device_side,
                    resources::ImageLoader* loader, std::uint32_t max_gui_scale)
-    : glyphs_(reader, loader, max_gui_scale), textures_(reader, device_side, loader) {
-    textures_.registry().max_gui_scale = max_gui_scale;
-}
+    : glyphs_(reader, loader, max_gui_scale),
+      textures_(reader, device_side, loader, max_gui_scale) {}
 GuiFonts::~GuiFonts() = default;
 
 void GuiFonts::attach(gui::GuiState& state) {
@@ -27,6 +26,11 @@ void GuiFonts::take(gui::GuiRenderer& renderer) {
     const bool textures = textures_.take_uploads(renderer.pending_textures);
     if ((pages || textures) && frame_ != nullptr) frame_->take_texture_stamp();
     if (pages && pages_arrived_) pages_arrived_();
+}
+
+void GuiFonts::add_texel_losses(std::uint32_t scale, std::vector<gui::TexelLoss>& out) const {
+    add_glyph_page_losses(glyphs_.store(), scale, out);
+    gui::add_texel_losses(textures_.registry().kept, scale, out);
 }
 
 void GuiFonts::set_player_skin(gui::GuiState& state, std::string_view key,

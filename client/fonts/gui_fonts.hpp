@@ -11,6 +11,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace client::fonts {
 
@@ -39,6 +40,10 @@ public:
     // measured beyond the frame's own caches (the chat's wrapped lines)
     // measures it again.
     void on_pages_arrived(std::function<void()> call) { pages_arrived_ = std::move(call); }
+
+    // Appends to `out` what the screens of GUI scale `scale` lose texels of
+    // in the glyph pages and sprites arrived so far.
+    void add_texel_losses(std::uint32_t scale, std::vector<gui::TexelLoss>& out) const;
 
     FontGlyphs& glyphs() { return glyphs_; }
     GuiTextures& textures() { return textures_; }

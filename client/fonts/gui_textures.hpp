@@ -17,10 +17,11 @@ class GuiTextures final : public gui::SpriteSource, public gui::TextureRegistry 
 public:
     // The reader and the loader (none: each texture is loaded at once) must
     // outlive the registry; `device_side` is the longest side the device
-    // takes (GuiTextureRegistry::max_texture_side).
+    // takes (GuiTextureRegistry::max_texture_side), `max_gui_scale` the
+    // window's largest GUI scale.
     GuiTextures(const ResourceReader& reader, std::uint32_t device_side,
-                resources::ImageLoader* loader = nullptr)
-        : registry_(device_side), reader_(&reader) {
+                resources::ImageLoader* loader = nullptr, std::uint32_t max_gui_scale = 1)
+        : registry_(device_side, max_gui_scale), reader_(&reader) {
         registry_.loader = loader;
     }
 
@@ -40,6 +41,7 @@ public:
     bool take_uploads(std::vector<gui::GuiTextureUpload>& out);
 
     GuiTextureRegistry& registry() { return registry_; }
+    const GuiTextureRegistry& registry() const { return registry_; }
 
 private:
     GuiTextureRegistry registry_;

@@ -64,6 +64,7 @@ struct Reading {
     // The files read so far: a reference to one of them adds nothing, so a
     // file is read once.
     std::set<std::string, std::less<>> read;
+    std::vector<KeptGlyphPage> pages;
     // The warning of the first page kept with fewer texels than the screens
     // show of it; said only once the font is built from these files.
     std::string lost;
@@ -95,22 +96,18 @@ tl::expected<void, FontError> load_bitmap(gui::MenuFont& font, std::string_view 
     const auto multiple = resources::texel_multiple_of(
         image, resources::size_multiple_of(reading.reader, image_path, read_size,
                                            resources::ImageCut::Whole));
-    // The page is at least a texel a cell (page_too_small()).
-    const resources::ImageSize read_cell = glyph_cell_size(read_size, grid).value_or(read_size);
     const resources::ImageSize kept =
         kept_glyph_cell(read_size, grid, multiple, reading.max_gui_scale, most_cell);
     fit_glyph_page(image, grid, kept);
     // A cell is kept below what the menus show of it only where the page's
-    // share of the atlas has no room for more: what they show is the cell
-    // kept with no share to fit.
-    const resources::ImageSize shown =
-        kept_glyph_cell(read_size, grid, multiple, reading.max_gui_scale, read_cell);
-    const std::uint64_t drawn_height = drawn_cell_height(grid, reading.max_gui_scale);
-    if (reading.lost.empty() && gui::screen_loses_texels(read_cell, multiple, kept, shown))
-        reading.lost = texts::menu_page_beyond_share(
-            image_path, read_cell,
-            static_cast<std::uint32_t>(std::min<std::uint64_t>(read_cell.height, drawn_height)),
-            kept, {menu_page_width, menu_page_height});
+    // share of the atlas has no room for more.
+    const KeptGlyphPage& page =
+        reading.pages.emplace_back(KeptGlyphPage{image_path, read_size, grid, multiple, kept});
+    if (reading.lost.empty())
+        if (const auto loss = glyph_page_loss(page, reading.max_gui_scale))
+            reading.lost =
+                texts::menu_page_beyond_share(image_path, loss->file, loss->shown.height,
+                                              loss->kept, {menu_page_width, menu_page_height});
     const std::uint32_t cell_w = image.width / static_cast<std::uint32_t>(cols);
     const std::uint32_t cell_h = image.height / static_cast<std::uint32_t>(rows.size());
     const gui::AtlasRect at = TRY(gui::atlas_insert(
@@ -208,7 +205,8 @@ tl::expected<void, FontError> load_menu_font_file(gui::MenuFont& font, std::stri
 
 tl::expected<gui::MenuFont, FontError> create_menu_font(const resources::ResourceReader& reader,
                                                         gui::GuiAtlas& atlas, std::FILE* warnings,
-                                                        std::uint32_t max_gui_scale) {
+                                                        std::uint32_t max_gui_scale,
+                                                        std::vector<KeptGlyphPage>* pages) {
     const std::vector<std::uint8_t> box = missing_glyph_image(true);
     const gui::AtlasRect at = TRY(gui::atlas_insert(atlas, {5, 8, box}, texts::atlas_label));
     gui::MenuFont font;
@@ -224,6 +222,7 @@ tl::expected<gui::MenuFont, FontError> create_menu_font(const resources::Resourc
         return tl::unexpected(texts::no_visible_glyph(path));
     if (!reading.lost.empty() && warnings != nullptr)
         std::fprintf(warnings, "%s\n", reading.lost.c_str());
+    if (pages != nullptr) *pages = std::move(reading.pages);
     return font;
 }
 
@@ -231,15 +230,16 @@ tl::expected<gui::MenuFont, FontError> create_menu_font(const resources::Resourc
                                                         gui::GuiAtlas& atlas,
                                                         const resources::ResourceReader& fallback,
                                                         std::FILE* warnings,
-                                                        std::uint32_t max_gui_scale) {
+                                                        std::uint32_t max_gui_scale,
+                                                        std::vector<KeptGlyphPage>* pages) {
     const gui::GuiAtlas before = atlas;
-    auto font = create_menu_font(reader, atlas, warnings, max_gui_scale);
+    auto font = create_menu_font(reader, atlas, warnings, max_gui_scale, pages);
     if (font) return font;
     if (warnings != nullptr)
         std::fprintf(warnings, "%s\n", texts::menu_font_fallback(font.error()).c_str());
     // What the failed build placed is given back first.
     atlas = before;
-    return create_menu_font(fallback, atlas, warnings, max_gui_scale);
+    return create_menu_font(fallback, atlas, warnings, max_gui_scale, pages);
 }
 
 }  // namespace client::fonts

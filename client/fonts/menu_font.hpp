@@ -5,6 +5,7 @@
 // error that stops the GUI's set-up.
 
 #include "client/fonts/font_error.hpp"
+#include "client/fonts/glyph_fit.hpp"
 #include "client/gui/atlas.hpp"
 #include "client/gui/menu_text.hpp"
 
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace client::fonts {
 
@@ -33,16 +35,17 @@ inline constexpr std::uint32_t menu_page_height = gui::gui_atlas_packed_height /
 // within menu_page_width × menu_page_height (kept_glyph_cell()). The first
 // page that share keeps with fewer texels than the screens show of it, and
 // not as whole texels of the jar's, is said on `warnings` once the font is
-// built.
+// built. `pages` (where given) gets the pages the font was built with, of
+// which a larger scale's loss is asked (glyph_page_loss()).
 [[nodiscard]] tl::expected<gui::MenuFont, FontError> create_menu_font(
     const resources::ResourceReader& reader, gui::GuiAtlas& atlas, std::FILE* warnings = nullptr,
-    std::uint32_t max_gui_scale = 1);
+    std::uint32_t max_gui_scale = 1, std::vector<KeptGlyphPage>* pages = nullptr);
 // When the font cannot be built from `reader`, it is built from `fallback`
 // (the jar's files) over the atlas as it was before, with one warning on
 // `warnings`.
 [[nodiscard]] tl::expected<gui::MenuFont, FontError> create_menu_font(
     const resources::ResourceReader& reader, gui::GuiAtlas& atlas,
-    const resources::ResourceReader& fallback, std::FILE* warnings,
-    std::uint32_t max_gui_scale = 1);
+    const resources::ResourceReader& fallback, std::FILE* warnings, std::uint32_t max_gui_scale = 1,
+    std::vector<KeptGlyphPage>* pages = nullptr);
 
 }  // namespace client::fonts

@@ -188,10 +188,13 @@ const GuiSpriteInfo& place_sprite(GuiTextureRegistry& registry, const std::strin
     }
     // Said where the screens lose texels, by its cause: the page's side,
     // which the worker fitted it to, or the pages full.
-    const ImageSize shown = shape != nullptr ? shape->shown : held;
+    const gui::SpriteFile sprite{file.size, file.texel_multiple,
+                                 shape != nullptr ? shape->layout : held};
+    if (read && !empty) registry.kept.push_back({sprite_png(id), sprite, size});
+    const ImageSize shown = sprite.shown(registry.max_gui_scale);
     const bool pages_full = size != held;
     bool& said = pages_full ? registry.pages_full_said : registry.beyond_page_said;
-    if (!empty && !said && gui::screen_loses_texels(file.size, file.texel_multiple, size, shown)) {
+    if (!empty && !said && sprite.loses_texels(size, registry.max_gui_scale)) {
         if (registry.warnings != nullptr)
             std::fprintf(
                 registry.warnings, "%s\n",
@@ -230,10 +233,10 @@ void shape_sprite(RgbaImage& image, const resources::ImageOrigin& origin, const 
             shape.scaling = *scaling;
     if (image.width == 0 || image.height == 0) return;
     const ImageSize read{image.width, image.height};
-    const ImageSize layout = gui::layout_or_jar(screens.layout, read, origin.size_multiple);
-    shape.shown = gui::shown_size(read, gui::drawn_size(layout, screens.scale));
+    shape.layout = gui::layout_or_jar(screens.layout, read, origin.size_multiple);
+    const gui::SpriteFile file{read, origin.texel_multiple, shape.layout};
     const ImageSize kept =
-        gui::kept_sprite_size(read, origin.texel_multiple, shape.shown, within_page)
+        gui::kept_sprite_size(read, origin.texel_multiple, file.shown(screens.scale), within_page)
             .value_or(ImageSize{1, 1});
     if (kept != read) image = resources::shrink_image(image, kept);
 }

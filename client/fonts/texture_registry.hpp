@@ -17,6 +17,7 @@
 
 #include "client/fonts/font_store.hpp"
 #include "client/gui/sprite_meta.hpp"
+#include "client/gui/sprite_sizes.hpp"
 #include "client/resources/image_loader.hpp"
 #include "platform/base/shelf_packer.hpp"
 
@@ -63,16 +64,16 @@ using TextureSize = std::pair<std::uint32_t, std::uint32_t>;
 // (resources::LoadedImage::decoded_size and texel_multiple).
 struct SpriteShape {
     gui::SpriteScaling scaling;
-    // What the window's largest GUI scale shows of it (gui::shown_size()):
-    // kept smaller, and not whole texels of the jar's image, its screens
-    // lose texels.
-    resources::ImageSize shown;
+    // The size its screens lay it out at (gui::SpriteFile::layout).
+    resources::ImageSize layout;
 };
 
 struct GuiTextureRegistry {
     // There is no side that takes any texture: whoever makes the registry
-    // says which device its textures are for.
-    explicit GuiTextureRegistry(std::uint32_t device_side) : max_texture_side(device_side) {}
+    // says which device its textures are for, and the window's largest GUI
+    // scale.
+    explicit GuiTextureRegistry(std::uint32_t device_side, std::uint32_t gui_scale = 1)
+        : max_gui_scale(gui_scale), max_texture_side(device_side) {}
 
     std::vector<SpritePage> pages;
     std::vector<PendingUpload> pending;
@@ -83,11 +84,13 @@ struct GuiTextureRegistry {
     // full, is said once for that cause.
     std::FILE* warnings = stderr;
     bool beyond_page_said = false, pages_full_said = false;
-    // The window's largest GUI scale (gui::gui_scale_for(width, height, 0),
-    // the GUI atlas's too): each sprite keeps what it shows of it at its
-    // layout size (gui::gui_sprite_layout(), else its jar image's), fitted
-    // on the workers.
-    std::uint32_t max_gui_scale = 1;
+    // The window's largest GUI scale, the GUI atlas's too: each sprite
+    // keeps what it shows of it at its layout size (gui::gui_sprite_layout(),
+    // else its jar image's), fitted on the workers.
+    std::uint32_t max_gui_scale;
+    // The sprites placed from their files, of which a larger scale's loss
+    // is asked (gui::add_texel_losses()).
+    std::vector<gui::KeptSprite> kept;
     // Loads textures by id beside the frame; none: each is loaded at once
     // through the caller's reader (a tool, a test).
     resources::ImageLoader* loader = nullptr;

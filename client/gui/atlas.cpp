@@ -115,19 +115,13 @@ namespace {
 // that cannot be read, is already the missing texture, said once.
 struct SpriteImage {
     std::string path;
-    DecodedImage image;   // the copy kept for the largest scale
-    ImageSize read_size;  // the file's, before the image was cut to the atlas
-    // How many times the jar's image the file is, where its texels are the
-    // jar's scaled (resources::texel_multiple_of()).
-    std::optional<std::uint32_t> texel_multiple;
-    ImageSize layout;  // the screens' size; the jar's image's when they have none
+    DecodedImage image;  // the copy kept for the largest scale
+    // Its read size is the file's, before the image was cut to the atlas;
+    // its layout the screens', the jar's image's when they have none.
+    SpriteFile file;
     bool from_pack = false;
     bool missing = false;
 
-    // What `scale` shows of the file.
-    ImageSize shown(std::uint32_t scale) const {
-        return shown_size(read_size, drawn_size(layout, scale));
-    }
     // The size the rule keeps for `scale` within `side` a side, no larger
     // than `held`. A copy that is still the jar's image scaled is shrunk by
     // a factor of what it is, so that the jar's texels stay whole (at 12
@@ -138,18 +132,14 @@ struct SpriteImage {
         const auto within = [&](ImageSize s) {
             return s.width <= std::min(side, held.width) && s.height <= std::min(side, held.height);
         };
-        const auto held_multiple = resources::kept_multiple(read_size, texel_multiple, held);
-        return (held_multiple ? kept_sprite_size(held, held_multiple, shown(scale), within)
-                              : kept_sprite_size(read_size, texel_multiple, shown(scale), within))
+        const auto held_multiple = resources::kept_multiple(file.read, file.texel_multiple, held);
+        return (held_multiple
+                    ? kept_sprite_size(held, held_multiple, file.shown(scale), within)
+                    : kept_sprite_size(file.read, file.texel_multiple, file.shown(scale), within))
             .value_or(ImageSize{1, 1});
     }
     ImageSize at_scale(std::uint32_t scale, std::uint32_t side = gui_atlas_size) const {
         return kept({image.width, image.height}, scale, side);
-    }
-    // Whether the screens of the largest scale lose texels of it kept at
-    // `size`.
-    bool loses_texels_at(ImageSize size, std::uint32_t max_scale) const {
-        return screen_loses_texels(read_size, texel_multiple, size, shown(max_scale));
     }
 };
 
@@ -169,16 +159,15 @@ tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceR
     if (image) {
         // Kept from the start at most at what the largest scale shows (and
         // the atlas holds), the sprites read whole take little.
-        out.read_size = {image->width, image->height};
+        const ImageSize read{image->width, image->height};
         // An artist's own drawing at a multiple of the jar's size is fitted
         // as any other image, and warned of where a screen loses texels.
-        const auto size_multiple = resources::size_multiple_of(reader, out.path, out.read_size,
-                                                               resources::ImageCut::Whole);
-        out.texel_multiple = resources::texel_multiple_of(*image, size_multiple);
-        out.layout = layout_or_jar(layout, out.read_size, size_multiple);
-        const ImageSize kept = out.kept(out.read_size, max_scale, gui_atlas_size);
-        out.image =
-            kept == out.read_size ? std::move(*image) : resources::shrink_image(*image, kept);
+        const auto size_multiple =
+            resources::size_multiple_of(reader, out.path, read, resources::ImageCut::Whole);
+        out.file = {read, resources::texel_multiple_of(*image, size_multiple),
+                    layout_or_jar(layout, read, size_multiple)};
+        const ImageSize kept = out.kept(read, max_scale, gui_atlas_size);
+        out.image = kept == read ? std::move(*image) : resources::shrink_image(*image, kept);
         return out;
     }
     // The jar's own images that do not decode stay errors.
@@ -186,8 +175,8 @@ tl::expected<SpriteImage, GuiError> read_sprite_image(const resources::ResourceR
     if (warnings != nullptr)
         std::fprintf(warnings, "%s\n", texts::sprite_missing(out.path, image.error()).c_str());
     out.image = resources::missing_texture_image();
-    out.read_size = {out.image.width, out.image.height};
-    out.layout = out.read_size;
+    const ImageSize read{out.image.width, out.image.height};
+    out.file = {read, std::nullopt, read};
     out.missing = true;
     return out;
 }
@@ -262,18 +251,23 @@ SpriteLayout sprite_layout(const GuiAtlas& atlas, std::span<const SpriteImage> s
     return out;
 }
 
+struct PlacedSprites {
+    std::vector<AtlasRect> rects;
+    std::vector<KeptSprite> kept;  // those placed from their files
+};
+
 // Places the sprites in order, each drawn smaller where they would not all
 // fit at their size, with one warning naming the size; a sprite that finds no
 // room even so is the missing texture (a pack's) or an error (the jar's).
-tl::expected<std::vector<AtlasRect>, GuiError> place_sprites(GuiAtlas& atlas,
-                                                             std::span<const SpriteImage> sprites,
-                                                             std::uint32_t max_scale,
-                                                             std::FILE* warnings) {
+tl::expected<PlacedSprites, GuiError> place_sprites(GuiAtlas& atlas,
+                                                    std::span<const SpriteImage> sprites,
+                                                    std::uint32_t max_scale, std::FILE* warnings) {
     const std::uint32_t top = std::max(max_scale, 1u);
     const SpriteLayout layout = sprite_layout(atlas, sprites, top);
     const SpriteImage* example = nullptr;
     ImageSize example_drawn;
-    std::vector<AtlasRect> out(sprites.size());
+    PlacedSprites out;
+    out.rects.resize(sprites.size());
     DecodedImage smaller;
     for (const std::size_t i : layout.order) {
         const SpriteImage& s = sprites[i];
@@ -283,15 +277,16 @@ tl::expected<std::vector<AtlasRect>, GuiError> place_sprites(GuiAtlas& atlas,
             resources::shrink_image(s.image, size, smaller);
             image = &smaller;
         }
-        if (s.loses_texels_at(size, top) &&
+        if (s.file.loses_texels(size, top) &&
             (example == nullptr ||
-             s.read_size.width * std::uint64_t{s.read_size.height} >
-                 example->read_size.width * std::uint64_t{example->read_size.height})) {
+             s.file.read.width * std::uint64_t{s.file.read.height} >
+                 example->file.read.width * std::uint64_t{example->file.read.height})) {
             example = &s;
             example_drawn = size;
         }
         auto placed =
             atlas_insert(atlas, {image->width, image->height, image->pixels}, texts::sprite_label);
+        if (placed && !s.missing) out.kept.push_back({s.path, s.file, size});
         if (!placed) {
             if (!s.from_pack && !s.missing) return tl::unexpected(std::move(placed).error());
             if (warnings != nullptr)
@@ -301,12 +296,12 @@ tl::expected<std::vector<AtlasRect>, GuiError> place_sprites(GuiAtlas& atlas,
             placed = TRY(atlas_insert(atlas, {missing.width, missing.height, missing.pixels},
                                       texts::sprite_label));
         }
-        out[i] = *placed;
+        out.rects[i] = *placed;
     }
     // Said by its cause: a side no sprite may pass, or the atlas's room for
     // them all at the largest scale.
     if (example != nullptr && warnings != nullptr) {
-        const ImageSize file = example->read_size, drawn = example_drawn;
+        const ImageSize file = example->file.read, drawn = example_drawn;
         const std::string text =
             layout.cap || layout.scale == top
                 ? texts::sprites_drawn_smaller(layout.cap.value_or(gui_atlas_size), example->path,
@@ -349,8 +344,8 @@ tl::expected<GuiSprite, GuiError> load_gui_sprite(const resources::ResourceReade
                                                   GuiAtlas& atlas, std::string_view dir,
                                                   std::string_view name, std::FILE* warnings) {
     const SpriteImage image = TRY(read_sprite_image(reader, dir, name, std::nullopt, 1, warnings));
-    const std::vector<AtlasRect> rects = TRY(place_sprites(atlas, {&image, 1}, 1, warnings));
-    return GuiSprite{rects.front(), TRY(read_scaling(reader, image, warnings))};
+    const PlacedSprites placed = TRY(place_sprites(atlas, {&image, 1}, 1, warnings));
+    return GuiSprite{placed.rects.front(), TRY(read_scaling(reader, image, warnings))};
 }
 
 tl::expected<GuiAtlasBuild, GuiError> start_gui_sprites() {
@@ -378,10 +373,10 @@ tl::expected<void, GuiError> add_gui_sprites(GuiAtlasBuild& build,
         images.push_back(
             TRY(read_sprite_image(reader, dir, entry.name, entry.layout, max_gui_scale, warnings)));
     }
-    const std::vector<AtlasRect> rects =
-        TRY(place_sprites(build.atlas, images, max_gui_scale, warnings));
+    PlacedSprites placed = TRY(place_sprites(build.atlas, images, max_gui_scale, warnings));
     for (std::size_t i = 0; i < gui_sprite_count; ++i)
-        build.sprites[i] = {rects[i], TRY(read_scaling(reader, images[i], warnings))};
+        build.sprites[i] = {placed.rects[i], TRY(read_scaling(reader, images[i], warnings))};
+    build.kept = std::move(placed.kept);
     return {};
 }
 

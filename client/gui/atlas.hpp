@@ -115,14 +115,16 @@ tl::expected<GuiSprite, GuiError> load_gui_sprite(const resources::ResourceReade
 // caller puts in after it (the menu font its glyphs), then the 32 sprites in
 // table order, stopping at the first failure. Each sprite keeps what the
 // largest GUI scale of the window shows of it (its layout size times
-// `max_gui_scale`, gui_scale_for(width, height, 0)), a pack's larger image
+// `max_gui_scale`, that of the largest display), a pack's larger image
 // shrunk by the one rule (resources::kept_size()) against the jar's copy of
 // it; where they do not all fit so, what a smaller scale shows. One warning
 // names a sprite whose screens at that largest scale lose texels
-// (screen_loses_texels()), by its cause.
+// (screen_loses_texels()), by its cause. What screens at a larger scale
+// lose is asked of `kept` (add_texel_losses()).
 struct GuiAtlasBuild {
     GuiAtlas atlas;
     GuiSpriteTable sprites;
+    std::vector<KeptSprite> kept;  // the sprites placed from their files
 };
 tl::expected<GuiAtlasBuild, GuiError> start_gui_sprites();
 tl::expected<void, GuiError> add_gui_sprites(GuiAtlasBuild& build,

@@ -22,6 +22,7 @@ tl::expected<GuiState, GuiError> build_gui_atlas(const gpu_api::Device& device,
     GuiState state;
     state.atlas = std::move(built.atlas);
     state.sprites = built.sprites;
+    state.kept_sprites = std::move(built.kept);
     state.rects = TRY(GuiRectPipeline::create(device, surface_format));
     TRY(state.rects->upload_atlas_regions(queue, state.atlas.pending));
     return state;

@@ -62,6 +62,7 @@ struct GuiState {
     GuiAtlas atlas;
     GuiAtlas icon_area = gui_atlas_icon_area();
     GuiSpriteTable sprites{};
+    std::vector<KeptSprite> kept_sprites;  // GuiAtlasBuild::kept
     std::optional<GuiRectPipeline> rects;
     RectLayers rect_layers;
     std::array<bool, rect_layer_count> rect_changed{};

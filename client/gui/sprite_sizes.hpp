@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace client::gui {
 
@@ -58,6 +61,45 @@ inline bool screen_loses_texels(ImageSize read, std::optional<std::uint32_t> tex
                                 ImageSize kept, ImageSize shown) {
     return (kept.width < shown.width || kept.height < shown.height) &&
            !resources::keeps_texels(read, texel_multiple, kept);
+}
+
+// A sprite's file as its keeper knows it, what says what the screens of
+// any GUI scale show of it.
+struct SpriteFile {
+    ImageSize read;  // the file's, after a first frame's cut
+    // How many times the jar's image it is, where its texels are the jar's
+    // scaled (resources::texel_multiple_of()).
+    std::optional<std::uint32_t> texel_multiple;
+    ImageSize layout;  // the screens' size at scale 1
+
+    ImageSize shown(std::uint32_t scale) const {
+        return shown_size(read, drawn_size(layout, scale));
+    }
+    bool loses_texels(ImageSize kept, std::uint32_t scale) const {
+        return screen_loses_texels(read, texel_multiple, kept, shown(scale));
+    }
+};
+
+// A pack's image that screens show with fewer texels than they draw: the
+// file's size, what they show of it and the size it is kept at.
+struct TexelLoss {
+    std::string path;
+    ImageSize file, shown, kept;
+};
+
+// A sprite as a keeper holds it.
+struct KeptSprite {
+    std::string path;
+    SpriteFile file;
+    ImageSize kept;
+};
+// Appends to `out` the sprites that the screens of GUI scale `scale` lose
+// texels of.
+inline void add_texel_losses(std::span<const KeptSprite> sprites, std::uint32_t scale,
+                             std::vector<TexelLoss>& out) {
+    for (const KeptSprite& s : sprites)
+        if (s.file.loses_texels(s.kept, scale))
+            out.push_back({s.path, s.file.read, s.file.shown(scale), s.kept});
 }
 
 // The layout of a sprite the screens give none: the jar's image's where the

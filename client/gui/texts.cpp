@@ -99,6 +99,16 @@ std::string sprites_kept_for_scale(std::uint32_t max_scale, std::uint32_t scale,
         max_scale, scale, path, width, height, drawn_width, drawn_height);
 }
 
+std::string gui_scale_beyond_kept(std::uint32_t scale, std::uint32_t kept_scale, std::size_t count,
+                                  const TexelLoss& example) {
+    return fmt::format(
+        "Uyarı: Arayüz ölçeği {} kata çıktı, arayüz dokuları ise en çok {} kat ölçeğin gösterdiği "
+        "boyutlarıyla tutuluyor; {} doku ekranda gösterilebileceğinden az ayrıntıyla çiziliyor "
+        "({} ({} × {}): {} × {} yerine {} × {}).",
+        scale, kept_scale, count, example.path, example.file.width, example.file.height,
+        example.shown.width, example.shown.height, example.kept.width, example.kept.height);
+}
+
 std::string sprite_meta_ignored(const GuiError& error) {
     return fmt::format("Uyarı: {}; arayüz parçası ölçeklenmeden çizilecek.", error.display());
 }

@@ -4,7 +4,9 @@
 // warnings printed when a part of the GUI falls back.
 
 #include "client/gui/gui_error.hpp"
+#include "client/gui/sprite_sizes.hpp"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -42,6 +44,11 @@ std::string sprites_drawn_smaller(std::uint32_t cap, std::string_view path, std:
 std::string sprites_kept_for_scale(std::uint32_t max_scale, std::uint32_t scale,
                                    std::string_view path, std::uint32_t width, std::uint32_t height,
                                    std::uint32_t drawn_width, std::uint32_t drawn_height);
+// The window's GUI scale `scale` past the one its images were kept for,
+// `kept_scale`: `count` images its screens draw with fewer texels than they
+// could show, one example named.
+std::string gui_scale_beyond_kept(std::uint32_t scale, std::uint32_t kept_scale, std::size_t count,
+                                  const TexelLoss& example);
 // A pack's sprite metadata that does not read: the sprite is drawn unscaled.
 std::string sprite_meta_ignored(const GuiError& error);
 // A pack's sprite metadata with sizes or borders that cannot be drawn.

@@ -40,6 +40,14 @@ GuiMetrics gui_scale_for(std::uint32_t w, std::uint32_t h, std::uint32_t setting
     return {scale, ceil_div(w, scale), ceil_div(h, scale)};
 }
 
+std::uint32_t largest_gui_scale(std::uint32_t w, std::uint32_t h,
+                                std::span<const DisplaySize> displays) {
+    std::uint32_t out = automatic_gui_scale(w, h);
+    for (const DisplaySize& d : displays)
+        out = std::max(out, automatic_gui_scale(d.width, d.height));
+    return out;
+}
+
 GuiMetrics default_gui_metrics(std::uint32_t setting) {
     const std::uint32_t scale = setting == 0 ? 2 : std::min<std::uint32_t>(setting, 2);
     return {scale, ceil_div(854, scale), ceil_div(480, scale)};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace client::menus {
 
@@ -17,6 +18,14 @@ struct GuiMetrics {
 std::uint32_t automatic_gui_scale(std::uint32_t window_width, std::uint32_t window_height);
 GuiMetrics gui_scale_for(std::uint32_t window_width, std::uint32_t window_height,
                          std::uint32_t setting);
+struct DisplaySize {
+    std::uint32_t width = 0, height = 0;
+};
+// The largest automatic scale a window that starts at `window_width` x
+// `window_height` reaches: that of the largest display it may be shown on,
+// or its own where it starts larger than every one (or none is known).
+std::uint32_t largest_gui_scale(std::uint32_t window_width, std::uint32_t window_height,
+                                std::span<const DisplaySize> displays);
 // Before the window's size is known the layout assumes 854 x 480.
 GuiMetrics default_gui_metrics(std::uint32_t setting);
 

@@ -3,10 +3,14 @@
 // queued interface actions, the frame's view and the section meshes.
 
 #include "client/gui/gui_state.hpp"
+#include "client/gui/texts.hpp"
 #include "client/render/world/block_renderer.hpp"
 #include "client/shell/game_state.hpp"
+#include "client/shell/shell_hud.hpp"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace client::shell {
 namespace cmd = client_net::game_command;
@@ -112,6 +116,25 @@ void report_gui_size(GameState& g, Clock::time_point now, client_net::GameEnds& 
     r.pending_since = now;
 }
 
+// Said once the window's GUI scale first passes the one the GUI's images
+// were kept for, where its screens then draw any of them with fewer texels
+// than they could show.
+void tell_gui_scale_passed(GameState& g, std::uint32_t scale, std::FILE* err) {
+    if (g.gui_scale_passed || scale <= g.gui_kept_scale || !g.gui_state || !g.hud) return;
+    g.gui_scale_passed = true;
+    const std::vector<gui::TexelLoss> losses =
+        gui_texel_losses(*g.gui_state, *g.hud, g.game_gui.get(), scale);
+    if (losses.empty()) return;
+    const auto area = [](const gui::TexelLoss& l) {
+        return std::uint64_t{l.file.width} * l.file.height;
+    };
+    const auto largest = std::max_element(
+        losses.begin(), losses.end(),
+        [&](const gui::TexelLoss& a, const gui::TexelLoss& b) { return area(a) < area(b); });
+    fmt::print(err, "{}\n",
+               gui::texts::gui_scale_beyond_kept(scale, g.gui_kept_scale, losses.size(), *largest));
+}
+
 render::FrameViewInputs view_inputs(const GameState& g) {
     render::FrameViewInputs in;
     in.local = &g.local;
@@ -179,9 +202,10 @@ render::FrameView update_frame(GameState& g, Clock::time_point now, client_net::
     if (g.unsaved_change && now - *g.unsaved_change >= settings_settle)
         flush_pending_settings(g, err);
 
-    menus::set_window_metrics(g.gui.menu, {g.surface_width, g.surface_height,
-                                           menus::gui_scale_for(g.surface_width, g.surface_height,
-                                                                g.settings.gui_scale)});
+    const menus::GuiMetrics metrics =
+        menus::gui_scale_for(g.surface_width, g.surface_height, g.settings.gui_scale);
+    menus::set_window_metrics(g.gui.menu, {g.surface_width, g.surface_height, metrics});
+    tell_gui_scale_passed(g, metrics.scale, err);
     // Health, food and the carried stack come with a change of what the GUI shows.
     if (const std::pair fed{g.inventory.changes, g.gui.changes}; g.gui.fed_inventory != fed) {
         g.gui.fed_inventory = fed;

@@ -66,9 +66,10 @@ tl::expected<void, ClientError> init_game_state(GameState& g, GameGpu gpu,
     g.weapon_load = std::make_unique<items::WeaponDataLoad>(
         TRY(items::WeaponDataLoad::start(layers, open_layers, std::move(weapon_options))));
     g.surface_format = gpu.format;
+    g.gui_kept_scale = menus::largest_gui_scale(gpu.width, gpu.height, gpu.displays);
     // Until the menus own it, a jar without the GUI's images runs without a GUI.
     if (auto gui = build_shell_gui(gpu.device, gpu.format, std::move(layers), err, g.image_loader,
-                                   gui::gui_scale_for(gpu.width, gpu.height, 0))) {
+                                   g.gui_kept_scale)) {
         g.hud = std::move(gui->hud);
         // The menus draw and measure with the menu font the atlas was built with.
         g.gui.menu.font = &g.hud->font();

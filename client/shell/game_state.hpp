@@ -8,6 +8,7 @@
 
 #include "client-net/messages.hpp"
 #include "client/audio/audio.hpp"
+#include "client/menus/gui_scale.hpp"
 #include "client/render/entities/frame_view.hpp"
 #include "client/shell/frame.hpp"
 #include "client/shell/scenario.hpp"
@@ -195,6 +196,10 @@ struct GameStateData {
     std::vector<std::string> overlay_left, overlay_right;
 
     ShellGui gui;
+    // The GUI scale the GUI's images are kept for, and whether the window's
+    // passing it has been told of.
+    std::uint32_t gui_kept_scale = 1;
+    bool gui_scale_passed = false;
     std::unique_ptr<ShellHud> hud;  // drawn by the GUI state below
     std::unique_ptr<::client::gui::GuiState>
         gui_state;  // the GUI on the GPU, when it could be made
@@ -233,6 +238,10 @@ struct GameGpu {
     std::string description;  // the adapter's name and its back end
     platform::gpu::TextureFormat format = platform::gpu::TextureFormat::Bgra8Unorm;
     std::uint32_t width = 1, height = 1;
+    // The sizes of the displays the window may be shown on, in its pixels:
+    // the GUI's images are kept for the largest GUI scale of these and of
+    // the window's own size.
+    std::vector<menus::DisplaySize> displays;
 };
 
 // The GPU side of the game state, once the window's device exists: the

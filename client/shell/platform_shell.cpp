@@ -91,11 +91,14 @@ public:
         return {};
     }
 
-    void configure(const gpu::SurfaceConfiguration& configuration) override {
+    std::pair<std::uint32_t, std::uint32_t> configure(
+        const gpu::SurfaceConfiguration& configuration) override {
         // The images of the old configuration go with their views.
         views_.clear();
         if (auto done = surface_.configure(device_, configuration); !done)
             device_.report(done.error());
+        const gpu::SurfaceConfiguration made = surface_.configuration().value_or(configuration);
+        return {made.width, made.height};
     }
     void resize_render_targets(std::uint32_t, std::uint32_t) override {}
     std::optional<std::string> take_render_error() override { return slot_->take(); }
@@ -166,9 +169,16 @@ tl::expected<WindowSession, ClientError> create_session(
     configuration.height = std::max<std::uint32_t>(size.height, 1);
     configuration.present_mode = choose_present_mode(settings.vsync, caps.present_modes);
     if (auto done = surface->configure(*device, configuration); !done) device->report(done.error());
+    // The frame's targets take the size the surface's images have.
+    if (const auto made = surface->configuration()) {
+        configuration.width = made->width;
+        configuration.height = made->height;
+    }
 
     GameGpu game_gpu{*device, gpu_description(*adapter), configuration.format, configuration.width,
                      configuration.height};
+    for (const win::Size& display : (*window)->display_sizes())
+        game_gpu.displays.push_back({display.width, display.height});
     auto platform_surface = std::make_unique<PlatformSurface>(
         std::move(*instance), std::move(*adapter), std::move(*device), std::move(*surface), slot);
     WindowSession session = make_window_session(config, std::make_unique<PlatformWindow>(*window),

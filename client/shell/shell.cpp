@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <thread>
+#include <tuple>
 
 namespace client::shell {
 namespace gpu = platform::gpu;
@@ -116,7 +117,10 @@ namespace {
 void reconfigure_to(WindowSession& s, std::uint32_t w, std::uint32_t h) {
     s.configuration.width = w;
     s.configuration.height = h;
-    s.surface->configure(s.configuration);
+    // The window system may not have given the window the size its event
+    // told of yet: the frame draws at the size the surface's images have,
+    // and the surface is configured again once they are out of date.
+    std::tie(w, h) = s.surface->configure(s.configuration);
     s.surface->resize_render_targets(w, h);
     s.game.surface_width = w;
     s.game.surface_height = h;
@@ -204,7 +208,7 @@ void run_frame(ClientApp& app, Clock::time_point now) {
     const auto mode = choose_present_mode(g.settings.vsync, s.present_modes);
     if (mode != s.configuration.present_mode) {
         s.configuration.present_mode = mode;
-        s.surface->configure(s.configuration);
+        reconfigure_to(s, s.configuration.width, s.configuration.height);
     }
     const auto target = limiter_target(g.settings);
     if (target != s.limiter.target) {

@@ -43,7 +43,9 @@ public:
     // the device recorded while drawing is the frame's error.
     virtual tl::expected<void, ClientError> draw_and_present(GameState& game,
                                                              const render::FrameView& view) = 0;
-    virtual void configure(const platform::gpu::SurfaceConfiguration& configuration) = 0;
+    // The size configured: the one asked within what the window takes.
+    virtual std::pair<std::uint32_t, std::uint32_t> configure(
+        const platform::gpu::SurfaceConfiguration& configuration) = 0;
     virtual void resize_render_targets(std::uint32_t width, std::uint32_t height) = 0;
     // The first GPU error the device recorded since the last call (for a
     // frame that could not be acquired).

@@ -70,8 +70,11 @@ void add_folded_letters(gui::MenuFont& font) {
     }
 }
 
-ShellHud::ShellHud(gui::MenuFont font, const gui::GuiSpriteTable& sprites)
-    : font_(std::move(font)), legacy_(fonts::LegacyHudSprites::from(sprites)) {
+ShellHud::ShellHud(gui::MenuFont font, std::vector<fonts::KeptGlyphPage> pages,
+                   const gui::GuiSpriteTable& sprites)
+    : font_(std::move(font)),
+      font_pages_(std::move(pages)),
+      legacy_(fonts::LegacyHudSprites::from(sprites)) {
     for (std::size_t i = 0; i < sprites.size(); ++i)
         atlas_sprites_[i] = fonts::GuiAtlasSprite::of(sprites[i]);
     const auto at = [&](std::size_t i) { return &atlas_sprites_[i]; };
@@ -142,6 +145,22 @@ void ShellHud::draw(gui::RectLayers& layers, std::array<bool, gui::rect_layer_co
         slot_views_[i] = hud_slot_view(slots[i], f.icons, i >= 36 && i < 45);
 }
 
+std::vector<gui::TexelLoss> gui_texel_losses(const gui::GuiState& state, const ShellHud& hud,
+                                             const GameGuiParts* game, std::uint32_t scale) {
+    std::vector<gui::TexelLoss> all;
+    gui::add_texel_losses(state.kept_sprites, scale, all);
+    for (const fonts::KeptGlyphPage& page : hud.font_pages())
+        if (auto loss = fonts::glyph_page_loss(page, scale)) all.push_back(std::move(*loss));
+    if (game != nullptr && game->fonts) game->fonts->add_texel_losses(scale, all);
+    // The atlas and the game GUI keep copies of the same files.
+    std::vector<gui::TexelLoss> out;
+    for (gui::TexelLoss& loss : all)
+        if (std::none_of(out.begin(), out.end(),
+                         [&](const gui::TexelLoss& o) { return o.path == loss.path; }))
+            out.push_back(std::move(loss));
+    return out;
+}
+
 tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Device& device,
                                                        platform::gpu::TextureFormat format,
                                                        resources::ResourceLayers layers,
@@ -153,15 +172,16 @@ tl::expected<ShellGuiGpu, ClientError> build_shell_gui(const platform::gpu::Devi
     const resources::JarResources jar(*owned);
     // The menu font's glyphs go in after the white patch, before the sprites.
     gui::GuiAtlasBuild built = TRY(gui::start_gui_sprites());
+    std::vector<fonts::KeptGlyphPage> pages;
     gui::MenuFont font =
-        TRY(fonts::create_menu_font(reader, built.atlas, jar, warnings, max_gui_scale));
+        TRY(fonts::create_menu_font(reader, built.atlas, jar, warnings, max_gui_scale, &pages));
     TRY(gui::add_gui_sprites(built, reader, warnings, max_gui_scale));
     platform::gpu::Device handle = device;
     auto state = TRY(gui::build_gui_atlas(handle, handle.queue(), format, std::move(built)));
     add_folded_letters(font);
     ShellGuiGpu out;
     out.state = std::make_unique<gui::GuiState>(std::move(state));
-    out.hud = std::make_unique<ShellHud>(std::move(font), out.state->sprites);
+    out.hud = std::make_unique<ShellHud>(std::move(font), std::move(pages), out.state->sprites);
     out.state->menus = out.hud.get();
     if (auto game = build_game_gui(*out.state, device, format, std::move(owned), warnings, images,
                                    max_gui_scale)) {

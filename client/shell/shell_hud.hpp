@@ -5,6 +5,7 @@
 // shaders, and the menus' rectangle layers: the pause menu, the chat line,
 // the settings pages, the inventory window and the debug overlay's lines.
 
+#include "client/fonts/glyph_fit.hpp"
 #include "client/fonts/gui_fonts.hpp"
 #include "client/gui/game_gui.hpp"
 #include "client/gui/gui_state.hpp"
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,7 +47,9 @@ void add_folded_letters(gui::MenuFont& font);
 
 class ShellHud final : public gui::MenuLayers {
 public:
-    ShellHud(gui::MenuFont font, const gui::GuiSpriteTable& sprites);
+    // `pages` are those the font was built with (fonts::create_menu_font()).
+    ShellHud(gui::MenuFont font, std::vector<fonts::KeptGlyphPage> pages,
+             const gui::GuiSpriteTable& sprites);
 
     void set_frame(const HudFrame& frame) { frame_ = frame; }
     void draw(gui::RectLayers& layers, std::array<bool, gui::rect_layer_count>& changed) override;
@@ -59,9 +63,11 @@ public:
     std::uint32_t gui_scale_setting() const override { return frame_.gui_scale_setting; }
 
     const gui::MenuFont& font() const { return font_; }
+    std::span<const fonts::KeptGlyphPage> font_pages() const { return font_pages_; }
 
 private:
     gui::MenuFont font_;
+    std::vector<fonts::KeptGlyphPage> font_pages_;
     HudFrame frame_;
     std::array<fonts::GuiAtlasSprite, gui::gui_sprite_count> atlas_sprites_;
     fonts::LegacyHudSprites legacy_;
@@ -90,6 +96,13 @@ struct ShellGuiGpu {
     std::unique_ptr<gui::GuiState> state;
     std::unique_ptr<GameGuiParts> game;  // absent when the game GUI could not be made
 };
+
+// What the GUI keeps of its images that the screens of GUI scale `scale`
+// draw with fewer texels than they could show, each file once: of the GUI
+// atlas's sprites and the menu font's pages, and of the game GUI's (where
+// there is one) what has arrived.
+std::vector<gui::TexelLoss> gui_texel_losses(const gui::GuiState& state, const ShellHud& hud,
+                                             const GameGuiParts* game, std::uint32_t scale);
 
 // The GUI atlas with the menu font and the sprites, its pipeline, the game
 // GUI over the same layers and the HUD that draws with them. A game GUI

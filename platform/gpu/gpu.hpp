@@ -423,6 +423,11 @@ public:
     [[nodiscard]] SurfaceCapabilities capabilities(const Adapter& adapter) const;
     [[nodiscard]] Result<void> configure(const Device& device,
                                          const SurfaceConfiguration& configuration);
+    // The last configuration as it was made: its size the one asked within
+    // what the window takes (on X11 the window's own size, which may not
+    // yet be the one its last resize asked for). None while the surface is
+    // not configured or its window shows nothing.
+    std::optional<SurfaceConfiguration> configuration() const;
     [[nodiscard]] tl::expected<SurfaceTexture, AcquireFailure> get_current_texture(
         std::chrono::nanoseconds timeout = std::chrono::seconds(1));
 

@@ -239,6 +239,11 @@ Result<void> Surface::configure(const Device& device, const SurfaceConfiguration
     return {};
 }
 
+std::optional<SurfaceConfiguration> Surface::configuration() const {
+    if (!swapchain) return std::nullopt;
+    return swapchain->configuration;
+}
+
 tl::expected<SurfaceTexture, AcquireFailure> Surface::get_current_texture(
     std::chrono::nanoseconds timeout) {
     if (!swapchain) {

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace platform::window {
 namespace detail {
@@ -153,6 +154,28 @@ Size Window::inner_size() const {
     int w = 0, h = 0;
     SDL_GetWindowSizeInPixels(sdl(window_), &w, &h);
     return {static_cast<std::uint32_t>(std::max(w, 0)), static_cast<std::uint32_t>(std::max(h, 0))};
+}
+
+std::vector<Size> Window::display_sizes() const {
+    // The displays' bounds are in the library's units, which a window of
+    // more pixels than units (a scaled desktop) multiplies as it does its own.
+    int units_w = 0, units_h = 0, pixels_w = 0, pixels_h = 0;
+    SDL_GetWindowSize(sdl(window_), &units_w, &units_h);
+    SDL_GetWindowSizeInPixels(sdl(window_), &pixels_w, &pixels_h);
+    const auto in_pixels = [](int v, int units, int pixels) {
+        if (units <= 0 || pixels <= 0) return static_cast<std::uint32_t>(v);
+        return static_cast<std::uint32_t>(
+            std::min<std::int64_t>(std::int64_t{v} * pixels / units, UINT32_MAX));
+    };
+    std::vector<Size> out;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) continue;
+        out.push_back(
+            {in_pixels(bounds.w, units_w, pixels_w), in_pixels(bounds.h, units_h, pixels_h)});
+    }
+    return out;
 }
 
 bool Window::has_focus() const {

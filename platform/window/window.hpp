@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform::window {
 
@@ -62,6 +63,10 @@ public:
 
     WindowId id() const { return id_; }
     Size inner_size() const;
+    // The sizes of the displays it may be shown on, in its own pixels (as
+    // inner_size() gives its own); a display whose size the system does
+    // not give is left out.
+    std::vector<Size> display_sizes() const;
     bool has_focus() const;
     void set_title(const std::string& title);
     [[nodiscard]] Result<void> set_fullscreen(bool borderless);

@@ -209,8 +209,7 @@ TEST(GlyphLookup, APageAtAnyResolutionGivesTheGamesGlyphs) {
         files.put(page_path, testing::glyph_sheet(16, 1, c.cell_height, 1));
         if (c.scale > 1)
             files.put(page_path, testing::glyph_sheet(16, 1, c.cell_height, c.scale), 1);
-        FontStore store = new_font_store();
-        store.max_gui_scale = testing::sheet_gui_scale;
+        FontStore store = new_font_store(testing::sheet_gui_scale);
         const std::size_t uploads_before = store.atlas.uploads.size();
 
         const FontGlyph first = glyph_for_char(store, files, "minecraft:default", c.first);
@@ -235,6 +234,41 @@ TEST(GlyphLookup, APageAtAnyResolutionGivesTheGamesGlyphs) {
         ASSERT_EQ(cell.h, c.cell_height * c.kept);
         EXPECT_EQ(testing::texels_unlike_sheet(cell.pixels, cell.w, cell.h, c.kept, c.cell_height),
                   0u);
+    }
+}
+
+// The pages arrived, kept for GUI scale 2 (cells of 16 × 16), answer what a
+// larger scale loses: an artist's page at six times the game's loses texels
+// at 4, where the screens show 32 of its 48; the game's page scaled six
+// times by nearest neighbour, kept at twice the game's, keeps whole texels
+// of it at every scale. A page still loading answers nothing.
+TEST(GlyphLookup, ItsPagesAnswerWhatALargerScaleLoses) {
+    const std::string drawn = testing::png_of(16 * 48, 48, [](std::uint32_t x, std::uint32_t y) {
+        return ((x * 2654435761u) ^ (y * 40503u)) | 0xFFu;
+    });
+    for (const bool artist : {true, false}) {
+        SCOPED_TRACE(artist ? "drawn" : "scaled");
+        FakeLayers files;
+        files.put(font_path, providers(testing::sheet_provider("font/page.png", "a", 8)));
+        files.put(page_path, testing::glyph_sheet(16, 1, 8, 1));
+        files.put(page_path, artist ? drawn : testing::glyph_sheet(16, 1, 8, 6), 1);
+        FontStore store = new_font_store(2);
+        std::vector<gui::TexelLoss> losses;
+        add_glyph_page_losses(store, 4, losses);
+        EXPECT_TRUE(losses.empty()) << "nothing arrived";
+        (void)glyph_for_char(store, files, "minecraft:default", U'a');
+        add_glyph_page_losses(store, 2, losses);
+        EXPECT_TRUE(losses.empty());
+        add_glyph_page_losses(store, 4, losses);
+        if (!artist) {
+            EXPECT_TRUE(losses.empty());
+            continue;
+        }
+        ASSERT_EQ(losses.size(), 1u);
+        EXPECT_EQ(losses[0].path, page_path);
+        EXPECT_EQ(losses[0].file, (resources::ImageSize{48, 48}));
+        EXPECT_EQ(losses[0].shown, (resources::ImageSize{32, 32}));
+        EXPECT_EQ(losses[0].kept, (resources::ImageSize{16, 16}));
     }
 }
 

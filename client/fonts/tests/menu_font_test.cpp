@@ -223,6 +223,41 @@ TEST(MenuFont, PagesTooLargeForTheAtlasKeepTheJarsLetters) {
     EXPECT_EQ(gui::menu_glyph(*font, U'ş').height, 12);
 }
 
+// The texels of the jar's pages of 2 × 16 cells of 8 × 8.
+std::uint32_t page_texel(std::uint32_t x, std::uint32_t y) {
+    return (x * 31 + y * 17) % 3 == 0 ? 0xFFFFFFFFu : 0u;
+}
+
+// A pack's page of those cells at 48 × 48 texels: an artist's drawing of
+// its own (`block` 1), or the jar's scaled 6 times by nearest neighbour.
+std::string large_page(std::uint32_t block) {
+    return testing::png_of(2 * 48, 16 * 48, [&](std::uint32_t x, std::uint32_t y) {
+        return page_texel(x / block, y / block);
+    });
+}
+
+std::string page_provider(std::string_view file, char32_t first) {
+    std::string rows;
+    for (std::uint32_t r = 0; r < 16; ++r)
+        rows += fmt::format(R"({}"\u{:04X}\u{:04X}")", r == 0 ? "" : ",",
+                            std::uint32_t(first + 2 * r), std::uint32_t(first + 2 * r + 1));
+    return fmt::format(R"({{"type":"bitmap","file":"{}","height":8,"ascent":7,"chars":[{}]}})",
+                       file, rows);
+}
+
+// The pages p and q of the jar, and over them the pack's `pack_page`.
+testing::FakeLayers large_pages(const std::string& pack_page) {
+    testing::FakeLayers files;
+    files.put(font_path, providers(page_provider("font/p.png", 0x100) + "," +
+                                   page_provider("font/q.png", 0x200)));
+    for (const char* name : {"p", "q"}) {
+        const std::string path = fmt::format("assets/minecraft/textures/font/{}.png", name);
+        files.put(path, testing::png_of(2 * 8, 16 * 8, page_texel));
+        files.put(path, pack_page, 1);
+    }
+    return files;
+}
+
 // Two pages of 2 × 16 cells of 48 × 48 texels, drawn 8 pixels high: their
 // share of the atlas takes cells 40 texels high, which the menus draw more
 // of from GUI scale 6. An artist's drawing, its texels no blocks, loses
@@ -230,22 +265,6 @@ TEST(MenuFont, PagesTooLargeForTheAtlasKeepTheJarsLetters) {
 // nearest neighbour is kept at twice the jar's, whole texels, so nothing
 // is said at any scale; at GUI scale 5 and below nothing is lost.
 TEST(MenuFont, APageItsShareOfTheAtlasLosesTexelsOfIsSaidOnce) {
-    const auto texel = [](std::uint32_t x, std::uint32_t y) {
-        return (x * 31 + y * 17) % 3 == 0 ? 0xFFFFFFFFu : 0u;
-    };
-    const auto page = [&](std::uint32_t block) {
-        return testing::png_of(2 * 48, 16 * 48, [&](std::uint32_t x, std::uint32_t y) {
-            return texel(x / block, y / block);
-        });
-    };
-    const auto page_provider = [](std::string_view file, char32_t first) {
-        std::string rows;
-        for (std::uint32_t r = 0; r < 16; ++r)
-            rows += fmt::format(R"({}"\u{:04X}\u{:04X}")", r == 0 ? "" : ",",
-                                std::uint32_t(first + 2 * r), std::uint32_t(first + 2 * r + 1));
-        return fmt::format(R"({{"type":"bitmap","file":"{}","height":8,"ascent":7,"chars":[{}]}})",
-                           file, rows);
-    };
     const std::string lost =
         "Uyarı: Yazı tipi sayfası assets/minecraft/textures/font/p.png karakterlerini (48 × 48) "
         "menülerde 48 piksel yüksekliğinde gösterebilecekken arayüz atlasındaki payına "
@@ -262,15 +281,7 @@ TEST(MenuFont, APageItsShareOfTheAtlasLosesTexelsOfIsSaidOnce) {
                                            {false, 5, 24},
                                            {false, 9, 24}}) {
         SCOPED_TRACE(fmt::format("{}, GUI scale {}", c.drawn ? "drawn" : "scaled", c.gui_scale));
-        const std::string pack_page = c.drawn ? page(1) : page(6);
-        testing::FakeLayers files;
-        files.put(font_path, providers(page_provider("font/p.png", 0x100) + "," +
-                                       page_provider("font/q.png", 0x200)));
-        for (const char* name : {"p", "q"}) {
-            const std::string path = fmt::format("assets/minecraft/textures/font/{}.png", name);
-            files.put(path, testing::png_of(2 * 8, 16 * 8, texel));
-            files.put(path, pack_page, 1);
-        }
+        const testing::FakeLayers files = large_pages(large_page(c.drawn ? 1 : 6));
         const resources::testing::CapturedFile warnings;
         gui::GuiAtlas atlas;
         const auto font = create_menu_font(files, atlas, files, warnings.file, c.gui_scale);
@@ -279,6 +290,36 @@ TEST(MenuFont, APageItsShareOfTheAtlasLosesTexelsOfIsSaidOnce) {
         EXPECT_EQ(atlas.pending[1].height, 16 * c.kept);
         const bool loses = c.drawn && c.gui_scale >= 6;
         EXPECT_EQ(warnings.text(), loses ? lost : "");
+    }
+}
+
+// The pages kept for GUI scale 2 (cells of 16 × 16) answer what a larger
+// scale loses: the artist's drawing loses texels at 4, where the menus
+// show 32 of its 48; the jar's page scaled 6 times, kept at twice the
+// jar's, keeps whole texels of it at every scale.
+TEST(MenuFont, ItsPagesAnswerWhatALargerScaleLoses) {
+    for (const bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "drawn" : "scaled");
+        const testing::FakeLayers files = large_pages(large_page(drawn ? 1 : 6));
+        gui::GuiAtlas atlas;
+        std::vector<KeptGlyphPage> pages;
+        const auto font = create_menu_font(files, atlas, nullptr, 2, &pages);
+        ASSERT_TRUE(font) << font.error().display();
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_EQ(pages[0].kept_cell, (resources::ImageSize{16, 16}));
+        for (const KeptGlyphPage& page : pages) {
+            EXPECT_FALSE(glyph_page_loss(page, 2)) << page.path;
+            const auto loss = glyph_page_loss(page, 4);
+            if (!drawn) {
+                EXPECT_FALSE(loss) << page.path;
+                continue;
+            }
+            ASSERT_TRUE(loss) << page.path;
+            EXPECT_EQ(loss->path, page.path);
+            EXPECT_EQ(loss->file, (resources::ImageSize{48, 48}));
+            EXPECT_EQ(loss->shown, (resources::ImageSize{32, 32}));
+            EXPECT_EQ(loss->kept, (resources::ImageSize{16, 16}));
+        }
     }
 }
 

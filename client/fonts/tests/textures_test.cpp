@@ -193,9 +193,8 @@ TEST(GuiTextureRegistry, AScaledPacksSpriteKeepsTheJarsTexelsAtEveryScale) {
              {std::pair{3u, c.kept_at_3}, std::pair{4u, c.kept_at_4}}) {
             SCOPED_TRACE(fmt::format("{}x at GUI scale {}", c.pack, gui_scale));
             const resources::testing::CapturedFile warnings;
-            GuiTextureRegistry registry(testing::device_side);
+            GuiTextureRegistry registry(testing::device_side, gui_scale);
             registry.warnings = warnings.file;
-            registry.max_gui_scale = gui_scale;
             const GuiSpriteInfo& hotbar = load_gui_sprite(registry, files, "hud/hotbar");
             ASSERT_EQ(registry.pending.size(), 1u);
             const RgbaImage& queued = registry.pending.back().image;
@@ -207,8 +206,33 @@ TEST(GuiTextureRegistry, AScaledPacksSpriteKeepsTheJarsTexelsAtEveryScale) {
                         resources::testing::nearest_scaled(jar_hotbar(), kept).pixels);
             registry.warnings = nullptr;
             EXPECT_EQ(warnings.text(), "");
+            // Nor does a larger scale lose any of the jar's texels.
+            std::vector<gui::TexelLoss> larger;
+            gui::add_texel_losses(registry.kept, 9, larger);
+            EXPECT_TRUE(larger.empty());
         }
     }
+}
+
+// A sprite arrived answers what a scale larger than the one it was kept for
+// loses: an artist's hotbar at ten times the jar's, kept for GUI scale 2 at
+// 364 × 44, loses texels at 4, where the screens show 728 × 88 of it.
+TEST(GuiTextureRegistry, ASpriteAnswersWhatALargerScaleLoses) {
+    gui::testing::FakeResources files = scaled_hotbar(1);
+    files.put(hotbar_png, resources::testing::png_of(resources::testing::pattern_texels(1820, 220)),
+              true);
+    GuiTextureRegistry registry(testing::device_side, 2);
+    registry.warnings = nullptr;
+    (void)load_gui_sprite(registry, files, "hud/hotbar");
+    std::vector<gui::TexelLoss> losses;
+    gui::add_texel_losses(registry.kept, 2, losses);
+    EXPECT_TRUE(losses.empty());
+    gui::add_texel_losses(registry.kept, 4, losses);
+    ASSERT_EQ(losses.size(), 1u);
+    EXPECT_EQ(losses[0].path, hotbar_png);
+    EXPECT_EQ(losses[0].file, (resources::ImageSize{1820, 220}));
+    EXPECT_EQ(losses[0].shown, (resources::ImageSize{728, 88}));
+    EXPECT_EQ(losses[0].kept, (resources::ImageSize{364, 44}));
 }
 
 // The console warns of a sprite only where the screens of the window's
@@ -255,9 +279,8 @@ TEST(GuiTextureRegistry, ASpriteIsWarnedOfOnlyWhereTheScreenLosesTexels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const resources::testing::CapturedFile warnings;
-        GuiTextureRegistry registry(testing::device_side);
+        GuiTextureRegistry registry(testing::device_side, 4);
         registry.warnings = warnings.file;
-        registry.max_gui_scale = 4;
         if (c.free_rows != 0) {
             registry.pages.resize(max_sprite_pages);
             for (SpritePage& page : registry.pages)
@@ -416,9 +439,8 @@ TEST(GuiTextureRegistry, ASpriteArrivesShapedOnTheWorker) {
         R"({"gui":{"scaling":{"type":"nine_slice","width":182,"height":22,"border":3}}})");
     auto [to_jobs, jobs] = platform::rt::channel<resources::ImageJob>();
     resources::ImageLoader loader(std::move(to_jobs));
-    GuiTextureRegistry registry(testing::device_side);
+    GuiTextureRegistry registry(testing::device_side, 4);
     registry.loader = &loader;
-    registry.max_gui_scale = 4;
     {
         const FakeLayers lookup;
         load_gui_sprite(registry, lookup, "hud/hotbar");

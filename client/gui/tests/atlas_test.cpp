@@ -346,6 +346,45 @@ TEST(GuiSprites, AMenuBackgroundIsKeptForTheTileTheMenusDrawItIn) {
     }
 }
 
+// The sprites kept for a scale answer what a larger one loses: a pack's own
+// drawing of the menu background, kept for GUI scale 2 at the 64 texels its
+// tiles show, loses texels at 4, where they show 128; every sprite of a pack
+// scaled by nearest neighbour 13 times, kept smaller than scale 4 shows
+// them, keeps whole texels of the jar's at every scale.
+TEST(GuiSprites, TheKeptSpritesAnswerWhatALargerScaleLoses) {
+    using resources::testing::pattern_texels, resources::testing::png_of;
+    const std::string background = testing::sprite_path(gui_sprite_names[1]);
+    FakeResources drawn = all_sprites();
+    drawn.put(background, png_of(pattern_texels(256, 256)), true);
+    auto built = build_gui_sprites(drawn, nullptr, 2);
+    ASSERT_TRUE(built) << built.error().display();
+    std::vector<TexelLoss> losses;
+    add_texel_losses(built->kept, 2, losses);
+    EXPECT_TRUE(losses.empty());
+    add_texel_losses(built->kept, 4, losses);
+    ASSERT_EQ(losses.size(), 1u);
+    EXPECT_EQ(losses[0].path, background);
+    EXPECT_EQ(losses[0].file, (ImageSize{256, 256}));
+    EXPECT_EQ(losses[0].shown, (ImageSize{128, 128}));
+    EXPECT_EQ(losses[0].kept, (ImageSize{64, 64}));
+
+    FakeResources scaled = testing::scaled_sprites(13);
+    const RgbaImage jar = pattern_texels(16, 16);
+    scaled.put(background, png_of(jar));
+    scaled.put(background, resources::testing::nearest_scaled_png(jar, 13), true);
+    built = build_gui_sprites(scaled, nullptr, 2);
+    ASSERT_TRUE(built) << built.error().display();
+    ASSERT_EQ(built->kept.size(), gui_sprite_count);
+    EXPECT_TRUE(std::any_of(built->kept.begin(), built->kept.end(), [](const KeptSprite& s) {
+        return s.kept.width < s.file.shown(4).width;
+    }));
+    for (const std::uint32_t scale : {2u, 4u, 9u}) {
+        std::vector<TexelLoss> scaled_losses;
+        add_texel_losses(built->kept, scale, scaled_losses);
+        EXPECT_TRUE(scaled_losses.empty()) << scale;
+    }
+}
+
 TEST(GuiSprites, TheJarsOwnFilesStopTheBuild) {
     FakeResources r = all_sprites();
     r.put("assets/minecraft/textures/gui/sprites/hud/hotbar.png.mcmeta",

@@ -85,6 +85,27 @@ TEST(GuiScale, WindowSizesSettingsAndTheCursor) {
     EXPECT_EQ(odd.y, std::numeric_limits<std::int32_t>::max());
 }
 
+// The scale a window's GUI images are kept for: the largest display's, or
+// the window's own where it starts larger or no display is known.
+TEST(GuiScale, TheLargestIsThatOfTheLargestDisplayOrOfTheWindow) {
+    struct Case {
+        const char* what;
+        std::uint32_t w, h;
+        std::vector<DisplaySize> displays;
+        std::uint32_t scale;
+    };
+    const std::vector<Case> cases{
+        {"a display larger than the window", 1280, 720, {{1920, 1080}}, 4},
+        {"the window at the display's size", 1920, 1080, {{1920, 1080}}, 4},
+        {"several displays", 854, 480, {{1280, 1024}, {3840, 2160}, {1920, 1080}}, 9},
+        {"a window larger than every display", 2560, 1440, {{1280, 720}, {1920, 1080}}, 6},
+        {"no display known", 1280, 720, {}, 3},
+        {"a display of no size", 1280, 720, {{0, 0}}, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(largest_gui_scale(c.w, c.h, c.displays), c.scale) << c.what;
+}
+
 TEST(DialogValues, FloatTextAsTheServerWritesIt) {
     const std::vector<std::pair<float, std::string>> cases{
         {2.5f, "2.5"},

@@ -32,6 +32,7 @@ std::string scene_pack(const FrameSceneOptions& options) {
             zip.add(path, text);
     add_demo_rifle(zip);
     add_demo_rifles(zip, options.weapons);
+    for (const auto& [path, bytes] : options.pack_files) zip.add(path, bytes, true);
     return zip.finish();
 }
 
@@ -52,6 +53,16 @@ void insert_landscape(render::SectionStore& world, const render::testing::GameBl
                               : render::SectionBlocks(0));
             render::insert_column(world, std::move(column));
         }
+}
+
+gpu::Result<gpu::Texture> frame_target(const gpu::Device& device, std::uint32_t width,
+                                       std::uint32_t height) {
+    return device.create_texture(
+        {"kare",
+         {width, height, 1},
+         1,
+         gpu::TextureFormat::Bgra8Unorm,
+         gpu::TextureUsage::RenderAttachment | gpu::TextureUsage::CopySrc});
 }
 
 client_net::SkinRecord player(std::uint64_t id, std::string name) {
@@ -85,12 +96,7 @@ tl::expected<std::unique_ptr<FrameScene>, std::string> FrameScene::make(
     auto device = adapter->request_device({"kare", gpu::Limits{}});
     if (!device) return tl::unexpected(device.error().display());
     scene->errors_ = device->install_error_slot();
-    auto target =
-        device->create_texture({"kare",
-                                {options.width, options.height, 1},
-                                1,
-                                gpu::TextureFormat::Bgra8Unorm,
-                                gpu::TextureUsage::RenderAttachment | gpu::TextureUsage::CopySrc});
+    auto target = frame_target(*device, options.width, options.height);
     if (!target) return tl::unexpected(target.error().display());
     scene->target_ = std::move(*target);
 
@@ -107,10 +113,10 @@ tl::expected<std::unique_ptr<FrameScene>, std::string> FrameScene::make(
     game_options.settings.render_distance = static_cast<std::uint8_t>(options.radius);
     scene->game_ = std::make_unique<GameState>(std::move(game_options), scene->now_);
     GameState& g = *scene->game_;
-    if (auto made = init_game_state(
-            g,
-            GameGpu{*device, "kare", gpu::TextureFormat::Bgra8Unorm, options.width, options.height},
-            models, {jar, {pack}, std::nullopt}, false, options.err);
+    if (auto made = init_game_state(g,
+                                    GameGpu{*device, "kare", gpu::TextureFormat::Bgra8Unorm,
+                                            options.width, options.height, options.displays},
+                                    models, {jar, {pack}, std::nullopt}, false, options.err);
         !made)
         return tl::unexpected(made.error().display());
     if (!g.renderer || !g.entities || !g.gui_state || !g.game_gui || !g.world_text ||
@@ -217,6 +223,18 @@ tl::expected<void, std::string> FrameScene::frames_until_uploaded() {
 tl::expected<void, std::string> FrameScene::frames_until_steady() {
     for (int i = 0; i < 240; ++i)
         if (auto done = frame(); !done) return done;
+    return {};
+}
+
+tl::expected<void, std::string> FrameScene::resize(std::uint32_t width, std::uint32_t height) {
+    GameState& g = *game_;
+    auto target = frame_target(*g.device, width, height);
+    if (!target) return tl::unexpected(target.error().display());
+    target_view_.reset();
+    target_ = std::move(*target);
+    g.surface_width = width;
+    g.surface_height = height;
+    if (g.renderer) g.renderer->resize_render_targets(width, height);
     return {};
 }
 

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace client::shell::testing {
@@ -33,6 +34,10 @@ struct FrameSceneOptions {
     // of 256² of its own: the weapon's uploads take that many frames more.
     std::uint32_t weapons = 0;
     std::FILE* err = stderr;  // the game's warnings
+    // The displays the window may be shown on (GameGpu::displays).
+    std::vector<menus::DisplaySize> displays;
+    // More files of the pack, by path.
+    std::vector<std::pair<std::string, std::string>> pack_files;
 };
 
 class FrameScene {
@@ -72,6 +77,9 @@ public:
     // Hands the loads held to the workers, which take every load from then on.
     void release_loads();
     std::size_t held_loads() const { return held_.size(); }  // waiting now
+    // The window resized, as the window shell reconfigures for it: the
+    // frames after it draw at the new size.
+    tl::expected<void, std::string> resize(std::uint32_t width, std::uint32_t height);
 
     GameState& game() { return *game_; }
     platform::gpu::Device& device() { return *game_->device; }

@@ -1375,6 +1375,74 @@ int panel_differences(const Shot& a, const Shot& b) {
 // A pack of the jar's own GUI images at eight times their size draws the
 // inventory screen with the jar's pixels: no sprite of the GUI atlas is
 // kept smaller than the window's scale draws it.
+// The share of the pixels in the rectangle (window pixels) that are the
+// same as their right-hand neighbour.
+double alike_neighbours(const Shot& shot, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
+                        std::uint32_t y1) {
+    std::uint64_t alike = 0, all = 0;
+    for (std::uint32_t y = shot.top + y0; y < std::min(shot.top + y1, shot.bottom); ++y)
+        for (std::uint32_t x = x0; x + 1 < std::min(x1, shot.image.width); ++x) {
+            const Pixel a = shot.at(x, y), b = shot.at(x + 1, y);
+            alike += a.r == b.r && a.g == b.g && a.b == b.b;
+            ++all;
+        }
+    return all == 0 ? 1.0 : static_cast<double>(alike) / static_cast<double>(all);
+}
+
+// A window started smaller than the display (854 × 480, GUI scale 2, on the
+// virtual screen of 1280 × 800, whose scale is 3) and grown to the whole
+// screen after the start draws a pack's menu backgrounds of 256 × 256 noise
+// as it does when it starts at the display's size: a texel for every
+// screen pixel of the pause menu's 32-pixel tiles, no two neighbours alike.
+// Kept for the window's first scale, each of 64 texels would cover 1.5
+// pixels of a tile's 96, a third of neighbouring pixels alike. Nothing
+// passes the scale kept, so nothing is said.
+TEST(ClientPacks, AWindowGrownToTheDisplayDrawsAPacksMenuBackgroundAtTheDisplaysScale) {
+    if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
+    ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
+    quenk_testing::ScriptServer server("game_server.py",
+                                       {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
+                                        "--keep-alive", "0.5", "--radius", "2"});
+    ASSERT_NE(server.port(), 0);
+    resources::testing::ZipWriter zip;
+    zip.add("pack.mcmeta", R"({"pack":{"pack_format":46,"description":"gürültü"}})");
+    const std::string noise =
+        resources::testing::png_of(resources::testing::pattern_texels(256, 256));
+    for (const char* name : {"inworld_menu_background", "inworld_menu_list_background",
+                             "menu_background", "menu_list_background"})
+        zip.add(fmt::format("assets/minecraft/textures/gui/{}.png", name), noise);
+    const fs::path pack = server.dir() / "gurultu.zip";
+    resources::testing::write_file(pack, zip.finish());
+    RunningClient client(server, {"--boyut", "854x480", "--paket", pack.string(), "--senaryo",
+                                  "bekle:3;tus:esc;bekle:60"});
+    ASSERT_TRUE(client.process);
+    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:esc")) << client.story();
+    // Without a window manager the window takes the size and place asked.
+    ASSERT_EQ(std::system("xdotool search --class quenk-client windowmove %@ 0 0 "
+                          "windowsize %@ 1280 800"),
+              0);
+
+    // Settled once the frame fills the screen with the pause menu laid out
+    // at GUI scale 3: its title's white letters at the top centre.
+    const auto settled = [](const Shot& s) {
+        const auto lit = [&](std::uint32_t x, std::uint32_t y) {
+            const Pixel p = s.at(x, y);
+            return p.r + p.g + p.b > 0;
+        };
+        return s.top == 0 && s.bottom == 800 && lit(0, 0) && lit(1279, 0) && lit(0, 799) &&
+               lit(1279, 799) && count_pixels(s, 440, 115, 840, 150, white) > 200;
+    };
+    const auto shot =
+        client.shot_until(server.dir(), QUENK_PICTURE_DIR "/menus-grown.png", settled);
+    ASSERT_TRUE(shot) << "no window\n" << client.story();
+    ASSERT_TRUE(settled(*shot)) << "the window did not grow\n" << client.story();
+    // Below the buttons, the background alone.
+    EXPECT_LT(alike_neighbours(*shot, 20, 400, 1260, 780), 0.02) << client.story();
+    EXPECT_EQ(client.close(), 0) << client.story();
+    const std::string console = read_all(client.console);
+    EXPECT_EQ(console.find("Arayüz ölçeği"), std::string::npos) << console;
+}
+
 TEST(ClientPacks, TheJarsGuiImagesAtEightTimesTheirSizeDrawTheInventoryAsTheJarDoes) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);

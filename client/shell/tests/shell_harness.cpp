@@ -52,8 +52,10 @@ public:
         ++log_.presented;
         return {};
     }
-    void configure(const platform::gpu::SurfaceConfiguration& c) override {
+    std::pair<std::uint32_t, std::uint32_t> configure(
+        const platform::gpu::SurfaceConfiguration& c) override {
         log_.configured.push_back(c);
+        return log_.takes.value_or(std::pair{c.width, c.height});
     }
     void resize_render_targets(std::uint32_t w, std::uint32_t h) override {
         log_.resized.emplace_back(w, h);

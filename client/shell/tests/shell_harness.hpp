@@ -34,6 +34,8 @@ struct SurfaceLog {
     std::vector<platform::gpu::SurfaceConfiguration> configured;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> resized;
     int presented = 0;
+    // The size its images take; none: the one asked.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> takes;
 };
 
 struct Harness {

@@ -81,6 +81,32 @@ TEST(Shell, AcquireOutcomes) {
     EXPECT_EQ(h.surface.configured.size(), configured);
 }
 
+// A resize the window system has not carried out yet (a window made full
+// screen without a window manager keeps its size a while) leaves the
+// surface's images at the old size: the frame draws at theirs, and takes
+// the new one once they are out of date.
+TEST(Shell, TheFrameDrawsAtTheSizeTheSurfacesImagesHave) {
+    using S = gpu::AcquireStatus;
+    using Size = std::pair<std::uint32_t, std::uint32_t>;
+    Harness h;
+    h.window.width = 1280;
+    h.window.height = 800;
+    h.surface.takes = Size{854, 480};
+    h.event(win::Resized{1280, 800});
+    EXPECT_EQ(h.surface.configured.back().width, 1280u);
+    EXPECT_EQ(h.surface.resized.back(), (Size{854, 480}));
+    EXPECT_EQ((Size{h.game().surface_width, h.game().surface_height}), (Size{854, 480}));
+    h.frame();
+    EXPECT_EQ((Size{h.game().surface_width, h.game().surface_height}), (Size{854, 480}));
+
+    h.surface.takes.reset();
+    h.surface.outcomes = {S::Outdated};
+    h.frame();
+    EXPECT_EQ(h.surface.resized.back(), (Size{1280, 800}));
+    EXPECT_EQ((Size{h.game().surface_width, h.game().surface_height}), (Size{1280, 800}));
+    EXPECT_FALSE(h.app->fatal_error);
+}
+
 TEST(Shell, FatalErrorsKeepTheFirstAndSendNoQuit) {
     using S = gpu::AcquireStatus;
     Harness h;

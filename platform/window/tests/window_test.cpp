@@ -91,6 +91,17 @@ TEST(Window, SizeFullscreenAndNativeHandles) {
     });
 }
 
+// The virtual screen with_xvfb.sh starts is the one display, whatever the
+// window's own size.
+TEST(Window, GivesTheDisplaysSizesInItsPixels) {
+    with_window({"deneme", 320, 240}, [](ActiveEventLoop&, std::shared_ptr<Window> window) {
+        const std::vector<Size> displays = window->display_sizes();
+        ASSERT_EQ(displays.size(), 1u);
+        EXPECT_EQ(displays[0].width, 1280u);
+        EXPECT_EQ(displays[0].height, 800u);
+    });
+}
+
 TEST(Window, StartsFullscreenWhenAsked) {
     with_window({.title = "deneme", .width = 320, .height = 240, .fullscreen = true},
                 [](ActiveEventLoop&, std::shared_ptr<Window> window) {
