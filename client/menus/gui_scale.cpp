@@ -1,20 +1,14 @@
 #include "client/menus/gui_scale.hpp"
 
+#include "client/gui/gui_state.hpp"
 #include "platform/base/numeric.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace client::menus {
 
 namespace {
-
-std::int32_t ceil_div(std::uint32_t size, std::uint32_t scale) {
-    const std::uint64_t q = (std::uint64_t{size} + scale - 1) / scale;
-    return static_cast<std::int32_t>(
-        std::min<std::uint64_t>(q, std::numeric_limits<std::int32_t>::max()));
-}
 
 std::int32_t scaled_axis(std::int32_t gui, std::uint32_t window, float cursor) {
     if (window == 0) return 0;
@@ -25,19 +19,14 @@ std::int32_t scaled_axis(std::int32_t gui, std::uint32_t window, float cursor) {
 }  // namespace
 
 std::uint32_t automatic_gui_scale(std::uint32_t w, std::uint32_t h) {
-    const std::uint32_t m = std::min(w, h);
-    std::uint32_t n = 1;
-    while (n < m) {
-        if (w / (n + 1) < 320 || h / (n + 1) < 240) return n;
-        ++n;
-    }
-    return m < 2 ? 1 : m;
+    return gui::gui_scale_for(w, h, 0);
 }
 
 GuiMetrics gui_scale_for(std::uint32_t w, std::uint32_t h, std::uint32_t setting) {
-    const std::uint32_t n = automatic_gui_scale(w, h);
-    const std::uint32_t scale = setting != 0 && setting < n ? setting : n;
-    return {scale, ceil_div(w, scale), ceil_div(h, scale)};
+    const gui::GuiFrameLayout l = gui::gui_layout_for(w, h, setting);
+    // The GUI's sides are bounded by the largest int32 already.
+    return {l.scale, static_cast<std::int32_t>(l.gui_width),
+            static_cast<std::int32_t>(l.gui_height)};
 }
 
 std::uint32_t largest_gui_scale(std::uint32_t w, std::uint32_t h,
@@ -49,8 +38,7 @@ std::uint32_t largest_gui_scale(std::uint32_t w, std::uint32_t h,
 }
 
 GuiMetrics default_gui_metrics(std::uint32_t setting) {
-    const std::uint32_t scale = setting == 0 ? 2 : std::min<std::uint32_t>(setting, 2);
-    return {scale, ceil_div(854, scale), ceil_div(480, scale)};
+    return gui_scale_for(854, 480, setting);
 }
 
 GuiPoint cursor_in_gui(GuiMetrics metrics, std::uint32_t window_width, std::uint32_t window_height,
