@@ -62,6 +62,11 @@ std::string read_file(const fs::path& path) {
     return s.str();
 }
 
+void wait_for_file(const fs::path& path) {
+    std::error_code ec;
+    while (!fs::exists(path, ec)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const fs::path& output_file) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
