@@ -68,7 +68,10 @@ Misbehaviour modes (--misbehave):
                      inflates to more than its declared size
   silent             after joining, send nothing more (no keep-alives)
   kick               after joining, send keep-alives for --kick-after
-                     seconds, then a play disconnect with a text reason
+                     seconds, then a play disconnect with a text reason;
+                     with --kick-ticks N the kick also waits until the
+                     client has answered a keep-alive sent after the join
+                     and then ended N game ticks
   no-encryption      skip the encryption request (compression only)
 """
 
@@ -741,6 +744,12 @@ class Session:
         if paced:
             c.send(44, i64(pace_id))
             awaited = pace_id
+        # The keep-alive that a kick held for the client's ticks waits for,
+        # then the tick ends it still waits for after the answer.
+        kick_pace_id = 6000
+        kick_ticks = None
+        if kick_at is not None and self.args.kick_ticks > 0:
+            c.send(44, i64(kick_pace_id))
         steps = 0
         die_at = (time.monotonic() + self.args.die_after if self.args.die_after >= 0 else None)
         scene_at = (time.monotonic() + self.args.entity_scene_after
@@ -776,7 +785,8 @@ class Session:
                     c.send(44, i64(pace_id))
                     awaited = pace_id
             if (kick_at is not None and time.monotonic() >= kick_at and
-                    (not paced or (remove_at is None and not pace_held()))):
+                    (not paced or (remove_at is None and not pace_held())) and
+                    (self.args.kick_ticks <= 0 or kick_ticks == 0)):
                 c.send(32, text("Sunucudan atıldın"))
                 self.rec.write(state="game", event="kicked")
                 kick_at = None
@@ -793,6 +803,10 @@ class Session:
                     tick_awaited = True
                 elif tick_awaited and got[0] == SB_CLIENT_TICK_END:
                     tick_awaited = False
+                if got[0] == SB_KEEP_ALIVE and got[1] == i64(kick_pace_id):
+                    kick_ticks = self.args.kick_ticks
+                elif kick_ticks and got[0] == SB_CLIENT_TICK_END:
+                    kick_ticks -= 1
 
     def send_columns(self):
         """The view centre and one chunk batch of every column; their count."""
@@ -954,6 +968,9 @@ def main():
                    help="how long a joined client is served")
     p.add_argument("--kick-after", type=float, default=1.0,
                    help="seconds after joining until the kick (with --misbehave kick)")
+    p.add_argument("--kick-ticks", type=int, default=0,
+                   help="game ticks the client ends after answering a keep-alive sent after "
+                        "the join before the kick (with --misbehave kick)")
     p.add_argument("--entities", type=int, default=0, help="entities to spawn after joining")
     p.add_argument("--entity-step", type=float, default=0.2,
                    help="seconds between the entities' moves")

@@ -238,16 +238,30 @@ class JoinTest(unittest.TestCase):
         c.sock.close()
         server.close()
 
+    # The packets read for `seconds`, none of them with the id `absent`.
+    def read_without(self, c, absent, seconds):
+        seen = []
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            seen.append(c.recv())
+            self.assertNotEqual(seen[-1][0], absent)
+        return seen
+
+    # Reads up to the kick, checks its reason and ends the run.
+    def read_the_kick(self, server, c):
+        while True:
+            pid, body = c.recv()
+            if pid == 32:
+                break
+        self.assertEqual(body, gs.text("Sunucudan atıldın"))
+        c.sock.close()
+        server.close()
+
     def test_paced_entities_wait_for_each_keep_alive_answer_and_a_tick_end(self):
         server, c = self.join("--entities", "1", "--entity-step", "0.05", "--entity-paced")
 
         def read_without_a_move(seconds):
-            seen = []
-            deadline = time.monotonic() + seconds
-            while time.monotonic() < deadline:
-                seen.append(c.recv())
-                self.assertNotEqual(seen[-1][0], 53)
-            return seen
+            return self.read_without(c, 53, seconds)
 
         # Unanswered, the spawn's keep-alive holds every move back; a tick
         # end before the answer counts for nothing.
@@ -453,13 +467,21 @@ class JoinTest(unittest.TestCase):
 
     def test_kick_is_a_play_disconnect_with_a_text_reason(self):
         server, c = self.join("--misbehave", "kick", "--kick-after", "0.2")
-        while True:
-            pid, body = c.recv()
-            if pid == 32:
-                break
-        self.assertEqual(body, gs.text("Sunucudan atıldın"))
-        c.sock.close()
-        server.close()
+        self.read_the_kick(server, c)
+
+    def test_a_kick_held_for_ticks_waits_for_the_answer_and_the_tick_ends(self):
+        server, c = self.join("--misbehave", "kick", "--kick-after", "0.1", "--kick-ticks", "2",
+                              "--play-seconds", "60")
+        # Tick ends before the answer count for nothing; after it the kick
+        # waits for the second.
+        c.send(gs.SB_CLIENT_TICK_END)
+        c.send(gs.SB_CLIENT_TICK_END)
+        self.read_without(c, 32, 0.5)
+        c.send(gs.SB_KEEP_ALIVE, gs.i64(6000))
+        c.send(gs.SB_CLIENT_TICK_END)
+        self.read_without(c, 32, 0.5)
+        c.send(gs.SB_CLIENT_TICK_END)
+        self.read_the_kick(server, c)
 
     def test_mixed_terrain_columns_hold_the_landscape(self):
         server, c = self.join_until("--terrain", "mixed", "--radius", "1", until=11)

@@ -62,6 +62,11 @@ std::string read_file(const fs::path& path) {
     return s.str();
 }
 
+void wait_for_file(const fs::path& path) {
+    std::error_code ec;
+    while (!fs::exists(path, ec)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, const fs::path& output_file) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -140,17 +145,6 @@ std::uint16_t free_port() {
     const auto [fd, port] = bound_loopback_socket();
     ::close(fd);
     return port;
-}
-
-bool can_connect(std::uint16_t port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(port);
-    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    ::close(fd);
-    return ok;
 }
 
 std::string base_url(std::uint16_t port, std::string_view path, bool tls = false) {
@@ -252,14 +246,17 @@ StaticServer::StaticServer(fs::path root, const TestCertificates* tls)
         }
         c << "    root " << root_.string() << ";\n    location / { }\n  }\n}\n";
         write_file(conf, c.str());
+        // nginx writes its pid file once its socket listens, and never when
+        // the bind failed: another program may have taken the port since it
+        // was found free, and a connection would then reach that program.
+        const fs::path pid_file = dir_ / "nginx.pid";
+        fs::remove(pid_file);
         process_ = ChildProcess({"nginx", "-p", d, "-e", d + "/error.log", "-c", conf.string()},
                                 dir_ / "nginx.out");
-        for (int i = 0; i < 500; ++i) {
-            if (can_connect(port_)) return;
-            if (!process_.running()) break;
+        while (process_.running()) {
+            if (fs::exists(pid_file)) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        process_.stop();
     }
     throw std::runtime_error("nginx did not start: " + read_file(dir_ / "error.log"));
 }

@@ -31,6 +31,8 @@ private:
 
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 std::string read_file(const std::filesystem::path& path);
+// Returns once `path` exists, however long another process takes to make it.
+void wait_for_file(const std::filesystem::path& path);
 
 // A child process started with argv; killed (SIGTERM, then SIGKILL) and
 // reaped when the object ends.

@@ -191,7 +191,9 @@ TEST(Join, KickEndsInOneDisconnectWithTheReason) {
     platform::rt::Runtime rt;
     auto s = Session::join(rt, options(server.port()));
     ASSERT_TRUE(s);
-    s->run_for(5s);
+    // The run returns once the session ends; without the kick the server's
+    // play time would end it, with another reason.
+    s->run_for(60s);
     ASSERT_TRUE(s->ended());
     EXPECT_EQ(s->disconnect()->reason, "Sunucudan atıldın");
     s->run_for(200ms);
@@ -228,7 +230,9 @@ TEST(Join, MalformedPacketIsSkippedAndTheSessionGoesOn) {
     ASSERT_TRUE(s);
     s->run_until(10s, [&] { return s->placed(); });
     const auto answered = s->stats().keep_alives_answered;
-    s->run_for(1500ms);
+    // Until a later keep-alive is answered, or the server's play time ends
+    // the session.
+    s->run_until(60s, [&] { return s->stats().keep_alives_answered > answered; });
     ASSERT_FALSE(s->ended()) << s->disconnect()->reason;
     EXPECT_GT(s->stats().keep_alives_answered, answered);
 }

@@ -274,6 +274,7 @@ TEST(Play, AChatLineAndACommandReachTheServer) {
     s->run_until(10s, [&] {
         return first_sent(j.server, 7).has_value() && first_sent(j.server, 9).has_value();
     });
+    const auto after = std::chrono::system_clock::now();
     ASSERT_FALSE(s->ended()) << s->disconnect()->reason;
 
     std::vector<int> order;
@@ -291,10 +292,14 @@ TEST(Play, AChatLineAndACommandReachTheServer) {
     ASSERT_TRUE(chat);
     Bytes m{chat->body};
     EXPECT_EQ(m.string(), "Merhaba dünya, nasılsın?");
-    const std::int64_t now_ms =
-        std::chrono::duration_cast<std::chrono::milliseconds>(before.time_since_epoch()).count();
+    // Stamped when it was sent: after it was typed, before the server's
+    // record of it was read.
+    const auto ms = [](std::chrono::system_clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count();
+    };
     const std::int64_t timestamp = m.i64();
-    EXPECT_LT(std::abs(timestamp - now_ms), 60'000);
+    EXPECT_GE(timestamp, ms(before));
+    EXPECT_LE(timestamp, ms(after));
     (void)m.i64();             // salt
     EXPECT_EQ(m.u8(), 0);      // unsigned
     EXPECT_EQ(m.varint(), 0);  // offset

@@ -88,7 +88,8 @@ JoinRun join_through_proxy(bool encrypted) {
     EXPECT_TRUE(s->placed());
     // Asked while the connection is up: a closed one has no cipher left.
     run.encrypted = s->encrypted();
-    s->run_for(6s);
+    // The run returns once the server's play time has ended the session.
+    s->run_for(60s);
     s->run_for(200ms);
     run.ended = s->ended();
     run.disconnects = s->disconnect_events();

@@ -29,7 +29,7 @@ struct DummyServer {
     }
     platform::rt::Endpoint endpoint() const { return platform::rt::loopback(port); }
     int accept() {
-        conn = accept_within(listener, 5000);
+        conn = accept_within(listener, -1);
         return conn;
     }
     std::uint16_t port = 0;
@@ -40,7 +40,7 @@ struct DummyServer {
 // Another program on this machine that opens `count` connections to the
 // proxy, each sending a byte, then says they are all queued by connecting
 // to a listener of ours, and notes for each whether it was closed (or
-// reset) within 10 s, in the order opened.
+// reset) within 30 s, in the order opened.
 class ForeignProgram {
 public:
     ForeignProgram(std::uint16_t port, int count)
@@ -59,7 +59,7 @@ public:
                     "    try: s.sendall(b'F')\n"
                     "    except OSError: pass\n"
                     "socket.create_connection(('127.0.0.1',ready)).close()\n"
-                    "end=time.monotonic()+10\n"
+                    "end=time.monotonic()+30\n"
                     "def verdict(s):\n"
                     "    s.settimeout(max(0.01,end-time.monotonic()))\n"
                     "    try: return 'closed' if s.recv(16)==b'' else 'open'\n"
@@ -81,18 +81,17 @@ public:
         std::filesystem::remove_all(dir_, ec);
     }
     bool started() const { return child_.has_value(); }
-    // True once all its connections are queued, within 20 s.
+    // True once all its connections are queued.
     bool queued() {
-        const int said = child_ ? accept_within(ready_, 20'000) : -1;
+        const int said = child_ ? accept_within(ready_, -1) : -1;
         if (said < 0) return false;
         ::close(said);
         return true;
     }
-    // What it noted, once it has ended (within 30 s), or "" if it did not.
+    // What it noted, once it has ended.
     std::string verdicts() {
         if (!child_) return "";
-        auto ended = child_->wait_for(std::chrono::seconds(30));
-        if (!ended || !*ended) return "";
+        if (!child_->wait()) return "";
         child_.reset();
         std::ifstream file(dir_ / "verdicts.txt");
         std::string line;
@@ -113,10 +112,10 @@ std::string closed_times(int count) {
     return out;
 }
 
-// When the first bytes arrive on `fd`, within 10 s; nullopt if none do.
+// When the first bytes (or the end) arrive on `fd`; nullopt if the wait fails.
 std::optional<std::chrono::steady_clock::time_point> first_bytes_at(int fd) {
     pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 10'000) <= 0) return std::nullopt;
+    if (::poll(&p, 1, -1) <= 0) return std::nullopt;
     return std::chrono::steady_clock::now();
 }
 
@@ -136,15 +135,15 @@ TEST(ServerProxy, AnotherProcessIsTurnedAwayAndTheCoreStillGetsIn) {
     ASSERT_GE(core, 0);
     const Bytes hello = frame(0, ByteWriter().str("x").bytes);
     ASSERT_TRUE(send_all(server.conn, hello));
-    EXPECT_EQ(read_all(core, 1000), hello);
+    EXPECT_EQ(read_bytes(core, hello.size()), hello);
     ASSERT_TRUE(send_all(core, Bytes{1, 2, 3}));
-    EXPECT_EQ(read_all(server.conn, 500), (Bytes{1, 2, 3}));
+    EXPECT_EQ(read_bytes(server.conn, 3), (Bytes{1, 2, 3}));
     // A second connection while the first lives is never served: it is
     // refused, or closed, and none of its bytes go up before the core's next.
     const int second = connect_loopback(port);
     if (second >= 0) {
         (void)send_all(second, Bytes{7, 7});
-        EXPECT_TRUE(closed_within(second, 5000));
+        EXPECT_TRUE(read_to_end(second).empty());
         ::close(second);
     }
     ASSERT_TRUE(send_all(core, Bytes{4}));
@@ -152,17 +151,18 @@ TEST(ServerProxy, AnotherProcessIsTurnedAwayAndTheCoreStillGetsIn) {
     ::close(core);
 }
 
-// Ten connections of another program queued ahead: each used to keep the
+// Sixty connections of another program queued ahead: each used to keep the
 // proxy looking again for a second, which the core's join and a stop waited
-// out.
+// out; a minute against the bounds here.
 TEST(ServerProxy, ForeignConnectionsQueuedAheadAreRefusedWithoutHoldingTheJoinOrAStop) {
+    constexpr int kForeign = 60;
     for (bool core_joins : {true, false}) {
         SCOPED_TRACE(core_joins ? "the core joins" : "the proxy is stopped");
         DummyServer server;
         auto started = start_server_proxy(server.endpoint(), std::nullopt);
         ASSERT_TRUE(started);
         ASSERT_GE(server.accept(), 0);
-        ForeignProgram foreign(started->local.port(), 10);
+        ForeignProgram foreign(started->local.port(), kForeign);
         ASSERT_TRUE(foreign.queued()) << "the other program did not queue its connections";
 
         const auto asked = std::chrono::steady_clock::now();
@@ -173,18 +173,18 @@ TEST(ServerProxy, ForeignConnectionsQueuedAheadAreRefusedWithoutHoldingTheJoinOr
             ASSERT_TRUE(send_all(core, Bytes{1, 2, 3}));
             const auto joined = first_bytes_at(server.conn);
             ASSERT_TRUE(joined) << "the core's bytes never reached the server";
-            EXPECT_LT(*joined - asked, 3s);
+            EXPECT_LT(*joined - asked, 20s);
             EXPECT_EQ(read_bytes(server.conn, 3), (Bytes{1, 2, 3}));
             const Bytes hello = frame(0, ByteWriter().str("x").bytes);
             ASSERT_TRUE(send_all(server.conn, hello));
-            EXPECT_EQ(read_all(core, 1000), hello);
+            EXPECT_EQ(read_bytes(core, hello.size()), hello);
         } else {
             started->thread.stop();
-            ASSERT_TRUE(started->thread.join_for(10s));
-            EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
-            EXPECT_TRUE(read_all(server.conn, 1000).empty());
+            ASSERT_TRUE(started->thread.join_for(20s));
+            EXPECT_LT(std::chrono::steady_clock::now() - asked, 20s);
+            EXPECT_TRUE(read_to_end(server.conn).empty());
         }
-        EXPECT_EQ(foreign.verdicts(), closed_times(10));
+        EXPECT_EQ(foreign.verdicts(), closed_times(kForeign));
         if (core >= 0) {
             // Only the core's bytes went up: a foreign one let in would have
             // gone up before its connection was closed, so before these.
@@ -269,16 +269,15 @@ TEST(ServerProxy, TheCoresSocketMovingToNewDescriptorsAsItIsCheckedGetsIn) {
     race->socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     const sockaddr_in to = loopback_addr(started->local.port());
     ASSERT_EQ(::connect(race->socket, reinterpret_cast<const sockaddr*>(&to), sizeof to), 0);
-    ASSERT_EQ(moved.wait_for(5s), std::future_status::ready);
     const int core = moved.get();
     ASSERT_GE(core, 0);
     EXPECT_FALSE(race->first_look) << "the first look found the socket in flight";
 
     ASSERT_TRUE(send_all(core, Bytes{1, 2, 3}));
-    EXPECT_EQ(read_all(server.conn, 1000), (Bytes{1, 2, 3}));
+    EXPECT_EQ(read_bytes(server.conn, 3), (Bytes{1, 2, 3}));
     const Bytes hello = frame(0, ByteWriter().str("x").bytes);
     ASSERT_TRUE(send_all(server.conn, hello));
-    EXPECT_EQ(read_all(core, 1000), hello);
+    EXPECT_EQ(read_bytes(core, hello.size()), hello);
     EXPECT_GE(race->looks, 2);
     ::close(core);
 }
@@ -303,7 +302,8 @@ TEST(ServerProxy, AServerThatDoesNotAnswerInTimeIsAnError) {
     auto started = start_server_proxy(platform::rt::loopback(port), std::nullopt, options);
     ASSERT_FALSE(started);
     EXPECT_EQ(started.error().code.value(), ETIMEDOUT) << started.error().display();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+    // The system itself gives up on the handshake only after about two minutes.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
     ::close(queued);
     ::close(listener);
 }
@@ -316,8 +316,9 @@ TEST(ServerProxy, WithoutTheCoreInTimeItClosesAndRefusesLaterConnections) {
     auto started = start_server_proxy(server.endpoint(), std::nullopt, options);
     ASSERT_TRUE(started);
     ASSERT_GE(server.accept(), 0);
-    EXPECT_TRUE(read_all(server.conn, 3000).empty());
-    ASSERT_TRUE(started->thread.join_for(5s));
+    // Without its time-out the proxy would wait for the core for good.
+    ASSERT_TRUE(started->thread.join_for(20s));
+    EXPECT_TRUE(read_to_end(server.conn).empty());
     EXPECT_TRUE(options.stats->ended.load());
     EXPECT_EQ(connect_loopback(started->local.port()), -1);
     EXPECT_TRUE(started->messages.senders_gone());
@@ -339,12 +340,12 @@ TEST(ServerProxy, EitherSideClosingEndsBothAndFlushesWhatCameFirst) {
             const Bytes first = frame(3, ByteWriter().varint(-1).bytes);
             ASSERT_TRUE(send_all(server.conn, concat({first, Bytes{9, 0}})));
             ::shutdown(server.conn, SHUT_RDWR);
-            EXPECT_EQ(read_all(core, 3000), first);
+            EXPECT_EQ(read_to_end(core), first);
         } else {
             ::shutdown(core, SHUT_RDWR);
-            EXPECT_TRUE(read_all(server.conn, 3000).empty());
+            EXPECT_TRUE(read_to_end(server.conn).empty());
         }
-        EXPECT_TRUE(started->thread.join_for(5s)) << server_closes;
+        EXPECT_TRUE(started->thread.join_for(20s)) << server_closes;
         EXPECT_TRUE(options.stats->ended.load());
         EXPECT_EQ(connect_loopback(started->local.port()), -1);
         ::close(core);
@@ -362,14 +363,14 @@ TEST(ServerProxy, StoppingEndsItWhileItWaitsForTheCoreAndWhileItCopies) {
             core = connect_loopback(started->local.port());
             ASSERT_GE(core, 0);
             ASSERT_TRUE(send_all(core, Bytes{1, 2}));
-            EXPECT_EQ(read_all(server.conn, 500), (Bytes{1, 2}));
+            EXPECT_EQ(read_bytes(server.conn, 2), (Bytes{1, 2}));
         }
         // Long before the 30 s the proxy would wait for the core.
         started->thread.stop();
-        EXPECT_TRUE(started->thread.join_for(5s)) << connected;
-        EXPECT_TRUE(read_all(server.conn, 3000).empty()) << connected;
+        EXPECT_TRUE(started->thread.join_for(10s)) << connected;
+        EXPECT_TRUE(read_to_end(server.conn).empty()) << connected;
         if (core >= 0) {
-            EXPECT_TRUE(read_all(core, 3000).empty());
+            EXPECT_TRUE(read_to_end(core).empty());
             ::close(core);
         }
     }

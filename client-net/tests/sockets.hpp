@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -48,20 +47,18 @@ inline int connect_loopback(std::uint16_t port) {
     return fd;
 }
 
-// Accepts one connection within `ms`, or -1.
+// Accepts one connection within `ms` (-1: however long it takes), or -1.
 inline int accept_within(int listener, int ms) {
     pollfd p{listener, POLLIN, 0};
     if (::poll(&p, 1, ms) <= 0) return -1;
     return ::accept(listener, nullptr, nullptr);
 }
 
-// Everything until end of stream or `ms` of silence.
-inline std::vector<std::uint8_t> read_all(int fd, int ms = 3000) {
+// Everything until the other end closes (or resets) the connection.
+inline std::vector<std::uint8_t> read_to_end(int fd) {
     std::vector<std::uint8_t> out;
     std::uint8_t buf[65536];
     for (;;) {
-        pollfd p{fd, POLLIN, 0};
-        if (::poll(&p, 1, ms) <= 0) break;
         const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
         if (n <= 0) break;
         out.insert(out.end(), buf, buf + n);
@@ -69,37 +66,16 @@ inline std::vector<std::uint8_t> read_all(int fd, int ms = 3000) {
     return out;
 }
 
-// The first `count` bytes, or fewer when the stream ends or `ms` pass first.
-inline std::vector<std::uint8_t> read_bytes(int fd, std::size_t count, int ms = 5000) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+// The first `count` bytes, or fewer when the stream ends first.
+inline std::vector<std::uint8_t> read_bytes(int fd, std::size_t count) {
     std::vector<std::uint8_t> out;
     std::uint8_t buf[65536];
     while (out.size() < count) {
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd p{fd, POLLIN, 0};
-        if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) break;
         const ssize_t n = ::recv(fd, buf, std::min(sizeof buf, count - out.size()), 0);
         if (n <= 0) break;
         out.insert(out.end(), buf, buf + n);
     }
     return out;
-}
-
-// Whether the other end closes (or resets) the connection within `ms`,
-// whatever it sends before.
-inline bool closed_within(int fd, int ms) {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
-    std::uint8_t buf[4096];
-    for (;;) {
-        const auto left =
-            std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd p{fd, POLLIN, 0};
-        if (left <= 0 || ::poll(&p, 1, static_cast<int>(left)) <= 0) return false;
-        if (::recv(fd, buf, sizeof buf, 0) <= 0) return true;
-    }
 }
 
 inline bool send_all(int fd, const std::vector<std::uint8_t>& b) {
@@ -137,7 +113,7 @@ public:
 
 private:
     void run() {
-        int in = accept_within(listener_, 20000);
+        int in = accept_within(listener_, -1);
         if (in < 0) return;
         int out = connect_loopback(target_);
         if (out < 0) {

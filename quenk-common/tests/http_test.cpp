@@ -96,15 +96,19 @@ TEST_F(Http, SendsTheUserAgentAndFollowsRedirects) {
 // then go out on the connection it leaves, each with its own answer; a
 // waiting request's time-out starts only when it goes out.
 TEST_F(Http, ALaneRunsItsRequestsInTurnOnOneConnection) {
+    // Each answer comes 2.5 s within the time-out counted from when its
+    // request goes out; counted from when it was queued, the last two would
+    // run out.
     quenk_testing::ScriptServer server(R"({"routes": {
-        "/a": [{"stall": 0.3, "body": "a"}], "/b": [{"body": "b"}],
-        "/c": [{"stall": 0.3, "body": "c"}], "/d": [{"body": "d"}]}})");
+        "/a": [{"stall": 1.5, "body": "a"}], "/b": [{"body": "b"}],
+        "/c": [{"stall": 1.5, "body": "c"}], "/d": [{"body": "d"}],
+        "/e": [{"stall": 1.5, "body": "e"}], "/f": [{"body": "f"}]}})");
     http::ClientSettings settings;
     settings.user_agent = http::user_agent();
-    settings.read_timeout = 500ms;
+    settings.read_timeout = 4s;
     auto client = *http::Client::create(settings);
     const http::Lane lane = client.lane(1);
-    const std::vector<std::string> paths{"a", "b", "c", "d"};
+    const std::vector<std::string> paths{"a", "b", "c", "d", "e", "f"};
     std::vector<std::string> bodies(paths.size());
     auto fetch = [&](std::size_t i) -> rt::awaitable<bool> {
         http::Request request;
@@ -132,12 +136,14 @@ TEST_F(Http, ALaneRunsItsRequestsInTurnOnOneConnection) {
     const std::regex peer(R"re("peer": (\d+))re");
     for (std::sregex_iterator it(log.begin(), log.end(), peer), end; it != end; ++it)
         peers.insert((*it)[1]);
-    EXPECT_EQ(server.count("/a") + server.count("/b") + server.count("/c") + server.count("/d"), 4);
+    int requests = 0;
+    for (const std::string& p : paths) requests += server.count("/" + p);
+    EXPECT_EQ(requests, 6);
     EXPECT_EQ(peers.size(), 1u) << log;
 }
 
 TEST_F(Http, SilentServerEndsWithATimeOut) {
-    quenk_testing::ScriptServer server(R"({"routes": {"/slow": [{"stall": 30, "body": "late"}]}})");
+    quenk_testing::ScriptServer server(R"({"routes": {"/slow": [{"stall": 60, "body": "late"}]}})");
     http::ClientSettings settings;
     settings.user_agent = http::user_agent();
     settings.read_timeout = 500ms;
@@ -148,7 +154,7 @@ TEST_F(Http, SilentServerEndsWithATimeOut) {
     ASSERT_FALSE(r.has_value());
     ASSERT_TRUE(r.error().is<LauncherError::Network>());
     EXPECT_EQ(r.error().display(), "Bağlantı kurulamadı: " + server.url("slow"));
-    EXPECT_LT(rt::Clock::now() - start, 10s);
+    EXPECT_LT(rt::Clock::now() - start, 20s);
 }
 
 TEST_F(Http, BodyThatStallsMidwayEndsWithATimeOut) {
@@ -181,9 +187,10 @@ TEST_F(Http, RefusedConnectionAndOversizedBodyAreNetworkErrors) {
 }
 
 TEST_F(Http, ATricklingBodyEndsAtTheDeadlineOrBelowTheMinimumRate) {
-    // 100 bytes, one each 0.2 s: every piece comes in time, the whole does not.
+    // 100 bytes, one each 0.6 s: every piece comes in time, the whole (a
+    // minute) does not.
     quenk_testing::ScriptServer server(
-        R"({"routes": {"/drip": [{"body_size": 100, "trickle": 0.2}]}})");
+        R"({"routes": {"/drip": [{"body_size": 100, "trickle": 0.6}]}})");
     auto client = *quenk_common::build_http_client();
     auto start = rt::Clock::now();
     auto r = quenk_common::block_on(runtime,
@@ -191,7 +198,7 @@ TEST_F(Http, ATricklingBodyEndsAtTheDeadlineOrBelowTheMinimumRate) {
                  .value();
     ASSERT_FALSE(r.has_value());
     EXPECT_TRUE(r.error().is<LauncherError::Network>());
-    EXPECT_LT(rt::Clock::now() - start, 5s);
+    EXPECT_LT(rt::Clock::now() - start, 20s);
 
     start = rt::Clock::now();
     auto slow = quenk_common::block_on(runtime,
@@ -210,11 +217,11 @@ TEST_F(Http, ATricklingBodyEndsAtTheDeadlineOrBelowTheMinimumRate) {
                                        }())
                     .value();
     EXPECT_TRUE(slow);
-    EXPECT_LT(rt::Clock::now() - start, 6s);
+    EXPECT_LT(rt::Clock::now() - start, 20s);
 }
 
 TEST_F(Http, WholeRequestLimit) {
-    quenk_testing::ScriptServer server(R"({"routes": {"/slow": [{"stall": 30}]}})");
+    quenk_testing::ScriptServer server(R"({"routes": {"/slow": [{"stall": 60}]}})");
     auto client = *quenk_common::build_http_client();
     auto start = rt::Clock::now();
     auto r = quenk_common::block_on(runtime,
@@ -228,7 +235,7 @@ TEST_F(Http, WholeRequestLimit) {
                                     }())
                  .value();
     EXPECT_FALSE(r);
-    EXPECT_LT(rt::Clock::now() - start, 5s);
+    EXPECT_LT(rt::Clock::now() - start, 20s);
 }
 
 TEST_F(Http, HttpsAcceptsAServerOfTheExtraCertificateAuthorityOnly) {

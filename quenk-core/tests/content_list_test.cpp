@@ -152,15 +152,18 @@ TEST_F(ContentListTest, GoodPairIsUsedAndSavedAsDownloaded) {
 TEST_F(ContentListTest, ATricklingListEndsAtItsDeadlineInTheFallback) {
     std::string fresh = list_text("Yeni");
     ASSERT_TRUE(write_file_atomic(files_ / "quenk.json", fresh));
+    // Two seconds a byte: the whole list would take minutes, far past the
+    // bound below however slowly a loaded machine runs the load.
+    ASSERT_GT(fresh.size(), 90u);
     quenk_testing::ScriptServer server(
-        fmt::format(R"({{"routes":{{"/quenk.json":[{{"body_file":"{}","trickle":0.2}}]}}}})",
+        fmt::format(R"({{"routes":{{"/quenk.json":[{{"body_file":"{}","trickle":2}}]}}}})",
                     (files_ / "quenk.json").string()));
     ContentListSource source{keys_.key_hex(), server.url("/quenk.json")};
     source.deadline = std::chrono::seconds(1);
     auto start = std::chrono::steady_clock::now();
     auto manifest =
         quenk_common::block_on(runtime_, load_content_list(root_.path(), source, sink_)).value();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     ASSERT_TRUE(manifest);
     auto notes = sink_.notes();
     ASSERT_EQ(notes.size(), 1u);

@@ -107,9 +107,7 @@ TEST_F(Pipeline, InstallsEverythingOnAnEmptyRootAndStartsTheClient) {
         }
     }
 
-    for (int i = 0; i < 200 && !fs::exists(root / "record.txt"); ++i)
-        std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(50ms);
+    quenk_testing::wait_for_file(root / "record.txt");
     std::string record = read_file(root / "record.txt");
     const std::string r = root.path().string();
     EXPECT_NE(

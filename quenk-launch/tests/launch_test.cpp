@@ -43,12 +43,13 @@ protected:
     }
 
     tl::expected<quenk_launch::LaunchedGame, LauncherError> launch(
-        std::string address, std::optional<fs::path> pack = std::nullopt) {
+        std::string address, std::optional<fs::path> pack = std::nullopt,
+        std::chrono::milliseconds probation = 300ms) {
         quenk_launch::PlayRequest request{"Oyuncu_1", exe, false};
         quenk_launch::GameFiles files{root / "versions/26.2/26.2.jar", root / "assets"};
         return quenk_common::block_on(
                    runtime, quenk_launch::launch_client(root.path(), std::move(address), request,
-                                                        files, std::move(pack), sink, {300ms}))
+                                                        files, std::move(pack), sink, {probation}))
             .value();
     }
 
@@ -65,9 +66,7 @@ TEST_F(Launch, StartsTheClientWithItsArgumentsEnvironmentAndFolder) {
     ASSERT_TRUE(game.has_value()) << quenk_common::error_chain_text(game.error());
     EXPECT_EQ(game->process_id, static_cast<std::uint32_t>(game->process.pid()));
     EXPECT_EQ(game->output_log, root / "logs/oyun-cikti.log");
-    for (int i = 0; i < 200 && !fs::exists(root / "record.txt"); ++i)
-        std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(50ms);
+    quenk_testing::wait_for_file(root / "record.txt");
     auto r = root.path().string();
     EXPECT_EQ(record_lines(root / "record.txt"),
               (std::vector<std::string>{
@@ -95,9 +94,11 @@ TEST_F(Launch, WithoutAPackTheLineEndsAfterTheSessionFile) {
 }
 
 TEST_F(Launch, AClientThatEndsAtOnceFailsWithTheEndOfItsOutput) {
+    // However slowly a loaded machine starts it, it ends within this.
+    constexpr std::chrono::milliseconds kProbation = 60s;
     ::setenv("FAKE_CLIENT_EXIT", "2", 1);
     ::setenv("FAKE_CLIENT_LINES", "100", 1);
-    auto game = launch("oyun.example.net");
+    auto game = launch("oyun.example.net", std::nullopt, kProbation);
     ASSERT_FALSE(game.has_value());
     ASSERT_TRUE(game.error().is<LauncherError::Launch>());
     std::string expected = "Oyun başlatılamadı: oyun açılırken kapandı (çıkış kodu 2).";
@@ -109,7 +110,7 @@ TEST_F(Launch, AClientThatEndsAtOnceFailsWithTheEndOfItsOutput) {
 
     ::setenv("FAKE_CLIENT_EXIT", "0", 1);
     ::setenv("FAKE_CLIENT_LINES", "0", 1);
-    auto silent = launch("oyun.example.net");
+    auto silent = launch("oyun.example.net", std::nullopt, kProbation);
     ASSERT_FALSE(silent.has_value());
     EXPECT_EQ(silent.error().display(),
               "Oyun başlatılamadı: oyun açılırken kapandı (çıkış kodu 0).\n");

@@ -3,7 +3,8 @@
 // with a chosen code.
 //
 //   FAKE_CLIENT_RECORD   file to write the record to ("arg=...", "cwd=...",
-//                        "env:NAME=..." or "env:NAME" when unset)
+//                        "env:NAME=..." or "env:NAME" when unset); it
+//                        appears whole, so a test may read it once it exists
 //   FAKE_CLIENT_LINES    lines to print, half to standard output, half to error
 //   FAKE_CLIENT_EXIT     exit code (default 0)
 //   FAKE_CLIENT_SLEEP_MS how long to run before exiting (default 0)
@@ -19,14 +20,18 @@
 int main(int argc, char** argv) {
     auto env = [](const char* name) -> const char* { return std::getenv(name); };
     if (const char* record = env("FAKE_CLIENT_RECORD")) {
-        std::ofstream out(record, std::ios::trunc);
-        for (int i = 1; i < argc; ++i) out << "arg=" << argv[i] << "\n";
-        out << "cwd=" << std::filesystem::current_path().string() << "\n";
-        for (const char* name : {"QUENK_HOME", "_JAVA_OPTIONS", "JAVA_TOOL_OPTIONS",
-                                 "JDK_JAVA_OPTIONS", "FAKE_CLIENT_MARK"}) {
-            const char* v = env(name);
-            out << "env:" << name << (v ? std::string("=") + v : std::string()) << "\n";
+        const std::string part = std::string(record) + ".part";
+        {
+            std::ofstream out(part, std::ios::trunc);
+            for (int i = 1; i < argc; ++i) out << "arg=" << argv[i] << "\n";
+            out << "cwd=" << std::filesystem::current_path().string() << "\n";
+            for (const char* name : {"QUENK_HOME", "_JAVA_OPTIONS", "JAVA_TOOL_OPTIONS",
+                                     "JDK_JAVA_OPTIONS", "FAKE_CLIENT_MARK"}) {
+                const char* v = env(name);
+                out << "env:" << name << (v ? std::string("=") + v : std::string()) << "\n";
+            }
         }
+        std::filesystem::rename(part, record);
     }
     int lines = env("FAKE_CLIENT_LINES") ? std::atoi(env("FAKE_CLIENT_LINES")) : 0;
     for (int i = 1; i <= lines; ++i) {

@@ -148,7 +148,7 @@ TEST_F(CommandsTest, PlayChecksTheNameAndHoldsOneRunAtATime) {
     ASSERT_TRUE(exited);
     EXPECT_EQ(exited->payload, "0");
     EXPECT_EQ(app_.main.calls(), (std::vector<std::string>{"hide", "show", "focus"}));
-    for (int i = 0; i < 100 && state_->busy; ++i) std::this_thread::sleep_for(10ms);
+    // Freed before the event went out.
     EXPECT_FALSE(state_->busy);
     EXPECT_NE(log_text().find("oyun kapandı (çıkış kodu 0)\n"), std::string::npos);
 

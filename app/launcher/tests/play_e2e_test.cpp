@@ -201,6 +201,8 @@ TEST_F(PlayRoad, TamperedListFallsBackToTheSavedPairThenTheBuiltInList) {
 }
 
 TEST_F(PlayRoad, AClientThatDiesAtOnceFailsThePlayWithItsOutput) {
+    // However slowly a loaded machine starts it, it ends within this.
+    state_->config.pipeline.launch.probation = std::chrono::seconds(60);
     ::setenv("FAKE_CLIENT_SLEEP_MS", "0", 1);
     ::setenv("FAKE_CLIENT_EXIT", "2", 1);
     ::setenv("FAKE_CLIENT_LINES", "2", 1);

@@ -317,18 +317,20 @@ TEST_F(UpdateTest, FeedFaultsFailTheCheck) {
 
 TEST_F(UpdateTest, ATricklingFeedFailsTheCheckAtItsDeadline) {
     serve(R"({"version":"0.2.2","url":"{url}","signature":"{sig}"})", kPackage, "x", "", 200);
-    // Each byte of the feed comes well within the read time-out, the whole never.
+    // Each byte of the feed comes well within the read time-out; the whole,
+    // two seconds a byte, would take minutes, far past the bound below.
+    ASSERT_GT(fs::file_size(temp_ / "feed.json"), 60u);
     server_ = std::make_unique<quenk_testing::ScriptServer>(
-        fmt::format(R"({{"routes":{{"/latest.json":[{{"body_file":"{}","trickle":0.25}}]}}}})",
+        fmt::format(R"({{"routes":{{"/latest.json":[{{"body_file":"{}","trickle":2}}]}}}})",
                     (temp_ / "feed.json").string()));
     state_->config.updater.endpoint = server_->url("/latest.json");
     state_->config.updater.check_deadline = 1s;
     auto start = std::chrono::steady_clock::now();
-    auto reply = update();
+    auto reply = update(60s);
     ASSERT_TRUE(reply);
     EXPECT_FALSE(reply->ok);
     EXPECT_EQ(reply->json, failure("denetim", "sunucu 1 saniye içinde yanıt vermedi"));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
 }
 
 // A build without the network's key (a developer's or a test's) has no

@@ -330,7 +330,7 @@ TEST(SkinServiceTest, ThreadsAnswerRequestsAndAFailedKeyFetchLeavesNoKeys) {
     const SkinFetcher& f = service->fetcher;
     request_skin_download(f, server.url("/texture/t"));
     request_skin_download(f, server.url("/texture/t"));
-    auto skin = game.events.recv_for(std::chrono::seconds(10));
+    auto skin = game.events.recv();
     ASSERT_TRUE(skin);
     ASSERT_TRUE(std::holds_alternative<net_event::PlayerSkin>(*skin));
     EXPECT_EQ(*std::get<net_event::PlayerSkin>(*skin).image, image);

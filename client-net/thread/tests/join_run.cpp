@@ -86,14 +86,13 @@ JoinRun run_game_side(const std::string& script, std::vector<std::string> args, 
     auto t = start_network_thread(std::move(c), std::move(net), std::move(s));
     EXPECT_TRUE(t) << t.error().display();
     if (!t) return run;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     bool ended = false, quit = false;
-    while (!ended && !game.events.senders_gone() && std::chrono::steady_clock::now() < give_up) {
+    while (!ended && !game.events.senders_gone()) {
         // Waits for the next event, a little at most: the drive also looks
         // at the server's record between events.
         if (auto e = game.events.recv_for(std::chrono::milliseconds(2))) {
             ended = ended || std::holds_alternative<net_event::Disconnected>(*e);
-            run.seen.push_back({std::move(*e), std::chrono::steady_clock::now()});
+            run.seen.push_back({std::move(*e)});
         }
         if (drive && !quit && drive(game, run, server)) {
             send_game_command(game.to_net, game_command::Quit{});
@@ -106,8 +105,7 @@ JoinRun run_game_side(const std::string& script, std::vector<std::string> args, 
     t->join();
     // Every thread of the network side was joined before its own end.
     EXPECT_EQ(network_threads(), std::vector<std::string>{});
-    while (auto e = game.events.try_take())
-        run.seen.push_back({std::move(*e), std::chrono::steady_clock::now()});
+    while (auto e = game.events.try_take()) run.seen.push_back({std::move(*e)});
     for (const Seen& seen : run.seen) {
         if (const auto* st = std::get_if<net_event::Status>(&seen.event))
             run.statuses.push_back("S " + st->text);

@@ -21,10 +21,9 @@ namespace client_net::join_tests {
 // Names of this process's threads that belong to the network side.
 std::vector<std::string> network_threads();
 
-// What the fake game side saw, each event with the time it arrived.
+// An event the fake game side saw; a run keeps them in the order they came.
 struct Seen {
     NetEvent event;
-    std::chrono::steady_clock::time_point at;
 };
 
 // What a run of the network thread against a test server left behind.
@@ -69,7 +68,8 @@ using Drive = std::function<bool(GameEnds&, const JoinRun&, const quenk_testing:
 
 // Runs the real thread, with the real resolver and proxy, against a test
 // server, while a fake game side reads the events as they come, until the
-// session ends, the drive has quit or a generous limit passes.
+// session ends: by the server's kick or the end of its play time, or once
+// the drive has quit.
 JoinRun run_game_side(const std::string& script, std::vector<std::string> args, NetStartConfig c,
                       const Drive& drive);
 

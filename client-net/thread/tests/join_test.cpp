@@ -49,33 +49,45 @@ TEST(NetworkThreadTest, JoinsThroughTheProxyShowsTheHudAndEndsOnAKick) {
 }
 
 TEST(NetworkThreadTest, TheRelayReportsTheSessionToTheGameSide) {
-    JoinRun run = join_hud_server({"--inventory"});
-    // The server's welcome line, in the chat log and on the console.
+    // The kick waits until the client has read the whole join and then run
+    // a statistics interval of game ticks, so statistics go out after the
+    // player list however slowly the client runs.
+    JoinRun run = join_hud_server({"--inventory", "--chat", "Liste geldi", "--kick-ticks", "20"});
+    // The server's welcome line, then the line it sent after the player
+    // list, in the chat log and on the console.
     const auto chat = run.of<net_event::ChatLine>();
-    ASSERT_EQ(chat.size(), 1u);
+    ASSERT_EQ(chat.size(), 2u);
     EXPECT_EQ(std::get<net_event::ChatLine>(chat[0]->event).text, "Hoş geldin, Deneme");
-    EXPECT_EQ(run.console, std::vector<std::string>{"Hoş geldin, Deneme"});
+    EXPECT_EQ(std::get<net_event::ChatLine>(chat[1]->event).text, "Liste geldi");
+    EXPECT_EQ(run.console, (std::vector<std::string>{"Hoş geldin, Deneme", "Liste geldi"}));
 
-    // The first statistics within a second of the configuration stage, then
-    // about one a second; the player list holds the one player the server named.
+    // The first statistics at the first game tick in the world: before the
+    // player's report of the tick after it. Once the list has come, they
+    // count the one player the server named; the player's own entry is not
+    // in it, so there is no ping.
     const auto stats = run.of<net_event::Stats>();
     ASSERT_FALSE(stats.empty());
-    const Seen* configuring = nullptr;
-    for (const Seen& s : run.seen)
-        if (const auto* st = std::get_if<net_event::Status>(&s.event);
-            st && st->text == "Giriş yapıldı, sunucu ayarları alınıyor")
-            configuring = &s;
-    ASSERT_NE(configuring, nullptr);
-    EXPECT_LT(stats.front()->at - configuring->at, std::chrono::seconds(1));
-    const auto& first = std::get<net_event::Stats>(stats.front()->event);
-    EXPECT_EQ(first.has_ping, 0u);
-    EXPECT_EQ(first.player_count, 1u);
+    const auto resets = run.of<net_event::WorldReset>();
+    ASSERT_EQ(resets.size(), 1u);
+    const auto states = run.of<net_event::PlayerState>();
+    EXPECT_LT(resets[0], stats.front());
+    EXPECT_LE(std::count_if(states.begin(), states.end(),
+                            [&](const Seen* s) { return s < stats.front(); }),
+              1)
+        << order_of(run);
+    std::size_t after_list = 0;
+    for (const Seen* s : stats) {
+        const auto& st = std::get<net_event::Stats>(s->event);
+        EXPECT_EQ(st.has_ping, 0u);
+        if (s < chat[1]) continue;
+        ++after_list;
+        EXPECT_EQ(st.player_count, 1u);
+    }
+    EXPECT_GE(after_list, 1u) << order_of(run);
 
     // The world entry resets the game's world once, then every column of the
     // server's 5x5 area (all in view) arrives once, and the first player
     // state after the position packet is a snap.
-    const auto resets = run.of<net_event::WorldReset>();
-    ASSERT_EQ(resets.size(), 1u);
     const auto columns = run.of<net_event::ChunkColumnAdded>();
     std::set<std::pair<std::int32_t, std::int32_t>> distinct;
     for (const Seen* c : columns) {
@@ -85,7 +97,6 @@ TEST(NetworkThreadTest, TheRelayReportsTheSessionToTheGameSide) {
     }
     EXPECT_EQ(columns.size(), 25u);
     EXPECT_EQ(distinct.size(), 25u);
-    const auto states = run.of<net_event::PlayerState>();
     ASSERT_FALSE(states.empty());
     EXPECT_EQ(std::get<net_event::PlayerState>(states.front()->event).snap, 1u);
     EXPECT_LT(resets[0], states.front());
@@ -169,10 +180,10 @@ TEST(NetworkThreadTest, AServerEntityIsAddedMovedAndRemoved) {
 }
 
 // A Quit in game ends the loop at once, with no Disconnected, and every
-// network thread ends.
+// network thread ends: long before the server would end the session.
 TEST(NetworkThreadTest, AQuitInGameEndsTheLoop) {
-    quenk_testing::ScriptServer server("game_server.py",
-                                       {"--port", "0", "--play-seconds", "30", "--lifetime", "60"});
+    quenk_testing::ScriptServer server(
+        "game_server.py", {"--port", "0", "--play-seconds", "90", "--lifetime", "120"});
     ASSERT_NE(server.port(), 0);
     NetworkServices s = default_network_services(calyra_session_starter());
     s.start_console = nullptr;
@@ -189,14 +200,15 @@ TEST(NetworkThreadTest, AQuitInGameEndsTheLoop) {
             return std::holds_alternative<net_event::Stats>(e);
         });
     };
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!in_game() && std::chrono::steady_clock::now() < give_up)
-        if (auto e = game.events.recv_for(std::chrono::milliseconds(100)))
+    while (!in_game())
+        if (auto e = game.events.recv())
             events.push_back(std::move(*e));
+        else
+            break;
     ASSERT_TRUE(in_game());
     send_game_command(game.to_net, game_command::Quit{});
     // The thread ends with every thread it started joined.
-    ASSERT_TRUE(t->join_for(std::chrono::seconds(5)));
+    ASSERT_TRUE(t->join_for(std::chrono::seconds(30)));
     EXPECT_EQ(network_threads(), std::vector<std::string>{});
     EXPECT_TRUE(game.events.senders_gone());
     game.events.drain_into(events);

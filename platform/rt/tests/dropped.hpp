@@ -4,10 +4,14 @@
 
 namespace platform::rt::test {
 
-// Sets a flag when the coroutine frame holding it unwinds.
+// Counts the unwinding of the coroutine frame holding it; a wait on the
+// count wakes then.
 struct Dropped {
     std::atomic<int>* count;
-    ~Dropped() { ++*count; }
+    ~Dropped() {
+        ++*count;
+        count->notify_all();
+    }
 };
 
 }  // namespace platform::rt::test

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -16,9 +16,11 @@ namespace rt = platform::rt;
 
 using platform::rt::test::Dropped;
 
-rt::awaitable<int> slow_one(std::atomic<int>* dropped) {
+// Sleeps a minute, far past every bound below, unless it is dropped first.
+rt::awaitable<int> slow_one(std::atomic<int>* dropped, std::promise<void>* started = nullptr) {
     Dropped guard{dropped};
-    co_await rt::sleep_for(10s);
+    if (started) started->set_value();
+    co_await rt::sleep_for(60s);
     co_return 1;
 }
 
@@ -35,7 +37,7 @@ TEST(ThreadedRuntime, TimeoutDropsTheSlowTaskAndPassesAFastOne) {
     ASSERT_TRUE(late.has_value());
     EXPECT_FALSE(late->has_value());
     EXPECT_EQ(dropped.load(), 1);
-    EXPECT_LT(rt::Clock::now() - start, 5s);
+    EXPECT_LT(rt::Clock::now() - start, 20s);
 
     auto early = runtime.block_on(rt::with_timeout(5s, quick_seven()));
     EXPECT_EQ(early.value(), 7);
@@ -44,22 +46,25 @@ TEST(ThreadedRuntime, TimeoutDropsTheSlowTaskAndPassesAFastOne) {
 TEST(ThreadedRuntime, DroppingAHandleCancelsTheTaskAndADetachedTaskRunsOn) {
     rt::ThreadedRuntime runtime;
     std::atomic<int> dropped{0};
+    const auto start = rt::Clock::now();
     {
-        auto doomed = runtime.spawn(slow_one(&dropped));
-        std::this_thread::sleep_for(20ms);
+        std::promise<void> started;
+        auto doomed = runtime.spawn(slow_one(&dropped, &started));
+        started.get_future().wait();
     }
-    for (int i = 0; i < 200 && dropped.load() == 0; ++i) std::this_thread::sleep_for(10ms);
+    dropped.wait(0);
     EXPECT_EQ(dropped.load(), 1);
+    EXPECT_LT(rt::Clock::now() - start, 20s);
 
-    auto ran = std::make_shared<std::atomic<bool>>(false);
+    auto ran = std::make_shared<std::promise<void>>();
+    auto ran_seen = ran->get_future();
     runtime
-        .spawn([](std::shared_ptr<std::atomic<bool>> out) -> rt::awaitable<void> {
+        .spawn([](std::shared_ptr<std::promise<void>> out) -> rt::awaitable<void> {
             co_await rt::sleep_for(10ms);
-            *out = true;
+            out->set_value();
         }(ran))
         .detach();
-    for (int i = 0; i < 200 && !*ran; ++i) std::this_thread::sleep_for(10ms);
-    EXPECT_TRUE(ran->load());
+    ran_seen.wait();
 }
 
 }  // namespace

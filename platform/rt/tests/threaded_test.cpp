@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -49,17 +49,20 @@ TEST(ThreadedRuntime, BlockingWorkRunsOffTheWorkerThreadsAndThrowsBecomeFailures
 
 TEST(ThreadedRuntime, TimeoutDropsAnAwaitedBlockingJobButTheJobFinishes) {
     rt::ThreadedRuntime runtime;
-    auto job_done = std::make_shared<std::atomic<bool>>(false);
-    auto job = [job_done] {
-        std::this_thread::sleep_for(300ms);
-        *job_done = true;
+    // The job waits until the time-out has come back.
+    auto timed_out = std::make_shared<std::promise<void>>();
+    auto job_done = std::make_shared<std::promise<void>>();
+    auto done = job_done->get_future();
+    auto job = [gate = timed_out->get_future().share(), job_done] {
+        gate.wait();
+        job_done->set_value();
         return 1;
     };
     auto r = runtime.block_on(rt::with_timeout(50ms, rt::run_blocking(job)));
     ASSERT_TRUE(r.has_value());
     EXPECT_FALSE(r->has_value());
-    for (int i = 0; i < 100 && !*job_done; ++i) std::this_thread::sleep_for(10ms);
-    EXPECT_TRUE(job_done->load());
+    timed_out->set_value();
+    done.wait();
 }
 
 using Half = tl::expected<int, std::string>;
