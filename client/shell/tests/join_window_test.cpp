@@ -322,22 +322,28 @@ TEST(ClientJoin, ShowsTheServersChatTitleBossBarAndPlayerList) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
     constexpr std::string_view turkish = "Çağrı: İğne, şöyle ölçü ve Ilık su";
+    // The title stays ten minutes, longer than the test lasts, and the chat
+    // is opened at the join, which shows its lines whatever their age: a
+    // loaded machine can take longer than their default times to show the
+    // window, and the client is right to fade them by then.
     quenk_testing::ScriptServer server(
-        "hud_game_server.py",
-        {"--plain", "--port", "0", "--play-seconds", "90", "--lifetime", "120", "--keep-alive",
-         "0.5", "--terrain", "mixed", "--radius", "3", "--chat", std::string(turkish)});
+        "hud_game_server.py", {"--plain", "--port", "0", "--play-seconds", "600", "--lifetime",
+                               "630", "--keep-alive", "0.5", "--terrain", "mixed", "--radius", "3",
+                               "--chat", std::string(turkish), "--title-stay", "12000"});
     ASSERT_NE(server.port(), 0);
-    RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:60"});
+    RunningClient client(server, {"--paket-yok", "--senaryo", "tus:t;bekle:60"});
     ASSERT_TRUE(client.process);
     // The console echoes the chat line once it has arrived.
     ASSERT_TRUE(wait_for_console(client, turkish)) << client.story();
 
     // The window is 1280 × 720 at GUI scale 3: the boss bar's blue fill at
-    // the top, the title's large white letters in the middle, the chat's
-    // lines over their dark backing above the hotbar.
+    // the top (without red, unlike the sky behind it), the title's large
+    // white letters in the middle, the chat's lines over their dark backing
+    // above the hotbar.
     const auto boss_bar = [](const Shot& s) {
-        return count_pixels(s, 367, 20, 913, 60,
-                            [](const Pixel& p) { return p.b > p.r + 60 && p.g > p.r + 40; });
+        return count_pixels(s, 367, 20, 913, 60, [](const Pixel& p) {
+            return p.r < 40 && p.b > p.r + 60 && p.g > p.r + 40;
+        });
     };
     const auto title = [](const Shot& s) { return count_pixels(s, 300, 200, 980, 360, white); };
     const auto chat = [](const Shot& s) {
@@ -354,9 +360,10 @@ TEST(ClientJoin, ShowsTheServersChatTitleBossBarAndPlayerList) {
     // The Turkish line under the welcome, its letters from the jar's fonts.
     EXPECT_GT(chat(*plain), 300) << "no chat";
 
-    // Held Tab shows the player list with its header and footer at the top:
-    // its backing darkens the sky there and its texts are drawn over it.
-    ASSERT_EQ(std::system("xdotool mousemove 640 400 keydown Tab"), 0);
+    // Once the chat is closed, held Tab shows the player list with its
+    // header and footer at the top: its backing darkens the sky there and
+    // its texts are drawn over it.
+    ASSERT_EQ(std::system("xdotool mousemove 640 400 key Escape keydown Tab"), 0);
     const auto dark_sky = [](const Shot& s) {
         return count_pixels(s, 610, 55, 668, 88,
                             [](const Pixel& p) { return p.b < 200 && p.b > p.r + 20; });
