@@ -18,6 +18,7 @@
 #include "client/resources/tests/fixtures.hpp"
 #include "client/resources/tests/model_writer.hpp"
 #include "client/resources/tests/scaled_pack.hpp"
+#include "client/shell/frame.hpp"
 #include "client/shell/tests/client_process.hpp"
 #include "client/shell/tests/demo_rifle_pack.hpp"
 #include "platform/os/process.hpp"
@@ -1154,7 +1155,50 @@ struct BrokenPack {
     bool on_death_screen = false;
     std::vector<resources::testing::ZipEntry> claims{};  // entries that claim sizes
     std::vector<std::pair<std::string, std::string>> env{};
+    // The warning comes after slow frames in a row rather than at the load.
+    bool after_slow_frames = false;
 };
+
+// The longest frames of the client's FPS log, one a line, in milliseconds.
+std::vector<double> longest_frames_ms(const fs::path& log) {
+    std::vector<double> out;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (const auto comma = line.rfind(','); comma != std::string::npos)
+            out.push_back(std::atof(line.c_str() + comma + 1));
+    return out;
+}
+
+// Waits for `warning`, which the client prints once it has drawn its count
+// of frames over the limit in a row, however long a loaded machine takes to
+// draw them. A frame over a second ends a line of the FPS log with itself as
+// the longest. The wait gives up once the log shows twice the count without
+// the warning, or the client shows nothing new, neither a console line nor a
+// logged frame, for a minute and a half.
+bool wait_for_slow_frames_warning(RunningClient& client, std::string_view warning,
+                                  const fs::path& fps_log) {
+    using shell::SlowFrames;
+    const double limit_ms = std::chrono::duration<double, std::milli>(SlowFrames::limit).count();
+    std::string console;
+    std::size_t lines = 0;
+    auto last_news = std::chrono::steady_clock::now();
+    while (client.running()) {
+        const std::string now_console = read_all(client.console);
+        if (now_console.find(warning) != std::string::npos) return true;
+        const std::vector<double> longest = longest_frames_ms(fps_log);
+        if (now_console.size() != console.size() || longest.size() != lines)
+            last_news = std::chrono::steady_clock::now();
+        console = now_console;
+        lines = longest.size();
+        const auto slow =
+            std::count_if(longest.begin(), longest.end(), [&](double ms) { return ms > limit_ms; });
+        if (slow >= 2 * std::int64_t{SlowFrames::in_a_row} ||
+            std::chrono::steady_clock::now() - last_news > 90s)
+            break;
+        std::this_thread::sleep_for(100ms);
+    }
+    return read_all(client.console).find(warning) != std::string::npos;
+}
 
 void PrintTo(const BrokenPack& p, std::ostream* os) {
     *os << p.name;
@@ -1231,10 +1275,10 @@ std::vector<BrokenPack> broken_packs() {
         }
         out[10].files.emplace_back(path, std::move(body));
     }
-    // One driver thread: a frame then costs the same wall time on a machine of
-    // any size, and a loaded machine cannot stretch the test past its limit by
-    // sharing the loop among every core.
+    // One driver thread: a frame then costs the same processor time on a
+    // machine of any size, rather than the loop shared among every core.
     out[10].env = {{"LP_NUM_THREADS", "1"}};
+    out[10].after_slow_frames = true;
     return out;
 }
 
@@ -1244,8 +1288,10 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
     const BrokenPack& p = GetParam();
+    // The server outlasts the test's own waits, which a frame of seconds on a
+    // loaded machine can make long.
     std::vector<std::string> server_args{"--port", "0",          "--play-seconds",
-                                         "100",    "--lifetime", "110"};
+                                         "600",    "--lifetime", "630"};
     if (p.on_death_screen) server_args.insert(server_args.end(), {"--die-after", "2"});
     quenk_testing::ScriptServer server("game_server.py", server_args);
     ASSERT_NE(server.port(), 0);
@@ -1255,9 +1301,17 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
     for (const auto& claim : p.claims) zip.add(claim);
     const fs::path pack = server.dir() / "bozuk.zip";
     resources::testing::write_file(pack, zip.finish());
-    RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:80"}, p.env);
+    std::vector<std::string> args{"--paket", pack.string(), "--senaryo", "bekle:80"};
+    const fs::path fps_log = server.dir() / "fps.csv";
+    if (p.after_slow_frames) args.insert(args.end(), {"--fps-kayit", fps_log.string()});
+    RunningClient client(server, args, p.env);
     ASSERT_TRUE(client.process);
-    ASSERT_TRUE(wait_for_console(client, p.warning, 90s)) << client.story();
+    if (p.after_slow_frames)
+        ASSERT_TRUE(wait_for_slow_frames_warning(client, p.warning, fps_log))
+            << client.story() << "\n--- the frames ---\n"
+            << read_all(fps_log);
+    else
+        ASSERT_TRUE(wait_for_console(client, p.warning, 90s)) << client.story();
 
     // 1280 × 720 at GUI scale 3: the hearts left above the hotbar, or the
     // death screen's title drawn twice as large.
