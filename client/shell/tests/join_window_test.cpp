@@ -1449,8 +1449,9 @@ TEST(ClientPacks, TheJarsGuiImagesAtEightTimesTheirSizeDrawTheInventoryAsTheJarD
     std::optional<Shot> jar;
     for (const bool with_pack : {false, true}) {
         SCOPED_TRACE(with_pack ? "the pack" : "the jar");
+        // The server outlasts the test's own waits for its client.
         quenk_testing::ScriptServer server(
-            "game_server.py", {"--port", "0", "--play-seconds", "60", "--lifetime", "90",
+            "game_server.py", {"--port", "0", "--play-seconds", "600", "--lifetime", "630",
                                "--keep-alive", "0.5", "--inventory"});
         ASSERT_NE(server.port(), 0);
         std::vector<std::string> args{"--senaryo", "bekle:3;tus:i;bekle:60"};
