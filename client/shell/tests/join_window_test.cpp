@@ -195,8 +195,8 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
     quenk_testing::ScriptServer server(
         "game_server.py",
-        {"--port", "0", "--record", "{dir}/record.jsonl", "--play-seconds", "90", "--lifetime",
-         "120", "--keep-alive", "0.5", "--terrain", "mixed", "--radius", "3"});
+        {"--port", "0", "--record", "{dir}/record.jsonl", "--play-seconds", "600", "--lifetime",
+         "630", "--keep-alive", "0.5", "--terrain", "mixed", "--radius", "3"});
     ASSERT_NE(server.port(), 0);
     RunningClient client(server,
                          {"--paket-yok", "--senaryo", "bekle:2;ileri:0.5;don:-30;tus:f3;bekle:1"});
@@ -236,47 +236,56 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
         }
         return false;
     };
-    const auto look_deadline = std::chrono::steady_clock::now() + 20s;
+    const auto look_deadline = std::chrono::steady_clock::now() + 60s;
     while (!turned_look() && std::chrono::steady_clock::now() < look_deadline)
         std::this_thread::sleep_for(100ms);
     ASSERT_TRUE(turned_look()) << "the server never saw the turn";
-    const fs::path shot_path = server.dir() / "shot.png";
-    ASSERT_EQ(std::system(fmt::format("import -window root '{}'", shot_path.string()).c_str()), 0);
-    // Kept in the build tree for a look.
-    fs::copy_file(shot_path, QUENK_SCREENSHOT, fs::copy_options::overwrite_existing);
-    const auto shot = load_shot(shot_path);
-    ASSERT_TRUE(shot) << "no window in " << shot_path;
-    const std::uint32_t w = shot->image.width, top = shot->top, bottom = shot->bottom;
-    // The sky at the top, in the middle (the overlay's lines are at the sides).
-    const Pixel sky = shot->at(w / 2, top + 6);
-    EXPECT_NEAR(sky.r, 120, 3);
-    EXPECT_NEAR(sky.g, 167, 3);
-    EXPECT_NEAR(sky.b, 255, 3);
-    // Below the horizon: several distinct colours, grass tinted green and
-    // water tinted blue; the hotbar's rows are left out.
-    std::map<int, int> buckets;
-    int green = 0, blue = 0;
-    const std::uint32_t ground_from = top + (bottom - top) * 55 / 100;
-    for (std::uint32_t y = ground_from; y < bottom - 70; ++y)
-        for (std::uint32_t x = 0; x < w; ++x) {
-            const Pixel p = shot->at(x, y);
-            ++buckets[(p.r / 32) * 64 + (p.g / 32) * 8 + p.b / 32];
-            green += p.g > p.r + 25 && p.g > p.b + 25;
-            blue += p.b > p.r + 60 && p.b > p.g + 30;
+    // What the screenshot shows: the sky at the top, in the middle (the
+    // overlay's lines are at the sides); below the horizon, several distinct
+    // colours, grass tinted green and water tinted blue, the hotbar's rows
+    // left out; the debug overlay's light lines on the top left.
+    struct Seen {
+        Pixel sky;
+        int colours = 0, green = 0, blue = 0, light = 0;
+        bool all() const {
+            return std::abs(sky.r - 120) <= 3 && std::abs(sky.g - 167) <= 3 &&
+                   std::abs(sky.b - 255) <= 3 && colours >= 5 && green > 2000 && blue > 200 &&
+                   light > 300;
         }
-    int colours = 0;
-    for (const auto& [bucket, count] : buckets) colours += count >= 300;
-    EXPECT_GE(colours, 5) << shot_path;
-    EXPECT_GT(green, 2000) << "the grass top is not tinted";
-    EXPECT_GT(blue, 200) << "no water";
-    // The debug overlay's light lines on the top left.
-    int light = 0;
-    for (std::uint32_t y = top; y < top + 300; ++y)
-        for (std::uint32_t x = 0; x < 400; ++x) {
-            const Pixel p = shot->at(x, y);
-            light += p.r >= 200 && std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 12;
-        }
-    EXPECT_GT(light, 300) << "no overlay text";
+    };
+    const auto seen = [](const Shot& shot) {
+        const std::uint32_t w = shot.image.width, top = shot.top, bottom = shot.bottom;
+        Seen n{shot.at(w / 2, top + 6)};
+        std::map<int, int> buckets;
+        const std::uint32_t ground_from = top + (bottom - top) * 55 / 100;
+        for (std::uint32_t y = ground_from; y < bottom - 70; ++y)
+            for (std::uint32_t x = 0; x < w; ++x) {
+                const Pixel p = shot.at(x, y);
+                ++buckets[(p.r / 32) * 64 + (p.g / 32) * 8 + p.b / 32];
+                n.green += p.g > p.r + 25 && p.g > p.b + 25;
+                n.blue += p.b > p.r + 60 && p.b > p.g + 30;
+            }
+        for (const auto& [bucket, count] : buckets) n.colours += count >= 300;
+        for (std::uint32_t y = top; y < top + 300; ++y)
+            for (std::uint32_t x = 0; x < 400; ++x) {
+                const Pixel p = shot.at(x, y);
+                n.light += p.r >= 200 && std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 12;
+            }
+        return n;
+    };
+    // The chunks are meshed beside the frames: the shots go on until the
+    // world is drawn. The last one is kept in the build tree for a look.
+    const auto shot = client.shot_until(server.dir(), QUENK_SCREENSHOT,
+                                        [&](const Shot& s) { return seen(s).all(); });
+    ASSERT_TRUE(shot) << "no window";
+    const Seen n = seen(*shot);
+    EXPECT_NEAR(n.sky.r, 120, 3);
+    EXPECT_NEAR(n.sky.g, 167, 3);
+    EXPECT_NEAR(n.sky.b, 255, 3);
+    EXPECT_GE(n.colours, 5) << QUENK_SCREENSHOT;
+    EXPECT_GT(n.green, 2000) << "the grass top is not tinted";
+    EXPECT_GT(n.blue, 200) << "no water";
+    EXPECT_GT(n.light, 300) << "no overlay text";
 
     // A close request (the window manager's, here a signal) ends it with 0.
     EXPECT_EQ(client.close(), 0) << client.story();
