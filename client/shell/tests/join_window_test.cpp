@@ -805,7 +805,7 @@ TEST(ClientJoin, OnTheEncryptedServerTheHotbarShowsItsItemsAndTheChatItsLine) {
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
     quenk_testing::ScriptServer server(
         "game_server.py",
-        {"--port", "0", "--play-seconds", "90", "--lifetime", "120", "--keep-alive", "0.5",
+        {"--port", "0", "--play-seconds", "600", "--lifetime", "630", "--keep-alive", "0.5",
          "--terrain", "mixed", "--radius", "3", "--inventory"});
     ASSERT_NE(server.port(), 0);
     RunningClient client(
@@ -813,27 +813,34 @@ TEST(ClientJoin, OnTheEncryptedServerTheHotbarShowsItsItemsAndTheChatItsLine) {
     ASSERT_TRUE(client.process);
     ASSERT_TRUE(wait_for_console(client, "Hoş geldin")) << client.story();
 
-    // 1280 x 720 at GUI scale 3 (427 x 240): the welcome line over its dark
-    // backing above the hotbar; the hotbar's second slot (GUI x 145, y 221)
-    // holds 16 glass, its red icon with the count's white digits at its
-    // lower right, GUI x 151 to 162 and y 230 to 238.
-    const auto chat = [](const Shot& s) {
-        return count_pixels(s, 0, 575, 520, 600, [](const Pixel& p) {
-            return p.r >= 200 && std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 16;
-        });
-    };
+    // 1280 x 720 at GUI scale 3 (427 x 240): the hotbar's second slot (GUI
+    // x 145, y 221) holds 16 glass, its red icon with the count's white
+    // digits at its lower right, GUI x 151 to 162 and y 230 to 238; the
+    // welcome line over its dark backing above the hotbar.
     const auto icon = [](const Shot& s) {
         return count_pixels(s, 435, 663, 483, 711,
                             [](const Pixel& p) { return p.r > 150 && p.g < 70 && p.b < 90; });
     };
     const auto digits = [](const Shot& s) { return count_pixels(s, 450, 688, 490, 716, white); };
-    const auto shot = client.shot_until(
-        server.dir(), QUENK_PICTURE_DIR "/hud-hotbar-chat.png",
-        [&](const Shot& s) { return chat(s) > 300 && icon(s) > 600 && digits(s) > 30; });
+    const auto chat = [](const Shot& s) {
+        return count_pixels(s, 0, 575, 520, 600, [](const Pixel& p) {
+            return p.r >= 200 && std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 16;
+        });
+    };
+    const auto shot =
+        client.shot_until(server.dir(), QUENK_PICTURE_DIR "/hud-hotbar.png",
+                          [&](const Shot& s) { return icon(s) > 600 && digits(s) > 30; });
     ASSERT_TRUE(shot) << "no window";
-    EXPECT_GT(chat(*shot), 300) << "no chat line\n" << client.story();
     EXPECT_GT(icon(*shot), 600) << "no item icon in the hotbar";
     EXPECT_GT(digits(*shot), 30) << "no count";
+    // The line fades ten seconds after it came, which a loaded machine can
+    // outlast before its window shows: the keys reach the game once its GUI
+    // is drawn, and the open chat shows its lines whatever their age.
+    ASSERT_EQ(std::system("xdotool mousemove 640 400 key t"), 0);
+    const auto open = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/hud-hotbar-chat.png",
+                                        [&](const Shot& s) { return chat(s) > 300; });
+    ASSERT_TRUE(open) << "no window";
+    EXPECT_GT(chat(*open), 300) << "no chat line\n" << client.story();
     EXPECT_EQ(client.close(), 0) << client.story();
 }
 
