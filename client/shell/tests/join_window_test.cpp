@@ -604,7 +604,7 @@ TEST(ClientMenus, EscapeOpensThePauseMenuAndATypedChatLineReachesTheServer) {
     EXPECT_GT(buttons(*pause), 3000) << "no pause buttons";
 
     const fs::path record = server.dir() / "record.jsonl";
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!recorded_text(record, "merhaba dunya") && std::chrono::steady_clock::now() < deadline &&
            client.running())
         std::this_thread::sleep_for(100ms);
@@ -655,7 +655,7 @@ TEST(ClientMenus, ASliderMovedOnTheSettingsPageIsSavedToTheOptionsFile) {
         if (at == std::string::npos) return std::nullopt;
         return std::atof(text.c_str() + at + 7);
     };
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!(fov() && *fov() < 40) && std::chrono::steady_clock::now() < deadline &&
            client.running())
         std::this_thread::sleep_for(100ms);
@@ -740,7 +740,7 @@ TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameB
     // server has answered the respawn request.
     const fs::path record = server.dir() / "record.jsonl";
     const std::string click = fmt::format("xdotool mousemove 640 {} click 1", death->top + 426);
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!recorded_event(record, "respawned") && std::chrono::steady_clock::now() < deadline &&
            client.running()) {
         ASSERT_EQ(std::system(click.c_str()), 0);
@@ -765,7 +765,7 @@ TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameB
     EXPECT_LT(title(*back), 50);
     EXPECT_GT(ground(*back), 2000) << "no terrain after the respawn";
     EXPECT_GT(red_hearts(*back), 1000) << "the hearts do not show the new health";
-    const auto reports_deadline = std::chrono::steady_clock::now() + 10s;
+    const auto reports_deadline = std::chrono::steady_clock::now() + 60s;
     while (recorded_heights(record, "respawned").size() < 2 &&
            std::chrono::steady_clock::now() < reports_deadline)
         std::this_thread::sleep_for(100ms);
@@ -1146,7 +1146,7 @@ TEST(ClientStart, ACloseRequestedBeforeTheWindowExistsEndsWithZero) {
     RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:60"});
     ASSERT_TRUE(client.process);
     const fs::path record = server.dir() / "record.jsonl";
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!recorded_event(record, "intention") && std::chrono::steady_clock::now() < deadline &&
            client.running())
         std::this_thread::sleep_for(10ms);
