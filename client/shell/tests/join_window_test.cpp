@@ -495,7 +495,7 @@ TEST(ClientJoin, HidingTheHudHidesTheBareArm) {
                                        {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
                                         "--keep-alive", "0.5", "--radius", "2"});
     ASSERT_NE(server.port(), 0);
-    RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:4;tus:f1;bekle:60"});
+    RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:60"});
     ASSERT_TRUE(client.process);
 
     // 1280 x 720: the arm's skin at the lower right, from x 900 and y 560 down.
@@ -509,7 +509,9 @@ TEST(ClientJoin, HidingTheHudHidesTheBareArm) {
                                          [&](const Shot& s) { return arm(s) > 5000; });
     ASSERT_TRUE(shown);
     EXPECT_GT(arm(*shown), 5000) << "no bare arm\n" << client.story();
-    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:f1")) << client.story();
+    // F1 once the arm is seen: a loaded machine can take longer to show the
+    // window than a scenario's wait before the key.
+    ASSERT_EQ(std::system("xdotool mousemove 640 400 key F1"), 0);
     const auto hidden = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/hand-hidden.png",
                                           [&](const Shot& s) { return arm(s) == 0; });
     ASSERT_TRUE(hidden);
@@ -524,9 +526,10 @@ TEST(ClientJoin, ThirdPersonShowsThePlayerBehindAndInFront) {
                                        {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
                                         "--keep-alive", "0.5", "--radius", "2", "--inventory"});
     ASSERT_NE(server.port(), 0);
-    // The sword in hotbar slot 1 taken, then F5 once (behind) and again (in front).
-    RunningClient client(server, {"--paket-yok", "--senaryo",
-                                  "bekle:4;tus:1;bekle:6;tus:f5;bekle:5;tus:f5;bekle:60"});
+    // The sword in hotbar slot 1 taken, then F5 once (behind) and again (in
+    // front), each pressed once the view before it is seen: a loaded machine
+    // can take longer to show a view than a scenario's wait.
+    RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:4;tus:1;bekle:60"});
     ASSERT_TRUE(client.process);
 
     // 1280 x 720: the stone floor below the horizon, and in the middle, where
@@ -546,14 +549,14 @@ TEST(ClientJoin, ThirdPersonShowsThePlayerBehindAndInFront) {
     ASSERT_GT(floor(*first), 150000) << "no floor\n" << client.story();
     EXPECT_LT(model(*first), 1000) << "a model in first person";
 
-    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:f5")) << client.story();
+    ASSERT_EQ(std::system("xdotool mousemove 640 400 key F5"), 0);
     const auto behind =
         client.shot_until(server.dir(), QUENK_PICTURE_DIR "/third-person-behind.png",
                           [&](const Shot& s) { return model(s) > 5000; });
     ASSERT_TRUE(behind);
     EXPECT_GT(model(*behind), 5000) << "no player seen from behind";
 
-    ASSERT_TRUE(wait_for_console(client, "Senaryo: bekle:5")) << client.story();
+    ASSERT_EQ(std::system("xdotool mousemove 640 400 key F5"), 0);
     const auto front = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/third-person-front.png",
                                          [&](const Shot& s) { return model(s) > 5000; });
     ASSERT_TRUE(front);
@@ -580,10 +583,7 @@ TEST(ClientMenus, EscapeOpensThePauseMenuAndATypedChatLineReachesTheServer) {
         {"--port", "0", "--record", "{dir}/record.jsonl", "--play-seconds", "90", "--lifetime",
          "120", "--keep-alive", "0.5", "--terrain", "mixed", "--radius", "3"});
     ASSERT_NE(server.port(), 0);
-    // The chat key and the typed text come apart, as a person types them.
-    RunningClient client(server, {"--paket-yok", "--senaryo",
-                                  "bekle:3;tus:esc;bekle:6;tus:esc;tus:t;bekle:0.3;yaz:merhaba "
-                                  "dunya;tus:enter;bekle:60"});
+    RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:3;tus:esc;bekle:60"});
     ASSERT_TRUE(client.process);
 
     // 1280 x 720 at GUI scale 3: the pause title's white letters at the
@@ -603,6 +603,13 @@ TEST(ClientMenus, EscapeOpensThePauseMenuAndATypedChatLineReachesTheServer) {
     EXPECT_GT(title(*pause), 200) << "no pause title";
     EXPECT_GT(buttons(*pause), 3000) << "no pause buttons";
 
+    // The menu stays until it is closed, once seen: a loaded machine can
+    // take longer to show it than a scenario's wait. Then the chat key and
+    // the typed text, apart, as a person types them.
+    ASSERT_EQ(std::system("xdotool mousemove 640 400 key Escape"), 0);
+    ASSERT_EQ(std::system("xdotool key t"), 0);
+    ASSERT_EQ(std::system("xdotool type 'merhaba dunya'"), 0);
+    ASSERT_EQ(std::system("xdotool key Return"), 0);
     const fs::path record = server.dir() / "record.jsonl";
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!recorded_text(record, "merhaba dunya") && std::chrono::steady_clock::now() < deadline &&
