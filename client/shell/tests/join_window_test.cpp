@@ -24,6 +24,7 @@
 #include "platform/os/process.hpp"
 #include "testing/offline_client.hpp"
 #include "testing/script_server.hpp"
+#include "testing/thread_stats.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -135,6 +136,7 @@ struct RunningClient {
     std::optional<platform::os::Process> process;
     fs::path console;
     fs::path server_dir;
+    std::string ending;  // how the close went
 
     RunningClient(const quenk_testing::ScriptServer& server, std::vector<std::string> extra,
                   std::vector<std::pair<std::string, std::string>> env = {}) {
@@ -151,6 +153,7 @@ struct RunningClient {
     // own output and the events it recorded (why it closed, for one).
     std::string story() const {
         std::string out = read_all(console);
+        if (!ending.empty()) out += "\n--- the close ---\n" + ending + "\n";
         out += "\n--- the server ---\n" + read_all(server_dir / "output.txt");
         std::ifstream record(server_dir / "record.jsonl");
         for (std::string line; std::getline(record, line);)
@@ -186,6 +189,9 @@ struct RunningClient {
     int close() {
         ::kill(process->pid(), SIGTERM);
         auto status = process->wait_for(20s);
+        ending = !status   ? status.error().display()
+                 : *status ? (*status)->display()
+                           : "still running 20 s after SIGTERM";
         return status && *status && (*status)->code ? *(*status)->code : -1;
     }
 };
@@ -1192,27 +1198,40 @@ std::vector<double> longest_frames_ms(const fs::path& log) {
     return out;
 }
 
+// The processor time the process's threads have spent, in milliseconds.
+double processor_ms(int pid) {
+    double ms = 0;
+    for (const quenk_testing::ThreadStat& thread : quenk_testing::thread_stats(std::to_string(pid)))
+        ms += thread.cpu_ms.value_or(0);
+    return ms;
+}
+
 // Waits for `warning`, which the client prints once it has drawn its count
 // of frames over the limit in a row, however long a loaded machine takes to
-// draw them. A frame over a second ends a line of the FPS log with itself as
-// the longest. The wait gives up once the log shows twice the count without
-// the warning, or the client shows nothing new, neither a console line nor a
-// logged frame, for a minute and a half.
+// draw them: one frame of the pack's shader on one driver thread may take
+// minutes there. A frame over a second ends a line of the FPS log with
+// itself as the longest. The wait gives up once the log shows twice the
+// count without the warning, or the client, for a minute and a half, has
+// neither printed a line, logged a frame nor spent processor time.
 bool wait_for_slow_frames_warning(RunningClient& client, std::string_view warning,
                                   const fs::path& fps_log) {
     using shell::SlowFrames;
     const double limit_ms = std::chrono::duration<double, std::milli>(SlowFrames::limit).count();
     std::string console;
     std::size_t lines = 0;
+    double spent_ms = 0;
     auto last_news = std::chrono::steady_clock::now();
     while (client.running()) {
         const std::string now_console = read_all(client.console);
         if (now_console.find(warning) != std::string::npos) return true;
         const std::vector<double> longest = longest_frames_ms(fps_log);
-        if (now_console.size() != console.size() || longest.size() != lines)
+        const double now_spent_ms = processor_ms(client.process->pid());
+        if (now_console.size() != console.size() || longest.size() != lines ||
+            now_spent_ms > spent_ms)
             last_news = std::chrono::steady_clock::now();
         console = now_console;
         lines = longest.size();
+        spent_ms = now_spent_ms;
         const auto slow =
             std::count_if(longest.begin(), longest.end(), [&](double ms) { return ms > limit_ms; });
         if (slow >= 2 * std::int64_t{SlowFrames::in_a_row} ||
