@@ -5,12 +5,13 @@ Takes the same options, and its own: --plain, which leaves the stream
 unencrypted whatever --misbehave says (so a kick can be read by the proxy),
 --session-token BODY, the "quenk:session" payload sent after the HUD
 packets, --chat TEXT (repeatable), system chat lines sent after the HUD
-packets, and --demo-hud, which sends what the network's lobby shows a player
-who joins in place of the test texts (see demo_hud_packets and
-demo_hotbar_packets). Right after the welcome chat line of the play state it
-sends, in this order: a boss bar (add), the tab list's header and footer, a
-title, a listed player-list entry with a display name, an action bar text,
-and the token.
+packets, --title-stay TICKS, how long the title stays (without it the
+client's default times hold), and --demo-hud, which sends what the network's
+lobby shows a player who joins in place of the test texts (see
+demo_hud_packets and demo_hotbar_packets). Right after the welcome chat line
+of the play state it sends, in this order: a boss bar (add), the tab list's
+header and footer, the titles' times (with --title-stay), a title, a listed
+player-list entry with a display name, an action bar text, and the token.
 """
 
 import os
@@ -25,10 +26,13 @@ PLAYER = bytes(range(16, 32))
 
 
 def hud_packets():
+    times = ([] if TITLE_STAY is None else
+             [(CB_SET_TITLES_ANIMATION, gs.i32(10) + gs.i32(TITLE_STAY) + gs.i32(20))])
     return [
         (9, BAR + gs.varint(0) + gs.text("Sınır") + gs.f32(0.5) + gs.varint(1) + gs.varint(2) +
          gs.u8(1)),
         (122, gs.text("Üst") + gs.text("Alt")),
+    ] + times + [
         (114, gs.text("Başlık")),
         # Added, listed (a player the server leaves unlisted is hidden from
         # the tab list) and given a display name.
@@ -97,6 +101,11 @@ if "--session-token" in sys.argv:
 DEMO_HUD = "--demo-hud" in sys.argv
 if DEMO_HUD:
     sys.argv.remove("--demo-hud")
+TITLE_STAY = None
+if "--title-stay" in sys.argv:
+    at = sys.argv.index("--title-stay")
+    TITLE_STAY = int(sys.argv[at + 1])
+    del sys.argv[at:at + 2]
 CHAT_LINES = []
 while "--chat" in sys.argv:
     at = sys.argv.index("--chat")

@@ -203,9 +203,13 @@ HeldActions ScenarioRunner::advance(Clock::time_point now,
             end = hold->duration > limit
                       ? now
                       : started_at_ + std::chrono::duration_cast<Clock::duration>(hold->duration);
-            if (now < end) {
+            // A frame later than the whole hold still holds its keys once: the
+            // game ticks until the next frame see them, where skipping the step
+            // would leave the player where it stood.
+            if (now < end || (!current_held_ && !hold->actions.empty())) {
                 for (const HoldAction code : hold->actions)
                     if (code < held.size()) held[code] = true;
+                current_held_ = true;
                 current_ = std::move(step);
                 return held;
             }
@@ -250,6 +254,7 @@ void ScenarioRunner::start_next_step(Clock::time_point at, float& yaw, float& pi
         },
         step.action);
     current_ = std::move(step);
+    current_held_ = false;
     started_at_ = at;
 }
 

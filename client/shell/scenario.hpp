@@ -105,6 +105,7 @@ private:
     std::vector<ScenarioCommand> commands_;
     std::optional<ScenarioStep> current_;
     Clock::time_point started_at_{};
+    bool current_held_ = false;  // the current step's keys were held in a frame
     std::deque<ScenarioStep> remaining_;
     bool finished_ = false;
     std::FILE* report_;

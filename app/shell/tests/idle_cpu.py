@@ -5,16 +5,15 @@ painted and nothing happens, its web process uses under 5% of one core.
   idle_cpu.py QUENK_APP
 """
 
+import os
 import sys
-import time
 
-from xvfb_support import Session, children, cpu_share, name_of, wait_for
+from xvfb_support import Session, children, cpu_share, name_of, wait_for, wait_for_still_page
 
 LIMIT = 0.05
-SETTLE_S = 10  # first paint, the scene's preparation and its still frame
 SAMPLE_S = 10
-# A loaded machine may still be preparing the scene after the settling time;
-# a page that never rests fails every window.
+# A loaded machine may still be finishing the scene's preparation when its
+# picture first stands still; a page that never rests fails every window.
 WINDOWS = 3
 
 
@@ -24,7 +23,8 @@ def main(argv):
         session.started(launcher, output)
         web = wait_for(lambda: [p for p in children(launcher.pid) if name_of(p).startswith("WebKitWebProc")], 30,
                        "the web process")[0]
-        time.sleep(SETTLE_S)
+        # The first paint and the scene's preparation end in its still frame.
+        wait_for_still_page(session, os.path.join(session.home, "shot.png"), 120, output)
         shares = []
         while len(shares) < WINDOWS and (not shares or shares[-1] >= LIMIT):
             shares.append(cpu_share(web, SAMPLE_S))

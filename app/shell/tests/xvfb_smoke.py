@@ -11,14 +11,7 @@ import shutil
 import subprocess
 import sys
 
-from xvfb_support import Session, wait_for
-
-
-def picture(path):
-    """The shot's pixels' signature and how many colours it has."""
-    signature, colours = subprocess.run(["identify", "-format", "%# %k", path], capture_output=True,
-                                        text=True, check=True).stdout.split()
-    return signature, int(colours)
+from xvfb_support import Session, wait_for_still_page
 
 
 def keep(shot, path):
@@ -41,26 +34,14 @@ def main(argv):
         print(f"window {window}: {size.get('WIDTH')} x {size.get('HEIGHT')} at {size.get('X')}, {size.get('Y')}")
         if (size.get("WIDTH"), size.get("HEIGHT")) != ("1280", "720"):
             raise SystemExit("the window is not 1280 x 720")
-        # The page's fonts, pictures and scene come in over a while, the
-        # longer the busier the machine: shot after shot until two in a row
-        # are the same and not blank. The shots are taken in the session's
-        # own folder, so that runs side by side never read each other's; the
-        # last is kept for a reader.
+        # The shots are taken in the session's own folder, so that runs side
+        # by side never read each other's; the last is kept for a reader.
         shot = os.path.join(session.home, "shot.png")
-        seen = []
-
-        def settled():
-            session.screenshot(shot)
-            seen.append(picture(shot))
-            return len(seen) > 1 and seen[-1] == seen[-2] and seen[-1][1] >= 200
-
         try:
-            wait_for(settled, 120, "the page to draw")
-        except SystemExit:
-            raise SystemExit(f"the screenshot is blank or never still ({seen[-1:]}):\n" + output())
+            _, colours = wait_for_still_page(session, shot, 120, output)
         finally:
             keep(shot, screenshot)
-        print(f"screenshot {screenshot}: {seen[-1][1]} colours")
+        print(f"screenshot {screenshot}: {colours} colours")
         with open(os.path.join(session.home, "logs", "launcher.log"), encoding="utf-8") as f:
             if "launcher 0.2.1 açıldı" not in f.read():
                 raise SystemExit("the launcher log has no start line")

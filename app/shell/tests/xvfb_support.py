@@ -19,6 +19,31 @@ def wait_for(predicate, seconds, what):
     raise SystemExit(f"timed out waiting for {what}")
 
 
+def picture(path):
+    """The shot's pixels' signature and how many colours it has."""
+    signature, colours = subprocess.run(["identify", "-format", "%# %k", path], capture_output=True,
+                                        text=True, check=True).stdout.split()
+    return signature, int(colours)
+
+
+def wait_for_still_page(session, shot, seconds, output):
+    """Screenshots at `shot` until two in a row are the same and not blank:
+    the page's fonts, pictures and scene come in over a while, the longer the
+    busier the machine. The last shot's signature and colour count."""
+    seen = []
+
+    def settled():
+        session.screenshot(shot)
+        seen.append(picture(shot))
+        return len(seen) > 1 and seen[-1] == seen[-2] and seen[-1][1] >= 200
+
+    try:
+        wait_for(settled, seconds, "the page to draw")
+    except SystemExit:
+        raise SystemExit(f"the screenshot is blank or never still ({seen[-1:]}):\n" + output())
+    return seen[-1]
+
+
 class Session:
     """An X server and a launcher root; launchers started here log to
     stderr-N.txt in the root. Ends everything it started on exit."""

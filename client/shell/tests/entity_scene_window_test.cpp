@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,10 +42,11 @@ using namespace client;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The test server's entity scene on mixed terrain, for a minute.
+// The test server's entity scene on mixed terrain, for longer than a test's
+// own waits for its client.
 const std::vector<std::string> scene_server_args{
-    "--port",    "0",     "--play-seconds", "60", "--lifetime",    "90", "--keep-alive", "0.5",
-    "--terrain", "mixed", "--radius",       "3",  "--entity-scene"};
+    "--port",    "0",     "--play-seconds", "600", "--lifetime",    "630", "--keep-alive", "0.5",
+    "--terrain", "mixed", "--radius",       "3",   "--entity-scene"};
 
 // A pack for the scene that draws the zombie in a blue nothing else in the
 // scene has: the stand-in jar's own zombie wears the default skins' teal
@@ -80,6 +82,24 @@ std::optional<resources::RgbaImage> screenshot(const fs::path& path, const fs::p
         {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     if (!shot) return std::nullopt;
     return std::move(*shot);
+}
+
+// Screenshots until `good` holds for one, the client ends, or a minute has
+// passed: what the client takes in after the join (models baked, textures
+// and font pages loaded beside the frames) a loaded machine draws well after
+// the scenario's end. The last shot either way.
+template <class Check>
+std::optional<resources::RgbaImage> screenshot_until(platform::os::Process& client,
+                                                     const fs::path& dir, const fs::path& keep,
+                                                     Check good) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (true) {
+        auto shot = screenshot(dir / "shot.png", keep);
+        const auto ended = client.try_wait();
+        if (!shot || good(*shot) || !ended || *ended ||
+            std::chrono::steady_clock::now() >= deadline)
+            return shot;
+    }
 }
 
 // The client in front of the server's scene with the pack `zip` holds, once
@@ -160,40 +180,52 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     ASSERT_NO_FATAL_FAILURE(
         client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out));
 
+    struct Seen {
+        int shirt = 0, flame = 0, sword = 0, torch = 0, diamond = 0, arm = 0, zombie = 0, tags = 0,
+            sign = 0;
+        bool all() const {
+            return shirt > 150 && flame > 150 && sword > 20 && torch > 10 && diamond > 10 &&
+                   zombie > 150 && tags > 300 && sign > 100 && arm > 2000;
+        }
+    };
+    const auto seen = [](const resources::RgbaImage& shot) {
+        Seen n;
+        for (std::size_t i = 0; i + 3 < shot.pixels.size(); i += 4) {
+            const int r = shot.pixels[i], g = shot.pixels[i + 1], b = shot.pixels[i + 2];
+            const std::size_t x = (i / 4) % shot.width, y = (i / 4) / shot.width;
+            // The empty hand's bare arm, skin coloured, in the lower right.
+            n.arm += x > shot.width * 2 / 3 && y > shot.height * 2 / 3 && r > 170 && r - g > 15 &&
+                     g - b > 15 && b > 110;
+            // The default skins' teal shirt.
+            n.shirt += r < 60 && g > 130 && b > 130 && std::abs(g - b) < 40;
+            n.flame += flame_coloured(r, g, b);
+            // The items under the scene's light: only their brightness changes.
+            n.sword += r > 80 && b > 80 && g < 30 && std::abs(r - b) < 30;
+            n.torch += r > 80 && g < 30 && b < 30;
+            n.diamond += r > 80 && g > 80 && b < 30 && std::abs(r - g) < 30;
+            n.zombie += b > 80 && r < 30 && g < 30;
+            // The players' name tags: white letters in the upper half, where
+            // nothing else of the scene is that white.
+            n.tags += y < shot.height / 2 && r >= 245 && g >= 245 && b >= 245;
+            // The text display's pink letters, half opaque over its panel.
+            n.sign += r > 150 && g > 90 && r - g > 30 && b - g > 40;
+        }
+        return n;
+    };
     const fs::path shot_path = server.dir() / "shot.png";
-    const auto shot = screenshot(shot_path, QUENK_ENTITY_SCREENSHOT);
+    const auto shot = screenshot_until(*client, server.dir(), QUENK_ENTITY_SCREENSHOT,
+                                       [&](const auto& s) { return seen(s).all(); });
     ASSERT_TRUE(shot);
-    int shirt = 0, flame = 0, sword = 0, torch = 0, diamond = 0, arm = 0, zombie = 0, tags = 0,
-        sign = 0;
-    for (std::size_t i = 0; i + 3 < shot->pixels.size(); i += 4) {
-        const int r = shot->pixels[i], g = shot->pixels[i + 1], b = shot->pixels[i + 2];
-        const std::size_t x = (i / 4) % shot->width, y = (i / 4) / shot->width;
-        // The empty hand's bare arm, skin coloured, in the lower right.
-        arm += x > shot->width * 2 / 3 && y > shot->height * 2 / 3 && r > 170 && r - g > 15 &&
-               g - b > 15 && b > 110;
-        // The default skins' teal shirt.
-        shirt += r < 60 && g > 130 && b > 130 && std::abs(g - b) < 40;
-        flame += flame_coloured(r, g, b);
-        // The items under the scene's light: only their brightness changes.
-        sword += r > 80 && b > 80 && g < 30 && std::abs(r - b) < 30;
-        torch += r > 80 && g < 30 && b < 30;
-        diamond += r > 80 && g > 80 && b < 30 && std::abs(r - g) < 30;
-        zombie += b > 80 && r < 30 && g < 30;
-        // The players' name tags: white letters in the upper half, where
-        // nothing else of the scene is that white.
-        tags += y < shot->height / 2 && r >= 245 && g >= 245 && b >= 245;
-        // The text display's pink letters, half opaque over its panel.
-        sign += r > 150 && g > 90 && r - g > 30 && b - g > 40;
-    }
-    EXPECT_GT(shirt, 150) << "no player in " << shot_path;
-    EXPECT_GT(flame, 150) << "no flames in " << shot_path;
-    EXPECT_GT(sword, 20) << "no held swords in " << shot_path;
-    EXPECT_GT(torch, 10) << "no torch in the armor stand's hand in " << shot_path;
-    EXPECT_GT(diamond, 10) << "no dropped diamonds in " << shot_path;
-    EXPECT_GT(zombie, 150) << "no zombie in " << shot_path;
-    EXPECT_GT(tags, 300) << "no name tags in " << shot_path;
-    EXPECT_GT(sign, 100) << "no text display in " << shot_path;
-    EXPECT_GT(arm, 2000) << "no first-person arm in " << shot_path;
+    const Seen n = seen(*shot);
+    EXPECT_GT(n.shirt, 150) << "no player in " << shot_path;
+    EXPECT_GT(n.flame, 150) << "no flames in " << shot_path;
+    EXPECT_GT(n.sword, 20) << "no held swords in " << shot_path;
+    EXPECT_GT(n.torch, 10) << "no torch in the armor stand's hand in " << shot_path;
+    EXPECT_GT(n.diamond, 10) << "no dropped diamonds in " << shot_path;
+    EXPECT_GT(n.zombie, 150) << "no zombie in " << shot_path;
+    EXPECT_GT(n.tags, 300) << "no name tags in " << shot_path;
+    EXPECT_GT(n.sign, 100) << "no text display in " << shot_path;
+    EXPECT_GT(n.arm, 2000) << "no first-person arm in " << shot_path;
 
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
     auto status = client->wait_for(20s);
@@ -231,64 +263,102 @@ int differing_pixels(const resources::RgbaImage& a, const resources::RgbaImage& 
 // With the fonts of a pack at 8 times the game's resolution, the welcome
 // line of the chat ("Hoş geldin", its Turkish letter from the page of its
 // own) and the text display, panel and letters, draw the same screen
-// pixels as with the game's own fonts.
+// pixels as with the game's own fonts. The chat is opened at the join, so
+// that the line stays whatever the shots' pace.
 TEST(ClientEntities, AFontPackAtEightTimesDrawsTheTextsAsTheGamesOwn) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
-    auto shot_with = [](std::uint32_t font_factor) -> std::optional<resources::RgbaImage> {
+    // The box of the text display's pink letters; empty (x0 past x1) when
+    // none is drawn.
+    struct Box {
+        std::size_t x0 = SIZE_MAX, y0 = SIZE_MAX, x1 = 0, y1 = 0;
+    };
+    const auto letters = [](const resources::RgbaImage& shot) {
+        Box box;
+        for (std::size_t i = 0; i + 3 < shot.pixels.size(); i += 4) {
+            const int r = shot.pixels[i], g = shot.pixels[i + 1], b = shot.pixels[i + 2];
+            if (!(r > 150 && g > 90 && r - g > 30 && b - g > 40)) continue;
+            const std::size_t x = (i / 4) % shot.width, y = (i / 4) / shot.width;
+            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x),
+                   std::max(box.y1, y)};
+        }
+        return box;
+    };
+    // The pixels that differ in the text display with its panel, and in the
+    // chat in the lower left, left of the dropped stack.
+    const auto differences = [](const resources::RgbaImage& a, const resources::RgbaImage& b,
+                                const Box& box) {
+        const std::size_t h = a.height, w = a.width;
+        return std::pair{differing_pixels(a, b, box.x0 > 16 ? box.x0 - 16 : 0,
+                                          box.y0 > 16 ? box.y0 - 16 : 0, box.x1 + 16, box.y1 + 16),
+                         differing_pixels(a, b, 0, h * 7 / 10, w * 3 / 10, h * 17 / 20)};
+    };
+    const auto chat_letters = [](const resources::RgbaImage& shot) {
+        int n = 0;
+        for (std::size_t y = shot.height * 7 / 10; y < shot.height * 17 / 20; ++y)
+            for (std::size_t x = 0; x < shot.width * 3 / 10; ++x) {
+                const std::uint8_t* p = &shot.pixels[(y * shot.width + x) * 4];
+                n += p[0] >= 220 && p[1] >= 220 && p[2] >= 220;
+            }
+        return n;
+    };
+    // The fonts' pages load beside the frames: the shots go on until `good`.
+    auto shot_with = [](std::uint32_t font_factor,
+                        const auto& good) -> std::optional<resources::RgbaImage> {
         quenk_testing::ScriptServer server("game_server.py", scene_server_args);
         EXPECT_NE(server.port(), 0);
         resources::testing::ZipWriter zip = scene_pack();
         if (font_factor > 1) add_scaled_font_pages(zip, font_factor);
         const fs::path pack = server.dir() / "pack.zip";
         std::ofstream(pack, std::ios::binary) << zip.finish();
-        auto client = start_client(server, pack);
+        auto client = platform::os::Process::spawn(client_tests::client_command(
+            server.dir(), server.port(),
+            {"--paket", pack.string(), "--ayarlar-yok", "--senaryo", "tus:t;bekle:4"}));
         EXPECT_TRUE(client) << client.error().display();
         if (!client) return std::nullopt;
         std::string out;
         client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out);
-        auto shot = screenshot(
-            server.dir() / "shot.png",
-            fs::path(QUENK_PICTURE_DIR) / fmt::format("entity-scene-fonts-{}x.png", font_factor));
+        auto shot = screenshot_until(
+            *client, server.dir(),
+            fs::path(QUENK_PICTURE_DIR) / fmt::format("entity-scene-fonts-{}x.png", font_factor),
+            good);
         ::kill(client->pid(), SIGTERM);
         const auto status = client->wait_for(20s);
         EXPECT_TRUE(status && *status) << "the client did not close";
         return shot;
     };
-    const auto own = shot_with(1);
-    const auto scaled = shot_with(8);
-    ASSERT_TRUE(own && scaled);
+    const auto own = shot_with(1, [&](const resources::RgbaImage& s) {
+        const Box box = letters(s);
+        return box.x0 < box.x1 && chat_letters(s) > 100;
+    });
+    ASSERT_TRUE(own);
+    const Box box = letters(*own);
+    ASSERT_LT(box.x0, box.x1) << "no text display";
+    ASSERT_GT(box.x0, 40u);
+    ASSERT_GT(chat_letters(*own), 100) << "no chat line";
+    const auto scaled = shot_with(8, [&](const resources::RgbaImage& s) {
+        return s.width == own->width && s.height == own->height &&
+               differences(*own, s, box) == std::pair{0, 0};
+    });
+    ASSERT_TRUE(scaled);
     ASSERT_EQ(own->width, scaled->width);
     ASSERT_EQ(own->height, scaled->height);
 
-    // The text display: the box of its pink letters, with its panel around.
-    std::size_t x0 = own->width, y0 = own->height, x1 = 0, y1 = 0;
-    for (std::size_t i = 0; i + 3 < own->pixels.size(); i += 4) {
-        const int r = own->pixels[i], g = own->pixels[i + 1], b = own->pixels[i + 2];
-        if (!(r > 150 && g > 90 && r - g > 30 && b - g > 40)) continue;
-        const std::size_t x = (i / 4) % own->width, y = (i / 4) / own->width;
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-    }
-    ASSERT_LT(x0, x1) << "no text display";
-    ASSERT_GT(x0, 40u);
-    // Its panel darkens the sky from just left of its first letter to just
-    // right of its last; a panel laid out while the page loaded is a bar
-    // left of where the text should start.
+    // The text display's panel darkens the sky from just left of its first
+    // letter to just right of its last; a panel laid out while the page
+    // loaded is a bar left of where the text should start.
     const auto brightness = [&](std::size_t x, std::size_t y) {
         const std::uint8_t* p = &own->pixels[(y * own->width + x) * 4];
         return p[0] + p[1] + p[2];
     };
-    const std::size_t mid = (y0 + y1) / 2;
-    EXPECT_LT(brightness(x0 - 1, mid) + 30, brightness(x0 - 40, mid))
+    const std::size_t mid = (box.y0 + box.y1) / 2;
+    EXPECT_LT(brightness(box.x0 - 1, mid) + 30, brightness(box.x0 - 40, mid))
         << "no panel left of the text";
-    EXPECT_LT(brightness(x1 + 1, mid) + 30, brightness(x0 - 40, mid))
+    EXPECT_LT(brightness(box.x1 + 1, mid) + 30, brightness(box.x0 - 40, mid))
         << "no panel right of the text";
-    EXPECT_EQ(differing_pixels(*own, *scaled, x0 > 16 ? x0 - 16 : 0, y0 > 16 ? y0 - 16 : 0, x1 + 16,
-                               y1 + 16),
-              0);
-    // The chat, in the lower left, left of the dropped stack.
-    const std::size_t h = own->height, w = own->width;
-    EXPECT_EQ(differing_pixels(*own, *scaled, 0, h * 7 / 10, w * 3 / 10, h * 17 / 20), 0);
+    const auto [display, chat] = differences(*own, *scaled, box);
+    EXPECT_EQ(display, 0);
+    EXPECT_EQ(chat, 0);
 }
 
 // A pack an artist draws at a higher resolution: the zombie's texture at 4
@@ -308,19 +378,28 @@ TEST(ClientEntities, AZombieAndFlamesOfAHighResolutionPackShow) {
             resources::testing::solid_png(64, 64, 240, 150, 40));
     std::optional<platform::os::Process> client;
     ASSERT_NO_FATAL_FAILURE(start_pack_client(server, zip, client));
-    const auto shot = screenshot(server.dir() / "shot.png",
-                                 fmt::format("{}/high-resolution-entities.png", QUENK_PICTURE_DIR));
+    const auto seen = [](const resources::RgbaImage& shot) {
+        std::pair<int, int> zombie_and_flame;
+        auto& [zombie, flame] = zombie_and_flame;
+        for (std::size_t i = 0; i + 3 < shot.pixels.size(); i += 4) {
+            const int r = shot.pixels[i], g = shot.pixels[i + 1], b = shot.pixels[i + 2];
+            zombie += b > 80 && r < 30 && g < 30;
+            flame += flame_coloured(r, g, b);
+        }
+        return zombie_and_flame;
+    };
+    const auto shot = screenshot_until(
+        *client, server.dir(), fmt::format("{}/high-resolution-entities.png", QUENK_PICTURE_DIR),
+        [&](const auto& s) {
+            const auto [zombie, flame] = seen(s);
+            return zombie > 150 && flame > 150;
+        });
     ASSERT_TRUE(shot);
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
     auto status = client->wait_for(20s);
     ASSERT_TRUE(status && *status) << "the client did not close";
     EXPECT_EQ((*status)->code, 0);
-    int zombie = 0, flame = 0;
-    for (std::size_t i = 0; i + 3 < shot->pixels.size(); i += 4) {
-        const int r = shot->pixels[i], g = shot->pixels[i + 1], b = shot->pixels[i + 2];
-        zombie += b > 80 && r < 30 && g < 30;
-        flame += r > 220 && g > 90 && g < 200 && b < 90;
-    }
+    const auto [zombie, flame] = seen(*shot);
     EXPECT_GT(zombie, 150) << "no zombie in its texture's blue";
     EXPECT_GT(flame, 150) << "no flames";
 }
@@ -621,16 +700,13 @@ TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
         }
         return n;
     };
-    std::optional<resources::RgbaImage> shot;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    do {
-        shot = screenshot(server.dir() / "shot.png",
-                          fmt::format("{}/large-item-textures.png", QUENK_PICTURE_DIR));
-        ASSERT_TRUE(shot);
-        const Seen n = seen(*shot);
-        if (n.sword > 20 && n.torch > 10 && n.diamond > 10) break;
-        std::this_thread::sleep_for(500ms);
-    } while (std::chrono::steady_clock::now() < deadline);
+    const auto shot = screenshot_until(*client, server.dir(),
+                                       fmt::format("{}/large-item-textures.png", QUENK_PICTURE_DIR),
+                                       [&](const auto& s) {
+                                           const Seen n = seen(s);
+                                           return n.sword > 20 && n.torch > 10 && n.diamond > 10;
+                                       });
+    ASSERT_TRUE(shot);
     const Seen n = seen(*shot);
     EXPECT_GT(n.items(), 50) << "no item textures where the items are";
     EXPECT_GT(n.sword, 20) << "no swords in their textures' green";
@@ -640,8 +716,8 @@ TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
 
     // The peak is taken two seconds of the log after the textures showed.
     const std::size_t shown = fps_log_lines(server).size();
-    while (fps_log_lines(server).size() < shown + 2 &&
-           std::chrono::steady_clock::now() < deadline + 30s)
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (fps_log_lines(server).size() < shown + 2 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(100ms);
     const std::optional<std::uint64_t> peak = peak_resident_bytes(client->pid());
     double decoders_ms = 0;
@@ -755,8 +831,25 @@ TEST_P(ClientHeavyStacks, DrawTheMissingModelPastTheStackBudget) {
     for (const auto& [path, text] : p.files) zip.add(path, text, true);
     std::optional<platform::os::Process> client;
     ASSERT_NO_FATAL_FAILURE(start_pack_client(server, zip, client));
-    const auto shot = screenshot(server.dir() / "shot.png",
-                                 fmt::format("{}/heavy-stacks-{}.png", QUENK_PICTURE_DIR, p.name));
+    // The missing model's pixels and the yellow stacks'.
+    const auto seen = [](const resources::RgbaImage& shot) {
+        std::pair<int, int> missing_and_yellow;
+        auto& [missing, yellow] = missing_and_yellow;
+        for (std::size_t i = 0; i + 3 < shot.pixels.size(); i += 4) {
+            const int r = shot.pixels[i], g = shot.pixels[i + 1], b = shot.pixels[i + 2];
+            missing += r > 80 && b > 80 && g < 30 && std::abs(r - b) < 30;
+            yellow += r > 80 && g > 80 && b < 30 && std::abs(r - g) < 30;
+        }
+        return missing_and_yellow;
+    };
+    // The stacks' models are baked beside the frames: the shots go on until
+    // the stacks are drawn as the pack asks.
+    const auto shot = screenshot_until(
+        *client, server.dir(), fmt::format("{}/heavy-stacks-{}.png", QUENK_PICTURE_DIR, p.name),
+        [&](const auto& s) {
+            const auto [missing, yellow] = seen(s);
+            return p.refused.empty() ? missing == 0 && yellow > 10 : missing > 50;
+        });
     ASSERT_TRUE(shot);
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
     auto status = client->wait_for(20s);
@@ -764,12 +857,7 @@ TEST_P(ClientHeavyStacks, DrawTheMissingModelPastTheStackBudget) {
     EXPECT_EQ((*status)->code, 0);
     const std::string out = client_tests::read_all(server.dir() / "client.txt");
 
-    int missing = 0, yellow = 0;
-    for (std::size_t i = 0; i + 3 < shot->pixels.size(); i += 4) {
-        const int r = shot->pixels[i], g = shot->pixels[i + 1], b = shot->pixels[i + 2];
-        missing += r > 80 && b > 80 && g < 30 && std::abs(r - b) < 30;
-        yellow += r > 80 && g > 80 && b < 30 && std::abs(r - g) < 30;
-    }
+    const auto [missing, yellow] = seen(*shot);
     if (p.refused.empty()) {
         EXPECT_EQ(missing, 0) << "the missing model in " << shot->width;
         EXPECT_GT(yellow, 10) << "no yellow stacks";
@@ -804,14 +892,18 @@ TEST(ClientEntities, TheDefaultsShowTheFlamesByTheChest) {
     std::string out;
     ASSERT_NO_FATAL_FAILURE(
         client_tests::wait_for_scenario_end(*client, server.dir() / "client.txt", out));
-    const auto shot = screenshot(server.dir() / "shot.png",
-                                 fmt::format("{}/defaults-flames.png", QUENK_PICTURE_DIR));
+    const auto flame = [](const resources::RgbaImage& shot) {
+        int n = 0;
+        for (std::size_t i = 0; i + 3 < shot.pixels.size(); i += 4)
+            n += (i / 4) % shot.width >= shot.width * 3 / 4 &&
+                 flame_coloured(shot.pixels[i], shot.pixels[i + 1], shot.pixels[i + 2]);
+        return n;
+    };
+    const auto shot = screenshot_until(*client, server.dir(),
+                                       fmt::format("{}/defaults-flames.png", QUENK_PICTURE_DIR),
+                                       [&](const auto& s) { return flame(s) > 150; });
     ASSERT_TRUE(shot);
-    int flame = 0;
-    for (std::size_t i = 0; i + 3 < shot->pixels.size(); i += 4)
-        flame += (i / 4) % shot->width >= shot->width * 3 / 4 &&
-                 flame_coloured(shot->pixels[i], shot->pixels[i + 1], shot->pixels[i + 2]);
-    EXPECT_GT(flame, 150) << "no flames by the chest";
+    EXPECT_GT(flame(*shot), 150) << "no flames by the chest";
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
     auto status = client->wait_for(20s);
     ASSERT_TRUE(status && *status) << "the client did not close";

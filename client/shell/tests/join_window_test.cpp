@@ -18,11 +18,13 @@
 #include "client/resources/tests/fixtures.hpp"
 #include "client/resources/tests/model_writer.hpp"
 #include "client/resources/tests/scaled_pack.hpp"
+#include "client/shell/frame.hpp"
 #include "client/shell/tests/client_process.hpp"
 #include "client/shell/tests/demo_rifle_pack.hpp"
 #include "platform/os/process.hpp"
 #include "testing/offline_client.hpp"
 #include "testing/script_server.hpp"
+#include "testing/thread_stats.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -134,6 +136,7 @@ struct RunningClient {
     std::optional<platform::os::Process> process;
     fs::path console;
     fs::path server_dir;
+    std::string ending;  // how the close went
 
     RunningClient(const quenk_testing::ScriptServer& server, std::vector<std::string> extra,
                   std::vector<std::pair<std::string, std::string>> env = {}) {
@@ -150,6 +153,7 @@ struct RunningClient {
     // own output and the events it recorded (why it closed, for one).
     std::string story() const {
         std::string out = read_all(console);
+        if (!ending.empty()) out += "\n--- the close ---\n" + ending + "\n";
         out += "\n--- the server ---\n" + read_all(server_dir / "output.txt");
         std::ifstream record(server_dir / "record.jsonl");
         for (std::string line; std::getline(record, line);)
@@ -185,6 +189,9 @@ struct RunningClient {
     int close() {
         ::kill(process->pid(), SIGTERM);
         auto status = process->wait_for(20s);
+        ending = !status   ? status.error().display()
+                 : *status ? (*status)->display()
+                           : "still running 20 s after SIGTERM";
         return status && *status && (*status)->code ? *(*status)->code : -1;
     }
 };
@@ -194,8 +201,8 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
     quenk_testing::ScriptServer server(
         "game_server.py",
-        {"--port", "0", "--record", "{dir}/record.jsonl", "--play-seconds", "90", "--lifetime",
-         "120", "--keep-alive", "0.5", "--terrain", "mixed", "--radius", "3"});
+        {"--port", "0", "--record", "{dir}/record.jsonl", "--play-seconds", "600", "--lifetime",
+         "630", "--keep-alive", "0.5", "--terrain", "mixed", "--radius", "3"});
     ASSERT_NE(server.port(), 0);
     RunningClient client(server,
                          {"--paket-yok", "--senaryo", "bekle:2;ileri:0.5;don:-30;tus:f3;bekle:1"});
@@ -235,47 +242,56 @@ TEST(ClientJoin, WalksTurnsAndShowsTheWorldOnTheTestServerThenClosesWithZero) {
         }
         return false;
     };
-    const auto look_deadline = std::chrono::steady_clock::now() + 20s;
+    const auto look_deadline = std::chrono::steady_clock::now() + 60s;
     while (!turned_look() && std::chrono::steady_clock::now() < look_deadline)
         std::this_thread::sleep_for(100ms);
     ASSERT_TRUE(turned_look()) << "the server never saw the turn";
-    const fs::path shot_path = server.dir() / "shot.png";
-    ASSERT_EQ(std::system(fmt::format("import -window root '{}'", shot_path.string()).c_str()), 0);
-    // Kept in the build tree for a look.
-    fs::copy_file(shot_path, QUENK_SCREENSHOT, fs::copy_options::overwrite_existing);
-    const auto shot = load_shot(shot_path);
-    ASSERT_TRUE(shot) << "no window in " << shot_path;
-    const std::uint32_t w = shot->image.width, top = shot->top, bottom = shot->bottom;
-    // The sky at the top, in the middle (the overlay's lines are at the sides).
-    const Pixel sky = shot->at(w / 2, top + 6);
-    EXPECT_NEAR(sky.r, 120, 3);
-    EXPECT_NEAR(sky.g, 167, 3);
-    EXPECT_NEAR(sky.b, 255, 3);
-    // Below the horizon: several distinct colours, grass tinted green and
-    // water tinted blue; the hotbar's rows are left out.
-    std::map<int, int> buckets;
-    int green = 0, blue = 0;
-    const std::uint32_t ground_from = top + (bottom - top) * 55 / 100;
-    for (std::uint32_t y = ground_from; y < bottom - 70; ++y)
-        for (std::uint32_t x = 0; x < w; ++x) {
-            const Pixel p = shot->at(x, y);
-            ++buckets[(p.r / 32) * 64 + (p.g / 32) * 8 + p.b / 32];
-            green += p.g > p.r + 25 && p.g > p.b + 25;
-            blue += p.b > p.r + 60 && p.b > p.g + 30;
+    // What the screenshot shows: the sky at the top, in the middle (the
+    // overlay's lines are at the sides); below the horizon, several distinct
+    // colours, grass tinted green and water tinted blue, the hotbar's rows
+    // left out; the debug overlay's light lines on the top left.
+    struct Seen {
+        Pixel sky;
+        int colours = 0, green = 0, blue = 0, light = 0;
+        bool all() const {
+            return std::abs(sky.r - 120) <= 3 && std::abs(sky.g - 167) <= 3 &&
+                   std::abs(sky.b - 255) <= 3 && colours >= 5 && green > 2000 && blue > 200 &&
+                   light > 300;
         }
-    int colours = 0;
-    for (const auto& [bucket, count] : buckets) colours += count >= 300;
-    EXPECT_GE(colours, 5) << shot_path;
-    EXPECT_GT(green, 2000) << "the grass top is not tinted";
-    EXPECT_GT(blue, 200) << "no water";
-    // The debug overlay's light lines on the top left.
-    int light = 0;
-    for (std::uint32_t y = top; y < top + 300; ++y)
-        for (std::uint32_t x = 0; x < 400; ++x) {
-            const Pixel p = shot->at(x, y);
-            light += p.r >= 200 && std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 12;
-        }
-    EXPECT_GT(light, 300) << "no overlay text";
+    };
+    const auto seen = [](const Shot& shot) {
+        const std::uint32_t w = shot.image.width, top = shot.top, bottom = shot.bottom;
+        Seen n{shot.at(w / 2, top + 6)};
+        std::map<int, int> buckets;
+        const std::uint32_t ground_from = top + (bottom - top) * 55 / 100;
+        for (std::uint32_t y = ground_from; y < bottom - 70; ++y)
+            for (std::uint32_t x = 0; x < w; ++x) {
+                const Pixel p = shot.at(x, y);
+                ++buckets[(p.r / 32) * 64 + (p.g / 32) * 8 + p.b / 32];
+                n.green += p.g > p.r + 25 && p.g > p.b + 25;
+                n.blue += p.b > p.r + 60 && p.b > p.g + 30;
+            }
+        for (const auto& [bucket, count] : buckets) n.colours += count >= 300;
+        for (std::uint32_t y = top; y < top + 300; ++y)
+            for (std::uint32_t x = 0; x < 400; ++x) {
+                const Pixel p = shot.at(x, y);
+                n.light += p.r >= 200 && std::abs(p.r - p.g) < 12 && std::abs(p.g - p.b) < 12;
+            }
+        return n;
+    };
+    // The chunks are meshed beside the frames: the shots go on until the
+    // world is drawn. The last one is kept in the build tree for a look.
+    const auto shot = client.shot_until(server.dir(), QUENK_SCREENSHOT,
+                                        [&](const Shot& s) { return seen(s).all(); });
+    ASSERT_TRUE(shot) << "no window";
+    const Seen n = seen(*shot);
+    EXPECT_NEAR(n.sky.r, 120, 3);
+    EXPECT_NEAR(n.sky.g, 167, 3);
+    EXPECT_NEAR(n.sky.b, 255, 3);
+    EXPECT_GE(n.colours, 5) << QUENK_SCREENSHOT;
+    EXPECT_GT(n.green, 2000) << "the grass top is not tinted";
+    EXPECT_GT(n.blue, 200) << "no water";
+    EXPECT_GT(n.light, 300) << "no overlay text";
 
     // A close request (the window manager's, here a signal) ends it with 0.
     EXPECT_EQ(client.close(), 0) << client.story();
@@ -322,22 +338,28 @@ TEST(ClientJoin, ShowsTheServersChatTitleBossBarAndPlayerList) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
     constexpr std::string_view turkish = "Çağrı: İğne, şöyle ölçü ve Ilık su";
+    // The title stays ten minutes, longer than the test lasts, and the chat
+    // is opened at the join, which shows its lines whatever their age: a
+    // loaded machine can take longer than their default times to show the
+    // window, and the client is right to fade them by then.
     quenk_testing::ScriptServer server(
-        "hud_game_server.py",
-        {"--plain", "--port", "0", "--play-seconds", "90", "--lifetime", "120", "--keep-alive",
-         "0.5", "--terrain", "mixed", "--radius", "3", "--chat", std::string(turkish)});
+        "hud_game_server.py", {"--plain", "--port", "0", "--play-seconds", "600", "--lifetime",
+                               "630", "--keep-alive", "0.5", "--terrain", "mixed", "--radius", "3",
+                               "--chat", std::string(turkish), "--title-stay", "12000"});
     ASSERT_NE(server.port(), 0);
-    RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:60"});
+    RunningClient client(server, {"--paket-yok", "--senaryo", "tus:t;bekle:60"});
     ASSERT_TRUE(client.process);
     // The console echoes the chat line once it has arrived.
     ASSERT_TRUE(wait_for_console(client, turkish)) << client.story();
 
     // The window is 1280 × 720 at GUI scale 3: the boss bar's blue fill at
-    // the top, the title's large white letters in the middle, the chat's
-    // lines over their dark backing above the hotbar.
+    // the top (without red, unlike the sky behind it), the title's large
+    // white letters in the middle, the chat's lines over their dark backing
+    // above the hotbar.
     const auto boss_bar = [](const Shot& s) {
-        return count_pixels(s, 367, 20, 913, 60,
-                            [](const Pixel& p) { return p.b > p.r + 60 && p.g > p.r + 40; });
+        return count_pixels(s, 367, 20, 913, 60, [](const Pixel& p) {
+            return p.r < 40 && p.b > p.r + 60 && p.g > p.r + 40;
+        });
     };
     const auto title = [](const Shot& s) { return count_pixels(s, 300, 200, 980, 360, white); };
     const auto chat = [](const Shot& s) {
@@ -354,9 +376,10 @@ TEST(ClientJoin, ShowsTheServersChatTitleBossBarAndPlayerList) {
     // The Turkish line under the welcome, its letters from the jar's fonts.
     EXPECT_GT(chat(*plain), 300) << "no chat";
 
-    // Held Tab shows the player list with its header and footer at the top:
-    // its backing darkens the sky there and its texts are drawn over it.
-    ASSERT_EQ(std::system("xdotool mousemove 640 400 keydown Tab"), 0);
+    // Once the chat is closed, held Tab shows the player list with its
+    // header and footer at the top: its backing darkens the sky there and
+    // its texts are drawn over it.
+    ASSERT_EQ(std::system("xdotool mousemove 640 400 key Escape keydown Tab"), 0);
     const auto dark_sky = [](const Shot& s) {
         return count_pixels(s, 610, 55, 668, 88,
                             [](const Pixel& p) { return p.b < 200 && p.b > p.r + 20; });
@@ -478,7 +501,7 @@ TEST(ClientJoin, HidingTheHudHidesTheBareArm) {
                                        {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
                                         "--keep-alive", "0.5", "--radius", "2"});
     ASSERT_NE(server.port(), 0);
-    RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:4;tus:f1;bekle:60"});
+    RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:60"});
     ASSERT_TRUE(client.process);
 
     // 1280 x 720: the arm's skin at the lower right, from x 900 and y 560 down.
@@ -492,7 +515,9 @@ TEST(ClientJoin, HidingTheHudHidesTheBareArm) {
                                          [&](const Shot& s) { return arm(s) > 5000; });
     ASSERT_TRUE(shown);
     EXPECT_GT(arm(*shown), 5000) << "no bare arm\n" << client.story();
-    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:f1")) << client.story();
+    // F1 once the arm is seen: a loaded machine can take longer to show the
+    // window than a scenario's wait before the key.
+    ASSERT_EQ(std::system("xdotool mousemove 640 400 key F1"), 0);
     const auto hidden = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/hand-hidden.png",
                                           [&](const Shot& s) { return arm(s) == 0; });
     ASSERT_TRUE(hidden);
@@ -507,9 +532,10 @@ TEST(ClientJoin, ThirdPersonShowsThePlayerBehindAndInFront) {
                                        {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
                                         "--keep-alive", "0.5", "--radius", "2", "--inventory"});
     ASSERT_NE(server.port(), 0);
-    // The sword in hotbar slot 1 taken, then F5 once (behind) and again (in front).
-    RunningClient client(server, {"--paket-yok", "--senaryo",
-                                  "bekle:4;tus:1;bekle:6;tus:f5;bekle:5;tus:f5;bekle:60"});
+    // The sword in hotbar slot 1 taken, then F5 once (behind) and again (in
+    // front), each pressed once the view before it is seen: a loaded machine
+    // can take longer to show a view than a scenario's wait.
+    RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:4;tus:1;bekle:60"});
     ASSERT_TRUE(client.process);
 
     // 1280 x 720: the stone floor below the horizon, and in the middle, where
@@ -529,14 +555,14 @@ TEST(ClientJoin, ThirdPersonShowsThePlayerBehindAndInFront) {
     ASSERT_GT(floor(*first), 150000) << "no floor\n" << client.story();
     EXPECT_LT(model(*first), 1000) << "a model in first person";
 
-    ASSERT_TRUE(wait_for_console(client, "Senaryo: tus:f5")) << client.story();
+    ASSERT_EQ(std::system("xdotool mousemove 640 400 key F5"), 0);
     const auto behind =
         client.shot_until(server.dir(), QUENK_PICTURE_DIR "/third-person-behind.png",
                           [&](const Shot& s) { return model(s) > 5000; });
     ASSERT_TRUE(behind);
     EXPECT_GT(model(*behind), 5000) << "no player seen from behind";
 
-    ASSERT_TRUE(wait_for_console(client, "Senaryo: bekle:5")) << client.story();
+    ASSERT_EQ(std::system("xdotool mousemove 640 400 key F5"), 0);
     const auto front = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/third-person-front.png",
                                          [&](const Shot& s) { return model(s) > 5000; });
     ASSERT_TRUE(front);
@@ -563,10 +589,7 @@ TEST(ClientMenus, EscapeOpensThePauseMenuAndATypedChatLineReachesTheServer) {
         {"--port", "0", "--record", "{dir}/record.jsonl", "--play-seconds", "90", "--lifetime",
          "120", "--keep-alive", "0.5", "--terrain", "mixed", "--radius", "3"});
     ASSERT_NE(server.port(), 0);
-    // The chat key and the typed text come apart, as a person types them.
-    RunningClient client(server, {"--paket-yok", "--senaryo",
-                                  "bekle:3;tus:esc;bekle:6;tus:esc;tus:t;bekle:0.3;yaz:merhaba "
-                                  "dunya;tus:enter;bekle:60"});
+    RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:3;tus:esc;bekle:60"});
     ASSERT_TRUE(client.process);
 
     // 1280 x 720 at GUI scale 3: the pause title's white letters at the
@@ -586,8 +609,15 @@ TEST(ClientMenus, EscapeOpensThePauseMenuAndATypedChatLineReachesTheServer) {
     EXPECT_GT(title(*pause), 200) << "no pause title";
     EXPECT_GT(buttons(*pause), 3000) << "no pause buttons";
 
+    // The menu stays until it is closed, once seen: a loaded machine can
+    // take longer to show it than a scenario's wait. Then the chat key and
+    // the typed text, apart, as a person types them.
+    ASSERT_EQ(std::system("xdotool mousemove 640 400 key Escape"), 0);
+    ASSERT_EQ(std::system("xdotool key t"), 0);
+    ASSERT_EQ(std::system("xdotool type 'merhaba dunya'"), 0);
+    ASSERT_EQ(std::system("xdotool key Return"), 0);
     const fs::path record = server.dir() / "record.jsonl";
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!recorded_text(record, "merhaba dunya") && std::chrono::steady_clock::now() < deadline &&
            client.running())
         std::this_thread::sleep_for(100ms);
@@ -638,7 +668,7 @@ TEST(ClientMenus, ASliderMovedOnTheSettingsPageIsSavedToTheOptionsFile) {
         if (at == std::string::npos) return std::nullopt;
         return std::atof(text.c_str() + at + 7);
     };
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!(fov() && *fov() < 40) && std::chrono::steady_clock::now() < deadline &&
            client.running())
         std::this_thread::sleep_for(100ms);
@@ -723,7 +753,7 @@ TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameB
     // server has answered the respawn request.
     const fs::path record = server.dir() / "record.jsonl";
     const std::string click = fmt::format("xdotool mousemove 640 {} click 1", death->top + 426);
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!recorded_event(record, "respawned") && std::chrono::steady_clock::now() < deadline &&
            client.running()) {
         ASSERT_EQ(std::system(click.c_str()), 0);
@@ -748,7 +778,7 @@ TEST(ClientMenus, HealthZeroShowsTheDeathScreenAndItsRespawnButtonBringsTheGameB
     EXPECT_LT(title(*back), 50);
     EXPECT_GT(ground(*back), 2000) << "no terrain after the respawn";
     EXPECT_GT(red_hearts(*back), 1000) << "the hearts do not show the new health";
-    const auto reports_deadline = std::chrono::steady_clock::now() + 10s;
+    const auto reports_deadline = std::chrono::steady_clock::now() + 60s;
     while (recorded_heights(record, "respawned").size() < 2 &&
            std::chrono::steady_clock::now() < reports_deadline)
         std::this_thread::sleep_for(100ms);
@@ -788,7 +818,7 @@ TEST(ClientJoin, OnTheEncryptedServerTheHotbarShowsItsItemsAndTheChatItsLine) {
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
     quenk_testing::ScriptServer server(
         "game_server.py",
-        {"--port", "0", "--play-seconds", "90", "--lifetime", "120", "--keep-alive", "0.5",
+        {"--port", "0", "--play-seconds", "600", "--lifetime", "630", "--keep-alive", "0.5",
          "--terrain", "mixed", "--radius", "3", "--inventory"});
     ASSERT_NE(server.port(), 0);
     RunningClient client(
@@ -796,27 +826,34 @@ TEST(ClientJoin, OnTheEncryptedServerTheHotbarShowsItsItemsAndTheChatItsLine) {
     ASSERT_TRUE(client.process);
     ASSERT_TRUE(wait_for_console(client, "Hoş geldin")) << client.story();
 
-    // 1280 x 720 at GUI scale 3 (427 x 240): the welcome line over its dark
-    // backing above the hotbar; the hotbar's second slot (GUI x 145, y 221)
-    // holds 16 glass, its red icon with the count's white digits at its
-    // lower right, GUI x 151 to 162 and y 230 to 238.
-    const auto chat = [](const Shot& s) {
-        return count_pixels(s, 0, 575, 520, 600, [](const Pixel& p) {
-            return p.r >= 200 && std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 16;
-        });
-    };
+    // 1280 x 720 at GUI scale 3 (427 x 240): the hotbar's second slot (GUI
+    // x 145, y 221) holds 16 glass, its red icon with the count's white
+    // digits at its lower right, GUI x 151 to 162 and y 230 to 238; the
+    // welcome line over its dark backing above the hotbar.
     const auto icon = [](const Shot& s) {
         return count_pixels(s, 435, 663, 483, 711,
                             [](const Pixel& p) { return p.r > 150 && p.g < 70 && p.b < 90; });
     };
     const auto digits = [](const Shot& s) { return count_pixels(s, 450, 688, 490, 716, white); };
-    const auto shot = client.shot_until(
-        server.dir(), QUENK_PICTURE_DIR "/hud-hotbar-chat.png",
-        [&](const Shot& s) { return chat(s) > 300 && icon(s) > 600 && digits(s) > 30; });
+    const auto chat = [](const Shot& s) {
+        return count_pixels(s, 0, 575, 520, 600, [](const Pixel& p) {
+            return p.r >= 200 && std::abs(p.r - p.g) < 16 && std::abs(p.g - p.b) < 16;
+        });
+    };
+    const auto shot =
+        client.shot_until(server.dir(), QUENK_PICTURE_DIR "/hud-hotbar.png",
+                          [&](const Shot& s) { return icon(s) > 600 && digits(s) > 30; });
     ASSERT_TRUE(shot) << "no window";
-    EXPECT_GT(chat(*shot), 300) << "no chat line\n" << client.story();
     EXPECT_GT(icon(*shot), 600) << "no item icon in the hotbar";
     EXPECT_GT(digits(*shot), 30) << "no count";
+    // The line fades ten seconds after it came, which a loaded machine can
+    // outlast before its window shows: the keys reach the game once its GUI
+    // is drawn, and the open chat shows its lines whatever their age.
+    ASSERT_EQ(std::system("xdotool mousemove 640 400 key t"), 0);
+    const auto open = client.shot_until(server.dir(), QUENK_PICTURE_DIR "/hud-hotbar-chat.png",
+                                        [&](const Shot& s) { return chat(s) > 300; });
+    ASSERT_TRUE(open) << "no window";
+    EXPECT_GT(chat(*open), 300) << "no chat line\n" << client.story();
     EXPECT_EQ(client.close(), 0) << client.story();
 }
 
@@ -1122,7 +1159,7 @@ TEST(ClientStart, ACloseRequestedBeforeTheWindowExistsEndsWithZero) {
     RunningClient client(server, {"--paket-yok", "--senaryo", "bekle:60"});
     ASSERT_TRUE(client.process);
     const fs::path record = server.dir() / "record.jsonl";
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!recorded_event(record, "intention") && std::chrono::steady_clock::now() < deadline &&
            client.running())
         std::this_thread::sleep_for(10ms);
@@ -1147,7 +1184,63 @@ struct BrokenPack {
     bool on_death_screen = false;
     std::vector<resources::testing::ZipEntry> claims{};  // entries that claim sizes
     std::vector<std::pair<std::string, std::string>> env{};
+    // The warning comes after slow frames in a row rather than at the load.
+    bool after_slow_frames = false;
 };
+
+// The longest frames of the client's FPS log, one a line, in milliseconds.
+std::vector<double> longest_frames_ms(const fs::path& log) {
+    std::vector<double> out;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (const auto comma = line.rfind(','); comma != std::string::npos)
+            out.push_back(std::atof(line.c_str() + comma + 1));
+    return out;
+}
+
+// The processor time the process's threads have spent, in milliseconds.
+double processor_ms(int pid) {
+    double ms = 0;
+    for (const quenk_testing::ThreadStat& thread : quenk_testing::thread_stats(std::to_string(pid)))
+        ms += thread.cpu_ms.value_or(0);
+    return ms;
+}
+
+// Waits for `warning`, which the client prints once it has drawn its count
+// of frames over the limit in a row, however long a loaded machine takes to
+// draw them: one frame of the pack's shader on one driver thread may take
+// minutes there. A frame over a second ends a line of the FPS log with
+// itself as the longest. The wait gives up once the log shows twice the
+// count without the warning, or the client, for a minute and a half, has
+// neither printed a line, logged a frame nor spent processor time.
+bool wait_for_slow_frames_warning(RunningClient& client, std::string_view warning,
+                                  const fs::path& fps_log) {
+    using shell::SlowFrames;
+    const double limit_ms = std::chrono::duration<double, std::milli>(SlowFrames::limit).count();
+    std::string console;
+    std::size_t lines = 0;
+    double spent_ms = 0;
+    auto last_news = std::chrono::steady_clock::now();
+    while (client.running()) {
+        const std::string now_console = read_all(client.console);
+        if (now_console.find(warning) != std::string::npos) return true;
+        const std::vector<double> longest = longest_frames_ms(fps_log);
+        const double now_spent_ms = processor_ms(client.process->pid());
+        if (now_console.size() != console.size() || longest.size() != lines ||
+            now_spent_ms > spent_ms)
+            last_news = std::chrono::steady_clock::now();
+        console = now_console;
+        lines = longest.size();
+        spent_ms = now_spent_ms;
+        const auto slow =
+            std::count_if(longest.begin(), longest.end(), [&](double ms) { return ms > limit_ms; });
+        if (slow >= 2 * std::int64_t{SlowFrames::in_a_row} ||
+            std::chrono::steady_clock::now() - last_news > 90s)
+            break;
+        std::this_thread::sleep_for(100ms);
+    }
+    return read_all(client.console).find(warning) != std::string::npos;
+}
 
 void PrintTo(const BrokenPack& p, std::ostream* os) {
     *os << p.name;
@@ -1224,10 +1317,10 @@ std::vector<BrokenPack> broken_packs() {
         }
         out[10].files.emplace_back(path, std::move(body));
     }
-    // One driver thread: a frame then costs the same wall time on a machine of
-    // any size, and a loaded machine cannot stretch the test past its limit by
-    // sharing the loop among every core.
+    // One driver thread: a frame then costs the same processor time on a
+    // machine of any size, rather than the loop shared among every core.
     out[10].env = {{"LP_NUM_THREADS", "1"}};
+    out[10].after_slow_frames = true;
     return out;
 }
 
@@ -1237,8 +1330,10 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
     const BrokenPack& p = GetParam();
+    // The server outlasts the test's own waits, which a frame of seconds on a
+    // loaded machine can make long.
     std::vector<std::string> server_args{"--port", "0",          "--play-seconds",
-                                         "100",    "--lifetime", "110"};
+                                         "600",    "--lifetime", "630"};
     if (p.on_death_screen) server_args.insert(server_args.end(), {"--die-after", "2"});
     quenk_testing::ScriptServer server("game_server.py", server_args);
     ASSERT_NE(server.port(), 0);
@@ -1248,9 +1343,17 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
     for (const auto& claim : p.claims) zip.add(claim);
     const fs::path pack = server.dir() / "bozuk.zip";
     resources::testing::write_file(pack, zip.finish());
-    RunningClient client(server, {"--paket", pack.string(), "--senaryo", "bekle:80"}, p.env);
+    std::vector<std::string> args{"--paket", pack.string(), "--senaryo", "bekle:80"};
+    const fs::path fps_log = server.dir() / "fps.csv";
+    if (p.after_slow_frames) args.insert(args.end(), {"--fps-kayit", fps_log.string()});
+    RunningClient client(server, args, p.env);
     ASSERT_TRUE(client.process);
-    ASSERT_TRUE(wait_for_console(client, p.warning, 90s)) << client.story();
+    if (p.after_slow_frames)
+        ASSERT_TRUE(wait_for_slow_frames_warning(client, p.warning, fps_log))
+            << client.story() << "\n--- the frames ---\n"
+            << read_all(fps_log);
+    else
+        ASSERT_TRUE(wait_for_console(client, p.warning, 90s)) << client.story();
 
     // 1280 × 720 at GUI scale 3: the hearts left above the hotbar, or the
     // death screen's title drawn twice as large.
@@ -1456,8 +1559,9 @@ TEST(ClientPacks, TheJarsGuiImagesAtEightTimesTheirSizeDrawTheInventoryAsTheJarD
     std::optional<Shot> jar;
     for (const bool with_pack : {false, true}) {
         SCOPED_TRACE(with_pack ? "the pack" : "the jar");
+        // The server outlasts the test's own waits for its client.
         quenk_testing::ScriptServer server(
-            "game_server.py", {"--port", "0", "--play-seconds", "60", "--lifetime", "90",
+            "game_server.py", {"--port", "0", "--play-seconds", "600", "--lifetime", "630",
                                "--keep-alive", "0.5", "--inventory"});
         ASSERT_NE(server.port(), 0);
         std::vector<std::string> args{"--senaryo", "bekle:3;tus:i;bekle:60"};

@@ -134,5 +134,28 @@ TEST(Scenario, RunnerFollowsTheStepTimeline) {
     EXPECT_EQ(report.text(), text);
 }
 
+TEST(Scenario, AFrameLaterThanAWholeHoldStillHoldsItsKeysOnce) {
+    using namespace std::chrono_literals;
+    Report report;
+    ScenarioRunner runner(*parse_scenario("bekle:1;ileri:0.5;bekle:1;zipla:0.2"), report.file);
+    float yaw = 0, pitch = 0;
+    const auto t0 = ScenarioRunner::Clock::time_point{} + 100s;
+    const calyra_core::Vec3 pos{0, 0, 0};
+    HeldActions forward{}, jump{};
+    forward[0] = true;
+    jump[4] = true;
+
+    EXPECT_EQ(runner.advance(t0, pos, yaw, pitch), HeldActions{});
+    // Past the wait and the whole walk: the walk is held in this frame.
+    EXPECT_EQ(runner.advance(t0 + 2s, pos, yaw, pitch), forward);
+    EXPECT_EQ(report.text(), "Senaryo: bekle:1 | konum 0.000 0.000 0.000 | bakış 0.0 0.0\n");
+    // The next frame ends it; the wait after it keeps the timeline, from the
+    // walk's own end, and a hold seen in time is held no longer than it lasts.
+    EXPECT_EQ(runner.advance(t0 + 2100ms, pos, yaw, pitch), HeldActions{});
+    EXPECT_EQ(runner.advance(t0 + 2600ms, pos, yaw, pitch), jump);
+    EXPECT_EQ(runner.advance(t0 + 2701ms, pos, yaw, pitch), HeldActions{});
+    EXPECT_TRUE(runner.finished());
+}
+
 }  // namespace
 }  // namespace client::shell
