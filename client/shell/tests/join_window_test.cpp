@@ -186,12 +186,14 @@ struct RunningClient {
         }
         return shot;
     }
+    // A machine loaded well past its cores has taken longer than 20 s to end
+    // the client after the signal.
     int close() {
         ::kill(process->pid(), SIGTERM);
-        auto status = process->wait_for(20s);
+        auto status = process->wait_for(60s);
         ending = !status   ? status.error().display()
                  : *status ? (*status)->display()
-                           : "still running 20 s after SIGTERM";
+                           : "still running a minute after SIGTERM";
         return status && *status && (*status)->code ? *(*status)->code : -1;
     }
 };
@@ -1368,8 +1370,9 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
     ASSERT_TRUE(shot) << "no window\n" << client.story();
     EXPECT_TRUE(drawn(*shot)) << "no GUI\n" << client.story();
 
-    EXPECT_EQ(client.close(), 0) << "still running 20 s after SIGTERM, or closed with an error\n"
-                                 << client.story();
+    EXPECT_EQ(client.close(), 0)
+        << "still running a minute after SIGTERM, or closed with an error\n"
+        << client.story();
 }
 
 INSTANTIATE_TEST_SUITE_P(Packs, ClientBrokenPacks, ::testing::ValuesIn(broken_packs()),
