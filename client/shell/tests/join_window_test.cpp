@@ -149,6 +149,15 @@ struct RunningClient {
             client_tests::client_command(server.dir(), server.port(), extra, env));
         if (spawned) process.emplace(std::move(*spawned));
     }
+    // A test that stops early leaves no client running beside the next ones.
+    ~RunningClient() {
+        if (process && running()) {
+            (void)process->kill();
+            (void)process->wait();
+        }
+    }
+    RunningClient(const RunningClient&) = delete;
+    RunningClient& operator=(const RunningClient&) = delete;
     // What a failed check prints: the client's console, then the server's
     // own output and the events it recorded (why it closed, for one).
     std::string story() const {
