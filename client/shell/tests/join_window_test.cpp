@@ -178,11 +178,12 @@ struct RunningClient {
     // Screenshots until `good` holds for one (kept at `keep`), or none did
     // within the time; the last one either way. Only a hang reaches the
     // deadline: a debug build on a machine loaded past its cores opens the
-    // window more than 15 s after the join.
+    // window more than 15 s after the join, and has taken more than a minute
+    // to load a pack's GUI images at eight times their size.
     template <class Check>
     std::optional<Shot> shot_until(const fs::path& dir, const fs::path& keep, Check good) {
         std::optional<Shot> shot;
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        const auto deadline = std::chrono::steady_clock::now() + 120s;
         while (std::chrono::steady_clock::now() < deadline && running()) {
             const fs::path path = dir / "shot.png";
             if (std::system(fmt::format("import -window root '{}'", path.string()).c_str()) != 0)
