@@ -1218,15 +1218,17 @@ double processor_ms(int pid) {
     return ms;
 }
 
-// Waits for `warning`, which the client prints once it has drawn its count
-// of frames over the limit in a row, however long a loaded machine takes to
-// draw them: one frame of the pack's shader on one driver thread may take
-// minutes there. A frame over a second ends a line of the FPS log with
-// itself as the longest. The wait gives up once the log shows twice the
-// count without the warning, or the client, for a minute and a half, has
-// neither printed a line, logged a frame nor spent processor time.
-bool wait_for_slow_frames_warning(RunningClient& client, std::string_view warning,
-                                  const fs::path& fps_log) {
+// Waits for the pack's warning for as long as the client works towards it,
+// however long a loaded machine takes: one frame of a looping shader on one
+// driver thread may take minutes there, and so may the start. A frame over
+// a second ends a line of the FPS log with itself as the longest. The wait
+// gives up once the warning is overdue, or once the client, for a minute
+// and a half, has neither printed a line, logged a frame nor spent
+// processor time. A warning of the load is overdue once the log holds half
+// a minute of frames; the slow frames' one, printed once the client has
+// drawn its count of frames over the limit in a row, once the log shows
+// twice that count.
+bool wait_for_warning(RunningClient& client, const BrokenPack& p, const fs::path& fps_log) {
     using shell::SlowFrames;
     const double limit_ms = std::chrono::duration<double, std::milli>(SlowFrames::limit).count();
     std::string console;
@@ -1235,7 +1237,7 @@ bool wait_for_slow_frames_warning(RunningClient& client, std::string_view warnin
     auto last_news = std::chrono::steady_clock::now();
     while (client.running()) {
         const std::string now_console = read_all(client.console);
-        if (now_console.find(warning) != std::string::npos) return true;
+        if (now_console.find(p.warning) != std::string::npos) return true;
         const std::vector<double> longest = longest_frames_ms(fps_log);
         const double now_spent_ms = processor_ms(client.process->pid());
         if (now_console.size() != console.size() || longest.size() != lines ||
@@ -1246,12 +1248,12 @@ bool wait_for_slow_frames_warning(RunningClient& client, std::string_view warnin
         spent_ms = now_spent_ms;
         const auto slow =
             std::count_if(longest.begin(), longest.end(), [&](double ms) { return ms > limit_ms; });
-        if (slow >= 2 * std::int64_t{SlowFrames::in_a_row} ||
-            std::chrono::steady_clock::now() - last_news > 90s)
-            break;
+        const bool overdue =
+            p.after_slow_frames ? slow >= 2 * std::int64_t{SlowFrames::in_a_row} : lines >= 30;
+        if (overdue || std::chrono::steady_clock::now() - last_news > 90s) break;
         std::this_thread::sleep_for(100ms);
     }
-    return read_all(client.console).find(warning) != std::string::npos;
+    return read_all(client.console).find(p.warning) != std::string::npos;
 }
 
 void PrintTo(const BrokenPack& p, std::ostream* os) {
@@ -1355,17 +1357,14 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
     for (const auto& claim : p.claims) zip.add(claim);
     const fs::path pack = server.dir() / "bozuk.zip";
     resources::testing::write_file(pack, zip.finish());
-    std::vector<std::string> args{"--paket", pack.string(), "--senaryo", "bekle:80"};
     const fs::path fps_log = server.dir() / "fps.csv";
-    if (p.after_slow_frames) args.insert(args.end(), {"--fps-kayit", fps_log.string()});
-    RunningClient client(server, args, p.env);
+    RunningClient client(
+        server,
+        {"--paket", pack.string(), "--fps-kayit", fps_log.string(), "--senaryo", "bekle:80"},
+        p.env);
     ASSERT_TRUE(client.process);
-    if (p.after_slow_frames)
-        ASSERT_TRUE(wait_for_slow_frames_warning(client, p.warning, fps_log))
-            << client.story() << "\n--- the frames ---\n"
-            << read_all(fps_log);
-    else
-        ASSERT_TRUE(wait_for_console(client, p.warning, 90s)) << client.story();
+    ASSERT_TRUE(wait_for_warning(client, p, fps_log)) << client.story() << "\n--- the frames ---\n"
+                                                      << read_all(fps_log);
 
     // 1280 × 720 at GUI scale 3: the hearts left above the hotbar, or the
     // death screen's title drawn twice as large.
