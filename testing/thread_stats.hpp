@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -35,8 +34,12 @@ inline std::vector<ThreadStat> thread_stats(const std::string& pid = "self") {
         std::ifstream schedstat(task.path() / "schedstat");
         double ns = 0;
         if (schedstat >> ns) t.cpu_ms = ns / 1e6;
+        // A thread that ends meanwhile fails the read: the stream, unlike an
+        // iterator over its buffer, catches that and reads nothing.
         std::ifstream stat_file(task.path() / "stat");
-        const std::string stat{std::istreambuf_iterator<char>(stat_file), {}};
+        std::ostringstream read;
+        read << stat_file.rdbuf();
+        const std::string stat = read.str();
         // The name in parentheses may hold spaces; the fields follow it.
         if (const auto close = stat.rfind(')'); close != std::string::npos) {
             std::istringstream fields(stat.substr(close + 2));

@@ -84,15 +84,15 @@ std::optional<resources::RgbaImage> screenshot(const fs::path& path, const fs::p
     return std::move(*shot);
 }
 
-// Screenshots until `good` holds for one, the client ends, or a minute has
-// passed: what the client takes in after the join (models baked, textures
-// and font pages loaded beside the frames) a loaded machine draws well after
-// the scenario's end. The last shot either way.
+// Screenshots until `good` holds for one, the client ends, or two minutes
+// have passed: what the client takes in after the join (models baked,
+// textures and font pages loaded beside the frames) a loaded machine draws
+// well after the scenario's end. The last shot either way.
 template <class Check>
 std::optional<resources::RgbaImage> screenshot_until(platform::os::Process& client,
                                                      const fs::path& dir, const fs::path& keep,
                                                      Check good) {
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    const auto deadline = std::chrono::steady_clock::now() + 120s;
     while (true) {
         auto shot = screenshot(dir / "shot.png", keep);
         const auto ended = client.try_wait();

@@ -149,6 +149,15 @@ struct RunningClient {
             client_tests::client_command(server.dir(), server.port(), extra, env));
         if (spawned) process.emplace(std::move(*spawned));
     }
+    // A test that stops early leaves no client running beside the next ones.
+    ~RunningClient() {
+        if (process && running()) {
+            (void)process->kill();
+            (void)process->wait();
+        }
+    }
+    RunningClient(const RunningClient&) = delete;
+    RunningClient& operator=(const RunningClient&) = delete;
     // What a failed check prints: the client's console, then the server's
     // own output and the events it recorded (why it closed, for one).
     std::string story() const {
@@ -169,11 +178,12 @@ struct RunningClient {
     // Screenshots until `good` holds for one (kept at `keep`), or none did
     // within the time; the last one either way. Only a hang reaches the
     // deadline: a debug build on a machine loaded past its cores opens the
-    // window more than 15 s after the join.
+    // window more than 15 s after the join, and has taken more than a minute
+    // to load a pack's GUI images at eight times their size.
     template <class Check>
     std::optional<Shot> shot_until(const fs::path& dir, const fs::path& keep, Check good) {
         std::optional<Shot> shot;
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        const auto deadline = std::chrono::steady_clock::now() + 120s;
         while (std::chrono::steady_clock::now() < deadline && running()) {
             const fs::path path = dir / "shot.png";
             if (std::system(fmt::format("import -window root '{}'", path.string()).c_str()) != 0)
@@ -186,12 +196,14 @@ struct RunningClient {
         }
         return shot;
     }
+    // A machine loaded well past its cores has taken longer than 20 s to end
+    // the client after the signal.
     int close() {
         ::kill(process->pid(), SIGTERM);
-        auto status = process->wait_for(20s);
+        auto status = process->wait_for(60s);
         ending = !status   ? status.error().display()
                  : *status ? (*status)->display()
-                           : "still running 20 s after SIGTERM";
+                           : "still running a minute after SIGTERM";
         return status && *status && (*status)->code ? *(*status)->code : -1;
     }
 };
@@ -1206,15 +1218,17 @@ double processor_ms(int pid) {
     return ms;
 }
 
-// Waits for `warning`, which the client prints once it has drawn its count
-// of frames over the limit in a row, however long a loaded machine takes to
-// draw them: one frame of the pack's shader on one driver thread may take
-// minutes there. A frame over a second ends a line of the FPS log with
-// itself as the longest. The wait gives up once the log shows twice the
-// count without the warning, or the client, for a minute and a half, has
-// neither printed a line, logged a frame nor spent processor time.
-bool wait_for_slow_frames_warning(RunningClient& client, std::string_view warning,
-                                  const fs::path& fps_log) {
+// Waits for the pack's warning for as long as the client works towards it,
+// however long a loaded machine takes: one frame of a looping shader on one
+// driver thread may take minutes there, and so may the start. A frame over
+// a second ends a line of the FPS log with itself as the longest. The wait
+// gives up once the warning is overdue, or once the client, for a minute
+// and a half, has neither printed a line, logged a frame nor spent
+// processor time. A warning of the load is overdue once the log holds half
+// a minute of frames; the slow frames' one, printed once the client has
+// drawn its count of frames over the limit in a row, once the log shows
+// twice that count.
+bool wait_for_warning(RunningClient& client, const BrokenPack& p, const fs::path& fps_log) {
     using shell::SlowFrames;
     const double limit_ms = std::chrono::duration<double, std::milli>(SlowFrames::limit).count();
     std::string console;
@@ -1223,7 +1237,7 @@ bool wait_for_slow_frames_warning(RunningClient& client, std::string_view warnin
     auto last_news = std::chrono::steady_clock::now();
     while (client.running()) {
         const std::string now_console = read_all(client.console);
-        if (now_console.find(warning) != std::string::npos) return true;
+        if (now_console.find(p.warning) != std::string::npos) return true;
         const std::vector<double> longest = longest_frames_ms(fps_log);
         const double now_spent_ms = processor_ms(client.process->pid());
         if (now_console.size() != console.size() || longest.size() != lines ||
@@ -1234,12 +1248,12 @@ bool wait_for_slow_frames_warning(RunningClient& client, std::string_view warnin
         spent_ms = now_spent_ms;
         const auto slow =
             std::count_if(longest.begin(), longest.end(), [&](double ms) { return ms > limit_ms; });
-        if (slow >= 2 * std::int64_t{SlowFrames::in_a_row} ||
-            std::chrono::steady_clock::now() - last_news > 90s)
-            break;
+        const bool overdue =
+            p.after_slow_frames ? slow >= 2 * std::int64_t{SlowFrames::in_a_row} : lines >= 30;
+        if (overdue || std::chrono::steady_clock::now() - last_news > 90s) break;
         std::this_thread::sleep_for(100ms);
     }
-    return read_all(client.console).find(warning) != std::string::npos;
+    return read_all(client.console).find(p.warning) != std::string::npos;
 }
 
 void PrintTo(const BrokenPack& p, std::ostream* os) {
@@ -1343,17 +1357,14 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
     for (const auto& claim : p.claims) zip.add(claim);
     const fs::path pack = server.dir() / "bozuk.zip";
     resources::testing::write_file(pack, zip.finish());
-    std::vector<std::string> args{"--paket", pack.string(), "--senaryo", "bekle:80"};
     const fs::path fps_log = server.dir() / "fps.csv";
-    if (p.after_slow_frames) args.insert(args.end(), {"--fps-kayit", fps_log.string()});
-    RunningClient client(server, args, p.env);
+    RunningClient client(
+        server,
+        {"--paket", pack.string(), "--fps-kayit", fps_log.string(), "--senaryo", "bekle:80"},
+        p.env);
     ASSERT_TRUE(client.process);
-    if (p.after_slow_frames)
-        ASSERT_TRUE(wait_for_slow_frames_warning(client, p.warning, fps_log))
-            << client.story() << "\n--- the frames ---\n"
-            << read_all(fps_log);
-    else
-        ASSERT_TRUE(wait_for_console(client, p.warning, 90s)) << client.story();
+    ASSERT_TRUE(wait_for_warning(client, p, fps_log)) << client.story() << "\n--- the frames ---\n"
+                                                      << read_all(fps_log);
 
     // 1280 × 720 at GUI scale 3: the hearts left above the hotbar, or the
     // death screen's title drawn twice as large.
@@ -1368,8 +1379,9 @@ TEST_P(ClientBrokenPacks, CostOnlyWhatTheyBreak) {
     ASSERT_TRUE(shot) << "no window\n" << client.story();
     EXPECT_TRUE(drawn(*shot)) << "no GUI\n" << client.story();
 
-    EXPECT_EQ(client.close(), 0) << "still running 20 s after SIGTERM, or closed with an error\n"
-                                 << client.story();
+    EXPECT_EQ(client.close(), 0)
+        << "still running a minute after SIGTERM, or closed with an error\n"
+        << client.story();
 }
 
 INSTANTIATE_TEST_SUITE_P(Packs, ClientBrokenPacks, ::testing::ValuesIn(broken_packs()),

@@ -53,8 +53,9 @@ TEST(Window, LoopDrawsAndEndsWithOneQuit) {
         ASSERT_FALSE(
             client_net::send_to_game(net.to_game, client_net::net_event::Status{"Bağlanıyor"}));
         // Quits once the loop has logged two seconds: the first holds the
-        // start-up's GPU set-up, the second only frames.
-        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        // start-up's GPU set-up, the second only frames. A loaded machine
+        // takes longer than 20 s to get there.
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
         while (std::chrono::steady_clock::now() < deadline) {
             std::ifstream log(dir / "fps.csv");
             const std::string text{std::istreambuf_iterator<char>(log), {}};
@@ -64,9 +65,10 @@ TEST(Window, LoopDrawsAndEndsWithOneQuit) {
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
-        // Waits for the quit the closed loop sends.
+        // Waits for the quit the closed loop sends, which a loaded machine
+        // can take longer than a few seconds to send.
         while (quits == 0)
-            if (auto c = net.commands.recv_for(2s))
+            if (auto c = net.commands.recv_for(60s))
                 quits += std::holds_alternative<client_net::game_command::Quit>(*c);
             else
                 break;
