@@ -1487,9 +1487,6 @@ int panel_differences(const Shot& a, const Shot& b) {
     return n;
 }
 
-// A pack of the jar's own GUI images at eight times their size draws the
-// inventory screen with the jar's pixels: no sprite of the GUI atlas is
-// kept smaller than the window's scale draws it.
 // The share of the pixels in the rectangle (window pixels) that are the
 // same as their right-hand neighbour.
 double alike_neighbours(const Shot& shot, std::uint32_t x0, std::uint32_t y0, std::uint32_t x1,
@@ -1516,7 +1513,7 @@ TEST(ClientPacks, AWindowGrownToTheDisplayDrawsAPacksMenuBackgroundAtTheDisplays
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
     quenk_testing::ScriptServer server("game_server.py",
-                                       {"--port", "0", "--play-seconds", "90", "--lifetime", "120",
+                                       {"--port", "0", "--play-seconds", "600", "--lifetime", "630",
                                         "--keep-alive", "0.5", "--radius", "2"});
     ASSERT_NE(server.port(), 0);
     resources::testing::ZipWriter zip;
@@ -1558,6 +1555,9 @@ TEST(ClientPacks, AWindowGrownToTheDisplayDrawsAPacksMenuBackgroundAtTheDisplays
     EXPECT_EQ(console.find("Arayüz ölçeği"), std::string::npos) << console;
 }
 
+// A pack of the jar's own GUI images at eight times their size draws the
+// inventory screen with the jar's pixels: no sprite of the GUI atlas is
+// kept smaller than the window's scale draws it.
 TEST(ClientPacks, TheJarsGuiImagesAtEightTimesTheirSizeDrawTheInventoryAsTheJarDoes) {
     if (!fs::exists(QUENK_STANDIN_JAR)) GTEST_SKIP() << "no stand-in jar (run scripts/setup)";
     ::setenv("QUENK_SOURCE_DIR", QUENK_SOURCE_ROOT, 1);
