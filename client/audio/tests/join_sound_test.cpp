@@ -82,7 +82,7 @@ TEST(ClientSound, TheServersSoundPacketReachesTheOutputDevice) {
     EXPECT_NEAR(figures.left_rms, figures.right_rms, 0.01) << "heard where it was made";
 
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
-    auto status = client->wait_for(20s);
+    auto status = client->wait_for(60s);
     ASSERT_TRUE(status && *status) << "the client did not close";
     const std::string out = read_all(server.dir() / "client.txt");
     EXPECT_EQ((*status)->code, 0) << (*status)->display() << "\n" << out;

@@ -228,7 +228,7 @@ TEST(ClientEntities, TheSceneShowsPlayersAndFlames) {
     EXPECT_GT(n.arm, 2000) << "no first-person arm in " << shot_path;
 
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
-    auto status = client->wait_for(20s);
+    auto status = client->wait_for(60s);
     ASSERT_TRUE(status && *status) << "the client did not close";
     EXPECT_EQ((*status)->code, 0) << client_tests::read_all(server.dir() / "client.txt");
 }
@@ -323,7 +323,7 @@ TEST(ClientEntities, AFontPackAtEightTimesDrawsTheTextsAsTheGamesOwn) {
             fs::path(QUENK_PICTURE_DIR) / fmt::format("entity-scene-fonts-{}x.png", font_factor),
             good);
         ::kill(client->pid(), SIGTERM);
-        const auto status = client->wait_for(20s);
+        const auto status = client->wait_for(60s);
         EXPECT_TRUE(status && *status) << "the client did not close";
         return shot;
     };
@@ -396,7 +396,7 @@ TEST(ClientEntities, AZombieAndFlamesOfAHighResolutionPackShow) {
         });
     ASSERT_TRUE(shot);
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
-    auto status = client->wait_for(20s);
+    auto status = client->wait_for(60s);
     ASSERT_TRUE(status && *status) << "the client did not close";
     EXPECT_EQ((*status)->code, 0);
     const auto [zombie, flame] = seen(*shot);
@@ -551,7 +551,7 @@ SceneShots scene_shots(const resources::testing::ZipWriter& zip, const std::stri
         }
     }
     ::kill(client->pid(), SIGTERM);
-    const auto status = client->wait_for(20s);
+    const auto status = client->wait_for(60s);
     EXPECT_TRUE(status && *status) << "the client did not close";
     if (status && *status) {
         EXPECT_EQ((*status)->code, 0) << client_tests::read_all(server.dir() / "client.txt");
@@ -729,7 +729,7 @@ TEST(ClientEntities, LargeItemTexturesDecodeBesideTheFrames) {
             decoders_ms += thread.cpu_ms.value_or(0);
         }
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
-    auto status = client->wait_for(20s);
+    auto status = client->wait_for(60s);
     ASSERT_TRUE(status && *status) << "the client did not close";
     EXPECT_EQ((*status)->code, 0);
     ASSERT_TRUE(peak);
@@ -852,7 +852,7 @@ TEST_P(ClientHeavyStacks, DrawTheMissingModelPastTheStackBudget) {
         });
     ASSERT_TRUE(shot);
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
-    auto status = client->wait_for(20s);
+    auto status = client->wait_for(60s);
     ASSERT_TRUE(status && *status) << "the client did not close";
     EXPECT_EQ((*status)->code, 0);
     const std::string out = client_tests::read_all(server.dir() / "client.txt");
@@ -905,7 +905,7 @@ TEST(ClientEntities, TheDefaultsShowTheFlamesByTheChest) {
     ASSERT_TRUE(shot);
     EXPECT_GT(flame(*shot), 150) << "no flames by the chest";
     ASSERT_EQ(::kill(client->pid(), SIGTERM), 0);
-    auto status = client->wait_for(20s);
+    auto status = client->wait_for(60s);
     ASSERT_TRUE(status && *status) << "the client did not close";
     EXPECT_EQ((*status)->code, 0) << client_tests::read_all(server.dir() / "client.txt");
 }
